@@ -1,0 +1,36 @@
+// The layer's own command-line options, taken off the program's arguments by
+// the process entry before the program's main sees them. Tests fill the same
+// record directly.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace os2::config {
+
+// One media statement as written ("disk 0=PATH,chs=...", "drive A=PATH"), or
+// the name of a media file whose lines are such statements.
+struct MediaSource {
+  enum class Kind { Statement, File };
+  Kind kind;
+  std::string text;
+};
+
+struct LayerOptions {
+  std::vector<MediaSource> media;        // in command-line order; KELVOR_MEDIA comes before all
+  bool demo = false;                     // --demo
+  std::string profilePath;               // --profile FILE (empty: the XDG default)
+  std::string scriptPath;                // --script FILE (empty: interactive)
+  std::vector<std::pair<char, std::string>> pathDrives;  // --path-drive L=DIR
+  std::vector<std::string> platformArguments;            // passed on to Qt (-platform ...)
+};
+
+// The options of this process. Read by every area of the layer at first use.
+LayerOptions& CurrentOptions();
+
+// Takes the layer's options off argv (in place; argc is updated) into
+// CurrentOptions(). Returns false with a message for a malformed option.
+bool ParseLayerOptions(int& argc, char** argv, std::string& error);
+
+}  // namespace os2::config

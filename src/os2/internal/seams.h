@@ -1,0 +1,94 @@
+// Where the areas of the layer meet. Each function is implemented by the area
+// named in its namespace and called by the others; nothing here is visible to
+// the program.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os2.h"
+#include "os2/internal/open_object.h"
+
+class QPainter;
+class QWidget;
+
+// ---- media (implemented in media/) ----
+namespace os2::media {
+// DosOpen of "L:" with OPEN_FLAGS_DASD: the volume of drive L from the media map.
+// Answers 15 for a letter without a drive, 21 for a drive without a medium,
+// 19 when write access is asked of read-only media.
+APIRET OpenDasdVolume(char driveLetter, ULONG openMode, std::shared_ptr<OpenObject>* volume);
+}  // namespace os2::media
+
+// ---- dos (implemented in dos/) ----
+namespace os2::dos {
+struct RecordedBeep {
+  ULONG frequency;
+  ULONG duration;
+};
+// Every DosBeep since the last call, oldest first; the log is emptied.
+std::vector<RecordedBeep> TakeRecordedBeeps();
+// While muted (a script runs), DosBeep records but plays nothing.
+void SetBeepSoundMuted(bool muted);
+}  // namespace os2::dos
+
+// ---- pm (implemented in pm/) ----
+namespace os2::pm {
+// The Qt widget that backs a window, or nullptr.
+QWidget* BackingWidget(HWND window);
+HWND WindowOfWidget(const QWidget* widget);
+// The painter of the paint event that is running for this window, or nullptr
+// outside WM_PAINT.
+QPainter* ActivePainter(HWND window);
+// Schedules a repaint (WM_PAINT) of the window.
+void RequestRepaint(HWND window);
+// Paints every visible window now (the automation does this before a dump).
+void RepaintAllWindows();
+
+// Automation hooks. The idle handler runs on the main thread whenever WinGetMsg
+// finds no message; the dialog handler runs when a dialog or message box
+// (template 0) has been initialised and is about to run its modal loop.
+void SetIdleHandler(std::function<void()> handler);
+void SetDialogHandler(std::function<void(HWND dialog, ULONG templateId)> handler);
+}  // namespace os2::pm
+
+// ---- gpi (implemented in gpi/) ----
+namespace os2::gpi {
+// The presentation space that WinBeginPaint / WinGetPS hand out for a window.
+HPS CreateWindowPS(HWND window, QPainter* painter);
+void DestroyWindowPS(HPS ps);
+// WinOpenWindowDC: the device context of a window, and its window.
+HDC OpenWindowDC(HWND window);
+HWND WindowOfDC(HDC dc);
+// The texts drawn with GpiCharStringAt into the window in its last paint, in
+// drawing order, as CP850 bytes (the automation dumps the status bar from it).
+std::string TextPaintedInto(HWND window);
+}  // namespace os2::gpi
+
+// ---- vio (implemented in vio/) ----
+namespace os2::vio {
+// The AVIO presentation space associated with a window, or 0.
+HVPS PresentationSpaceOf(HWND window);
+// Paints the associated presentation space into the window (used by VioShowPS
+// while the window's paint runs).
+void PaintPresentationSpace(HWND window, QPainter& painter);
+}  // namespace os2::vio
+
+// ---- text (implemented in internal/) ----
+namespace os2::text {
+// Code page 850 bytes <-> UTF-8 for Qt; the dump shows CP437 glyphs.
+std::string Cp850ToUtf8(const std::string& bytes);
+std::string Utf8ToCp850(const std::string& utf8);
+// The CP437 glyph of a byte as drawn in a text cell (0x00-0x1F as the PC
+// symbols, 0x7F as the house).
+char32_t Cp437Glyph(unsigned char byte);
+}  // namespace os2::text
+
+// ---- automation (implemented in automation/) ----
+namespace os2::automation {
+// Arms the --script driver before the program's main runs: installs the pm
+// hooks, mutes the sound. Returns false with a message when the file cannot be read.
+bool StartScript(const std::string& scriptPath, std::string& error);
+}  // namespace os2::automation
