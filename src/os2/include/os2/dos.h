@@ -323,6 +323,22 @@ typedef USHORT SEL, *PSEL;
 
 #define Q_MAX_PATH_LENGTH 0x0000  // DosQSysInfo index
 
+// DosQPathInfo level 1: the 1.x form of FILESTATUS3 (a 16-bit attribute word).
+#pragma pack(push, 2)
+typedef struct _FILESTATUS {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;
+  ULONG cbFileAlloc;
+  USHORT attrFile;
+} FILESTATUS, *PFILESTATUS;
+#pragma pack(pop)
+static_assert(sizeof(FILESTATUS) == 22, "FILESTATUS is 22 bytes");
+
 #define SEG_NONSHARED 0x0000
 #define SEG_GIVEABLE 0x0001
 #define SEG_GETTABLE 0x0002
