@@ -1,6 +1,7 @@
 #include "disk/non_dos_format_dialog.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "messages/check_range.h"
 #include "messages/message_reporter.h"

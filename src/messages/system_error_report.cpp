@@ -48,7 +48,7 @@ void ReportSystemError(ULONG returnCode, USHORT location, HWND owner) {
   }
   char text[kSystemMessageRoom + 1] = {};
   ULONG length = 0;
-  DosGetMessage(nullptr, 0, text, kSystemMessageRoom, returnCode, const_cast<PSZ>("OSO001.MSG"), &length);
+  DosGetMessage(nullptr, 0, text, kSystemMessageRoom, returnCode, "OSO001.MSG", &length);
   if (length > kSystemMessageRoom) length = kSystemMessageRoom;
   text[length] = 0;
   for (ULONG i = 0; i < length; ++i) {
