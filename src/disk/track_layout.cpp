@@ -23,16 +23,6 @@ void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
 
 }  // namespace
 
-bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosition& position) {
-  if (heads == 0 || sectorsPerTrack == 0) return false;
-  const ULONG sectorsPerCylinder = static_cast<ULONG>(heads) * sectorsPerTrack;
-  const ULONG rest = (sector % sectorsPerCylinder) & 0xFFFF;
-  position.cylinder = static_cast<USHORT>(sector / sectorsPerCylinder);
-  position.head = static_cast<USHORT>(rest / sectorsPerTrack);
-  position.firstSector = static_cast<USHORT>(rest % sectorsPerTrack);
-  return true;
-}
-
 USHORT ChosenSectorSize() {
   USHORT size = 512;
   if (IsChecked(IDM_SECTOR_SIZE_1024)) size = 1024;

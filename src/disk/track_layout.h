@@ -8,6 +8,7 @@
 #pragma once
 
 #include "os2.h"
+#include "disk/sector_location.h"
 
 namespace kelvor {
 
@@ -25,18 +26,6 @@ struct TrackLayoutPacket {
 constexpr ULONG TrackLayoutLength(const TrackLayoutPacket& packet) {
   return kTrackLayoutHeaderSize + kTrackLayoutEntrySize * packet.entries;
 }
-
-// Where a sector lies on a disk of the given geometry.
-struct TrackPosition {
-  USHORT cylinder;
-  USHORT head;
-  USHORT firstSector;  // 0-based position in the track; the medium's number is one more
-};
-
-// Splits an absolute sector: cylinder = S / (H x T), kept as 16 bits;
-// r = (S mod (H x T)) mod 65536; head = r / T; first sector = r mod T.
-// False, with nothing computed, when heads or sectors per track is 0.
-bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosition& position);
 
 // The sector size checked under Options > Sector size: 1024, 512, 256 and 128
 // are tested in that order and the last checked one wins (512 when none is).
