@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/media/media_map.h"
 
@@ -134,6 +135,82 @@ int RunCommand(const std::string& command, std::string* output) {
   int status = pclose(pipe);
   if (output != nullptr) *output = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::uint64_t> DifferingBytes(const std::string& first, const std::string& second) {
+  std::string output;
+  RunCommand("cmp -l '" + first + "' '" + second + "'", &output);
+  std::vector<std::uint64_t> offsets;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::uint64_t position = 0;
+    if (words >> position && position > 0) offsets.push_back(position - 1);
+  }
+  return offsets;
+}
+
+APIRET OpenDrive(char letter, unsigned long access, unsigned long& handle) {
+  char name[3] = {letter, ':', '\0'};
+  HFILE opened = 0;
+  ULONG action = 0;
+  APIRET rc = DosOpen(name, &opened, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                      OPEN_FLAGS_DASD | OPEN_FLAGS_FAIL_ON_ERROR | OPEN_SHARE_DENYNONE | access, nullptr);
+  handle = opened;
+  return rc;
+}
+
+std::vector<std::uint8_t> TrackPacket(unsigned head, unsigned cylinder, unsigned first, unsigned count,
+                                      unsigned entries, unsigned size) {
+  std::vector<std::uint8_t> packet(TRACKLAYOUT_HEADER_SIZE + 4 * entries, 0);
+  auto put16 = [&](std::size_t at, unsigned value) {
+    packet[at] = static_cast<std::uint8_t>(value);
+    packet[at + 1] = static_cast<std::uint8_t>(value >> 8);
+  };
+  put16(1, head);
+  put16(3, cylinder);
+  put16(5, first);
+  put16(7, count);
+  for (unsigned index = 0; index < entries; ++index) SetTrackEntry(packet, index, index + 1, size);
+  return packet;
+}
+
+void SetTrackEntry(std::vector<std::uint8_t>& packet, unsigned index, unsigned number, unsigned size) {
+  std::size_t at = TRACKLAYOUT_HEADER_SIZE + 4 * index;
+  packet[at] = static_cast<std::uint8_t>(number);
+  packet[at + 1] = static_cast<std::uint8_t>(number >> 8);
+  packet[at + 2] = static_cast<std::uint8_t>(size);
+  packet[at + 3] = static_cast<std::uint8_t>(size >> 8);
+}
+
+TrackPlace PlaceOf(std::uint64_t sector, unsigned heads, unsigned sectorsPerTrack) {
+  std::uint64_t perCylinder = std::uint64_t{heads} * sectorsPerTrack;
+  std::uint64_t rest = sector % perCylinder;
+  return TrackPlace{static_cast<unsigned>(sector / perCylinder), static_cast<unsigned>(rest / sectorsPerTrack),
+                    static_cast<unsigned>(rest % sectorsPerTrack)};
+}
+
+APIRET TrackIOCtl(unsigned long handle, unsigned long category, unsigned long function,
+                  std::vector<std::uint8_t>& packet, std::vector<std::uint8_t>& data, unsigned long* transferred) {
+  ULONG parameterLength = static_cast<ULONG>(packet.size());
+  ULONG dataLength = static_cast<ULONG>(data.size());
+  APIRET rc = DosDevIOCtl(static_cast<HFILE>(handle), static_cast<ULONG>(category), static_cast<ULONG>(function),
+                          packet.data(), static_cast<ULONG>(packet.size()), &parameterLength, data.data(),
+                          static_cast<ULONG>(data.size()), &dataLength);
+  if (transferred != nullptr) *transferred = dataLength;
+  return rc;
+}
+
+APIRET ReadSectorByTrack(unsigned long handle, unsigned long category, std::uint64_t sector, unsigned heads,
+                         unsigned sectorsPerTrack, std::vector<std::uint8_t>& data) {
+  TrackPlace place = PlaceOf(sector, heads, sectorsPerTrack);
+  std::vector<std::uint8_t> packet = TrackPacket(place.head, place.cylinder, place.index, 1, sectorsPerTrack);
+  data.assign(1025, 0);
+  unsigned long transferred = 0;
+  APIRET rc = TrackIOCtl(handle, category, category == IOCTL_DISK ? DSK_READTRACK : PDSK_READPHYSTRACK, packet,
+                         data, &transferred);
+  data.resize(transferred);
+  return rc;
 }
 
 }  // namespace media_test

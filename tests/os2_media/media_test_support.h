@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "os2.h"
+
 namespace media_test {
 
 // The fixture folder; the test fails when KELVOR_FIXTURES is not set.
@@ -57,5 +59,37 @@ class ScopedMedia {
 
 // Runs a command through the shell; returns its exit status and output.
 int RunCommand(const std::string& command, std::string* output = nullptr);
+
+// Byte offsets (0-based) where two files differ, as cmp -l lists them.
+std::vector<std::uint64_t> DifferingBytes(const std::string& first, const std::string& second);
+
+// ---- the calls under test ----
+
+// DosOpen of "L:" for direct access; access is an OPEN_ACCESS_* value.
+APIRET OpenDrive(char letter, unsigned long access, unsigned long& handle);
+
+// A track-layout packet whose table holds `entries` sectors numbered from 1,
+// all of `size` bytes, and whose header selects `count` of them from index
+// `first` of the track (cylinder, head).
+std::vector<std::uint8_t> TrackPacket(unsigned head, unsigned cylinder, unsigned first, unsigned count,
+                                      unsigned entries, unsigned size = 512);
+// Sets entry `index` of a packet's table.
+void SetTrackEntry(std::vector<std::uint8_t>& packet, unsigned index, unsigned number, unsigned size);
+
+// Track position of absolute sector S with H heads and T sectors per track.
+struct TrackPlace {
+  unsigned cylinder, head, index;
+};
+TrackPlace PlaceOf(std::uint64_t sector, unsigned heads, unsigned sectorsPerTrack);
+
+// DosDevIOCtl with a track packet into/from `data` (its size is the data length).
+APIRET TrackIOCtl(unsigned long handle, unsigned long category, unsigned long function,
+                  std::vector<std::uint8_t>& packet, std::vector<std::uint8_t>& data,
+                  unsigned long* transferred = nullptr);
+
+// One sector through a one-sector packet of a T-sector table, as the program
+// reads: category 8 or 9, disk-absolute sector S.
+APIRET ReadSectorByTrack(unsigned long handle, unsigned long category, std::uint64_t sector, unsigned heads,
+                         unsigned sectorsPerTrack, std::vector<std::uint8_t>& data);
 
 }  // namespace media_test

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "os2/base.h"
+#include "os2/dos.h"  // FDATE, FTIME
 
 #pragma pack(push, 1)
 
@@ -162,11 +163,9 @@ typedef struct _VOLUMELABEL {
 } VOLUMELABEL, *PVOLUMELABEL;
 
 // Level 2: the volume label and the date and time the label was written.
-// The two 16-bit words have the bit layout of FDATE (day 5, month 4, years
-// since 1980 7) and FTIME (two-seconds 5, minutes 6, hours 5).
 typedef struct _FSINFO {
-  USHORT fdateCreation;
-  USHORT ftimeCreation;
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
   VOLUMELABEL vol;
 } FSINFO, *PFSINFO;
 
@@ -199,11 +198,10 @@ typedef struct _FSQBUFFER2 {
 APIRET APIENTRY DosQueryFSAttach(PCSZ pszDeviceName, ULONG ulOrdinal, ULONG ulFSAInfoLevel,
                                  PFSQBUFFER2 pfsqb, PULONG pcbBuffLength);
 
-// The 16-bit forms (OS/2 1.x) of the file-system queries, for KELVOR16.
+// The 16-bit form (OS/2 1.x) of DosQueryFSInfo, for KELVOR16: the same
+// levels and records.
 APIRET16 APIENTRY16 DosQFSInfo(USHORT usDriveNumber, USHORT usFSInfoLevel, PBYTE pbInfo,
                                USHORT cbInfo);
-APIRET16 APIENTRY16 DosQFSAttach(PSZ pszDev, USHORT usOrdinal, USHORT usInfoLevel,
-                                 PBYTE pbFSAttBuf, PUSHORT pcbAttBuf, ULONG ulReserved);
 
 #pragma pack(pop)
 

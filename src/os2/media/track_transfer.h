@@ -1,0 +1,39 @@
+// The sector transfers of a track-layout packet (DSK_READTRACK/WRITETRACK and
+// the physical-disk equivalents).
+//
+// The header selects a track (head, cylinder) and, by 0-based index into the
+// packet's table, its first sector and the number of sectors; each table
+// entry gives the 1-based sector number within the track and the sector's
+// size s. With H heads and T sectors per track the entry names sector
+// k = (cylinder x H + head) x T + number - 1, the bytes [k x s, (k + 1) x s)
+// of the numbering; the numbering's `originBytes` is the region's first byte.
+#pragma once
+
+#include <cstdint>
+
+#include "os2.h"
+#include "os2/media/geometry.h"
+
+namespace os2::media {
+
+class Medium;
+class MediumLock;
+
+struct TrackRegion {
+  Medium* medium = nullptr;
+  std::uint64_t firstByte = 0;  // where the region starts on the medium
+  std::uint64_t bytes = 0;      // the region's length; sectors beyond it are not found
+  Geometry geometry;            // heads and sectors per track that decode the packet
+  std::uint64_t originBytes = 0;
+  const MediumLock* lock = nullptr;  // held by the handle that transfers
+};
+
+// Answers 87 for a malformed packet or a data buffer shorter than the
+// sectors, 27 (nothing transferred) when a sector lies outside the region or
+// the track, 23 for an unreadable sector (the sectors before it are
+// transferred), 19 on read-only media, 108 where a file system is in use.
+// *dataLength receives the bytes transferred.
+APIRET TransferTrack(const TrackRegion& region, bool write, const void* parameters, ULONG parametersLength,
+                     void* data, ULONG dataMax, PULONG dataLength);
+
+}  // namespace os2::media
