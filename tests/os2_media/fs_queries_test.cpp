@@ -70,6 +70,17 @@ TEST(FileSystemAllocation, MatchesMkfsAndMtools) {
   }
 }
 
+// A volume that is not FAT counts its sectors, with no free space claimed.
+TEST(FileSystemAllocation, OfTheHpfsVolumeIsItsSectorCount) {
+  media_test::ScopedMedia media(FixtureMedia());
+  FSALLOCATE allocation;
+  ASSERT_EQ(DosQueryFSInfo(8, FSIL_ALLOC, &allocation, sizeof allocation), NO_ERROR);
+  EXPECT_EQ(allocation.cSectorUnit, 1u);
+  EXPECT_EQ(allocation.cUnit, LayoutVolume('H').Number("sectors"));
+  EXPECT_EQ(allocation.cUnitAvail, 0u);
+  EXPECT_EQ(allocation.cbSector, 512);
+}
+
 TEST(FileSystemLabels, ComeFromTheRootDirectoryElseTheBootSector) {
   media_test::ScopedMedia media(FixtureMedia());
   struct Case {

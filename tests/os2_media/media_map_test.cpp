@@ -193,17 +193,20 @@ std::vector<std::uint8_t> TableSector(const std::vector<RawEntry>& entries) {
 struct ChainCase {
   const char* name;
   std::uint32_t secondLink;  // where the second EBR links to, relative to the extended partition
+  std::uint8_t linkType;
   std::vector<std::uint64_t> expectedLogicalStarts;
 };
 
 TEST(MediaMapChains, EveryChainEndsAndKeepsItsGoodDrives) {
   const ChainCase cases[] = {
-      {"three linked EBRs", 2000, {2010, 3010, 4010}},
-      {"back to the first EBR", 0, {2010, 3010}},
-      {"to itself", 1000, {2010, 3010}},
-      {"beyond the extended partition", 10000, {2010, 3010}},
-      {"beyond the disk", 4000000, {2010, 3010}},
-      {"to a sector without signature", 5000, {2010, 3010}},
+      {"three linked EBRs", 2000, 0x05, {2010, 3010, 4010}},
+      {"a link of type 0x0F", 2000, 0x0F, {2010, 3010, 4010}},
+      {"a link of another type", 2000, 0x06, {2010, 3010}},
+      {"back to the first EBR", 0, 0x05, {2010, 3010}},
+      {"to itself", 1000, 0x05, {2010, 3010}},
+      {"beyond the extended partition", 10000, 0x05, {2010, 3010}},
+      {"beyond the disk", 4000000, 0x05, {2010, 3010}},
+      {"to a sector without signature", 5000, 0x05, {2010, 3010}},
   };
   for (const ChainCase& item : cases) {
     media_test::ScratchFolder scratch;
@@ -211,7 +214,7 @@ TEST(MediaMapChains, EveryChainEndsAndKeepsItsGoodDrives) {
     ASSERT_EQ(media_test::RunCommand("truncate -s " + std::to_string(20000 * 512) + " " + image), 0);
     media_test::WriteFileBytes(image, 0, TableSector({{0x06, 100, 1000}, {0x05, 2000, 10000}}));
     media_test::WriteFileBytes(image, 2000 * 512, TableSector({{0x06, 10, 500}, {0x05, 1000, 1000}}));
-    media_test::WriteFileBytes(image, 3000 * 512, TableSector({{0x01, 10, 500}, {0x05, item.secondLink, 1000}}));
+    media_test::WriteFileBytes(image, 3000 * 512, TableSector({{0x01, 10, 500}, {item.linkType, item.secondLink, 1000}}));
     media_test::WriteFileBytes(image, 4000 * 512, TableSector({{0x06, 10, 500}}));
     MediaMap map = MapOf({"disk 0=" + image});
     ASSERT_TRUE(map.disks[0]) << item.name;
@@ -228,6 +231,33 @@ TEST(MediaMapChains, EveryChainEndsAndKeepsItsGoodDrives) {
       EXPECT_EQ(drive->firstSector, item.expectedLogicalStarts[index]) << item.name;
     }
   }
+}
+
+TEST(MediaMapLetters, GptPartitionsCountAsPrimaries) {
+  media_test::ScratchFolder scratch;
+  std::string image = scratch.File("gpt.img");
+  ASSERT_EQ(media_test::RunCommand("truncate -s 40M " + image + " && printf '%s\\n' 'label: gpt' "
+                                   "'start=2048, size=8192, type=C12A7328-F81F-11D2-BA4B-00A0C93EC93B' "
+                                   "'start=10240, size=20480, type=0FC63DAF-8483-4772-8E79-3D69D8477DE4' "
+                                   "'start=30720, size=8192, type=EBD0A0A2-B9E5-4433-87C0-68B6B72699C7' "
+                                   "| sfdisk --quiet --no-reread --no-tell-kernel " + image),
+            0);
+  MediaMap map = MapOf({"disk 0=" + image});
+  ASSERT_TRUE(map.disks[0]);
+  ASSERT_EQ(map.disks[0]->partitions.size(), 3u);
+  ASSERT_NE(map.Drive('C'), nullptr);
+  EXPECT_EQ(map.Drive('C')->firstSector, 10240u);  // the first recognised one
+  ASSERT_NE(map.Drive('D'), nullptr);
+  EXPECT_EQ(map.Drive('D')->firstSector, 30720u);
+  EXPECT_EQ(map.Drive('E'), nullptr);  // the EFI system partition gets no letter
+}
+
+TEST(MediaMapLetters, AnUnpartitionedDiskWithAFileSystemIsOneVolume) {
+  MediaMap map = MapOf({"disk 0=" + media_test::FixturePath("floppy-1440.img")});
+  ASSERT_NE(map.Drive('C'), nullptr);
+  EXPECT_EQ(map.Drive('C')->firstSector, 0u);
+  EXPECT_EQ(map.Drive('C')->sectors, 2880u);
+  EXPECT_EQ(map.Drive('D'), nullptr);
 }
 
 // ---- geometry ----

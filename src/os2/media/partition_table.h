@@ -1,5 +1,6 @@
 // The partitions of a disk: the MBR's four entries and the logical drives of
-// its extended chain (EBRs linked through entries of type 5 or 0x0F).
+// its extended chain (EBRs linked through entries of type 5 or 0x0F), or the
+// entries of a GUID partition table behind a protective MBR.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,9 @@ struct Partition {
 bool IsRecognisedPartitionType(std::uint8_t type);
 bool IsExtendedPartitionType(std::uint8_t type);
 
-// Primaries in table order, then the logical drives in chain order. A disk
+// Primaries in table order, then the logical drives in chain order; GPT
+// partitions count as primaries, with the type 0x07 for basic data, 0x83 for
+// Linux data, 0xEF for the EFI system partition and 0xFF for others. A disk
 // without a valid MBR has none. The chain scan ends at a link that loops,
 // leaves the extended partition or the disk, or leads to a sector without
 // the 0xAA55 signature; entries that reach beyond the disk are left out.
