@@ -200,12 +200,13 @@ std::optional<VolumeLabel> RootDirectoryLabel(const VolumeSpan& volume, const Fa
     ScanForLabel(root.data(), fat.rootEntries, label, ended);
     return label;
   }
-  // FAT32: the root directory is a cluster chain; a chain that loops or
-  // leaves the volume ends after as many clusters as the volume has.
+  // FAT32: the root directory is a cluster chain. A directory holds at most
+  // 65536 entries, so a chain that loops ends after that many bytes.
   const std::uint64_t clusterBytes = bps * fat.sectorsPerCluster;
+  const std::uint64_t maxClusters = std::min<std::uint64_t>(fat.clusterCount, 65536 * 32 / clusterBytes + 1);
   std::vector<std::uint8_t> cluster(clusterBytes);
   std::uint32_t current = fat.rootCluster;
-  for (std::uint32_t step = 0; step < fat.clusterCount; ++step) {
+  for (std::uint64_t step = 0; step < maxClusters; ++step) {
     if (current < 2 || current >= fat.clusterCount + 2) break;
     std::uint64_t sector = fat.firstDataSector + std::uint64_t{current - 2} * fat.sectorsPerCluster;
     if (volume.Read(sector * bps, cluster.data(), cluster.size()) != NO_ERROR) break;
@@ -262,42 +263,43 @@ APIRET ReadAllocation(const VolumeSpan& volume, const VolumeProbe& probe, Alloca
     allocation.sectorsPerUnit = fat.sectorsPerCluster;
     allocation.units = fat.clusterCount;
     allocation.bytesPerSector = fat.bytesPerSector;
-    // Entries 2 .. clusters + 1 of the first FAT, as far as the FAT holds them.
+    // Entries 2 .. clusters + 1 of the first FAT, as far as the FAT holds
+    // them, read in chunks that end on whole FAT12 pairs and 32-bit entries.
     const std::uint64_t fatBytes = std::uint64_t{fat.sectorsPerFat} * fat.bytesPerSector;
     const std::uint64_t entriesInFat = fatBytes * 8 / static_cast<std::uint64_t>(fat.bits);
     const std::uint64_t lastEntry = std::min<std::uint64_t>(std::uint64_t{fat.clusterCount} + 2, entriesInFat);
     const std::uint64_t fatOffset = std::uint64_t{fat.reservedSectors} * fat.bytesPerSector;
-    constexpr std::size_t kChunk = 65536;  // a multiple of 3 and 4 bytes: whole FAT12 pairs
+    constexpr std::uint64_t kChunk = 3 * 4 * 16384;
+    const std::uint64_t usedBytes = fat.bits == 12 ? (lastEntry * 3 + 1) / 2 : lastEntry * (fat.bits / 8);
     std::vector<std::uint8_t> chunk;
-    std::uint64_t chunkStart = 0;
     std::uint32_t free = 0;
-    auto byteAt = [&](std::uint64_t offset, std::uint8_t& value) -> APIRET {
-      if (chunk.empty() || offset < chunkStart || offset >= chunkStart + chunk.size()) {
-        chunkStart = offset - offset % kChunk;
-        chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, fatBytes - chunkStart)));
-        APIRET result = volume.Read(fatOffset + chunkStart, chunk.data(), chunk.size());
-        if (result != NO_ERROR) {
-          chunk.clear();
-          return result;
+    for (std::uint64_t chunkStart = 0; chunkStart < usedBytes; chunkStart += kChunk) {
+      chunk.resize(static_cast<std::size_t>(std::min(kChunk, fatBytes - chunkStart)));
+      if (APIRET result = volume.Read(fatOffset + chunkStart, chunk.data(), chunk.size()); result != NO_ERROR) {
+        return result;
+      }
+      const std::uint8_t* bytes = chunk.data();
+      const std::uint64_t chunkEnd = chunkStart + chunk.size();
+      // The entries whose bytes begin in this chunk.
+      std::uint64_t entry = fat.bits == 12 ? chunkStart * 2 / 3 : chunkStart / (fat.bits / 8);
+      for (entry = std::max<std::uint64_t>(entry, 2); entry < lastEntry; ++entry) {
+        std::uint32_t value;
+        if (fat.bits == 12) {
+          std::uint64_t at = entry * 3 / 2;
+          if (at + 1 >= chunkEnd) break;
+          std::uint32_t word = bytes[at - chunkStart] | (bytes[at - chunkStart + 1] << 8);
+          value = (entry & 1) != 0 ? word >> 4 : word & 0xFFF;
+        } else if (fat.bits == 16) {
+          std::uint64_t at = entry * 2;
+          if (at + 1 >= chunkEnd) break;
+          value = Le16(bytes + (at - chunkStart));
+        } else {
+          std::uint64_t at = entry * 4;
+          if (at + 3 >= chunkEnd) break;
+          value = Le32(bytes + (at - chunkStart)) & 0x0FFFFFFF;
         }
+        if (value == 0) ++free;
       }
-      value = chunk[static_cast<std::size_t>(offset - chunkStart)];
-      return NO_ERROR;
-    };
-    for (std::uint64_t entry = 2; entry < lastEntry; ++entry) {
-      std::uint32_t value = 0;
-      std::uint8_t bytes[4] = {};
-      std::uint64_t offset = fat.bits == 12 ? entry * 3 / 2 : entry * static_cast<std::uint64_t>(fat.bits / 8);
-      int width = fat.bits == 12 ? 2 : fat.bits / 8;
-      for (int index = 0; index < width; ++index) {
-        if (offset + index >= fatBytes) break;
-        APIRET result = byteAt(offset + index, bytes[index]);
-        if (result != NO_ERROR) return result;
-      }
-      value = Le32(bytes);
-      if (fat.bits == 12) value = (entry & 1) ? (value >> 4) & 0xFFF : value & 0xFFF;
-      if (fat.bits == 32) value &= 0x0FFFFFFF;
-      if (value == 0) ++free;
     }
     allocation.freeUnits = free;
     return NO_ERROR;
