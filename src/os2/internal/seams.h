@@ -20,6 +20,11 @@ namespace os2::media {
 // Answers 15 for a letter without a drive, 21 for a drive without a medium,
 // 19 when write access is asked of read-only media.
 APIRET OpenDasdVolume(char driveLetter, ULONG openMode, std::shared_ptr<OpenObject>* volume);
+// Forgets the media map; the next use surveys disks and drives again from the
+// media statements, KELVOR_MEDIA and the options as they are then.
+// DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS) does this too: the program
+// counts the disks at start-up and whenever it re-checks the drives.
+void RebuildMediaMap();
 }  // namespace os2::media
 
 // ---- dos (implemented in dos/) ----
