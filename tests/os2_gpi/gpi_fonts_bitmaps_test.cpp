@@ -27,7 +27,7 @@ class Screen : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureApplication();
-    screen_ = WinGetPS(1);  // HWND_DESKTOP
+    screen_ = WinGetPS(HWND_DESKTOP);
     ASSERT_NE(screen_, NULLHANDLE);
     dc_ = DevOpenDC(NULLHANDLE, OD_MEMORY, "*", 0, nullptr, NULLHANDLE);
     SIZEL size{64, 32};
