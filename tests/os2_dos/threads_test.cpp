@@ -213,6 +213,7 @@ VOID APIENTRY AnswerWhenPosted(ULONG) {
 }
 
 TEST(EventSemaphores, AWaitingThreadWakesWhenAnotherPosts) {
+  gHandshake.waitResult = 0xFFFF;
   ASSERT_EQ(DosCreateEventSem(nullptr, &gHandshake.request, 0, FALSE), NO_ERROR);
   ASSERT_EQ(DosCreateEventSem(nullptr, &gHandshake.answer, 0, FALSE), NO_ERROR);
   TID tid = 0;
@@ -258,6 +259,7 @@ VOID APIENTRY WaitForTheGate(ULONG) {
 }
 
 TEST(RamSemaphores, AThreadWaitsUntilAnotherClears) {
+  gRam.waitResult = 0xFFFF;
   ASSERT_EQ(DosSemSet(&gRam.gate), NO_ERROR);
   ASSERT_EQ(DosSemSet(&gRam.done), NO_ERROR);
   TID tid = 0;
