@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kReadWriteDenyNone, ERROR_INVALID_DRIVE, 0, nullptr},
         OpenActionCase{"wildcards", false, "file.*", 0, OPEN_ACTION_CREATE_IF_NEW,
                        kReadWriteDenyNone, ERROR_INVALID_NAME, 0, nullptr},
-        OpenActionCase{"drive with DASD flag goes to the media map", false, "T:", 0,
+        OpenActionCase{"drive with DASD flag goes to the media map", false, "Z:", 0,
                        OPEN_ACTION_OPEN_IF_EXISTS, OPEN_FLAGS_DASD | OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE,
                        ERROR_INVALID_DRIVE, 0, nullptr},
         OpenActionCase{"DASD flag on a file name", false, "T:\\file.bin", 0,

@@ -26,12 +26,12 @@ class Find : public dos_test::ScratchDrive {
   }
 
   // Every name the search finds, one DosFindNext after the other.
-  std::vector<std::string> FindAll(const char* spec, ULONG attributes, APIRET* firstRc = nullptr) {
+  std::vector<std::string> FindAll(const char* searchName, ULONG attributes, APIRET* firstRc = nullptr) {
     std::vector<std::string> names;
     HDIR dir = HDIR_CREATE;
     FILEFINDBUF3 buffer {};
     ULONG count = 1;
-    APIRET rc = DosFindFirst(spec, &dir, attributes, &buffer, sizeof buffer, &count, FIL_STANDARD);
+    APIRET rc = DosFindFirst(searchName, &dir, attributes, &buffer, sizeof buffer, &count, FIL_STANDARD);
     if (firstRc) *firstRc = rc;
     bool opened = rc == NO_ERROR;
     while (rc == NO_ERROR) {
@@ -41,7 +41,7 @@ class Find : public dos_test::ScratchDrive {
       rc = DosFindNext(dir, &buffer, sizeof buffer, &count);
     }
     if (opened || firstRc == nullptr) {
-      EXPECT_EQ(rc, ERROR_NO_MORE_FILES) << spec;
+      EXPECT_EQ(rc, ERROR_NO_MORE_FILES) << searchName;
     }
     if (opened) {
       EXPECT_EQ(DosFindClose(dir), NO_ERROR);
@@ -54,7 +54,7 @@ using Names = std::vector<std::string>;
 
 TEST_F(Find, PatternsAndAttributes) {
   struct Case {
-    const char* spec;
+    const char* searchName;
     ULONG attributes;
     Names expected;
   };
@@ -75,12 +75,12 @@ TEST_F(Find, PatternsAndAttributes) {
       {"dir\\sub", FILE_DIRECTORY, {"sub"}},
       {"T:\\*", FILE_DIRECTORY, {"dir"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindAll(c.spec, c.attributes), c.expected) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(FindAll(c.searchName, c.attributes), c.expected) << c.searchName;
 }
 
 TEST_F(Find, SearchesThatFindNothing) {
   struct Case {
-    const char* spec;
+    const char* searchName;
     APIRET rc;
   };
   const Case cases[] = {
@@ -92,8 +92,8 @@ TEST_F(Find, SearchesThatFindNothing) {
   };
   for (const Case& c : cases) {
     APIRET rc = 0;
-    EXPECT_EQ(FindAll(c.spec, FILE_NORMAL, &rc), Names{}) << c.spec;
-    EXPECT_EQ(rc, c.rc) << c.spec;
+    EXPECT_EQ(FindAll(c.searchName, FILE_NORMAL, &rc), Names{}) << c.searchName;
+    EXPECT_EQ(rc, c.rc) << c.searchName;
   }
 }
 

@@ -75,11 +75,11 @@ bool AttributesQualify(ULONG entryAttributes, ULONG flAttribute) {
   return (entryAttributes & mustHave) == mustHave;
 }
 
-APIRET ListMatches(const char* spec, ULONG flAttribute, std::string& directoryFullName,
+APIRET ListMatches(const char* searchName, ULONG flAttribute, std::string& directoryFullName,
                    std::vector<FoundEntry>& entries) {
   entries.clear();
-  if (spec == nullptr || spec[0] == '\0') return ERROR_FILE_NOT_FOUND;
-  std::string text(spec);
+  if (searchName == nullptr || searchName[0] == '\0') return ERROR_FILE_NOT_FOUND;
+  std::string text(searchName);
   std::string::size_type split = text.find_last_of("\\/");
   if (split == std::string::npos && text.size() >= 2 && text[1] == ':') split = 1;
   std::string directoryPart = split == std::string::npos ? "" : text.substr(0, split + 1);

@@ -26,11 +26,11 @@ struct FoundEntry {
   HostStatus status;
 };
 
-// Every entry of the search spec's directory that matches its last component
+// Every entry of the search searchName's directory that matches its last component
 // and the attribute filter, "." and ".." first (none in a drive's root), the
 // others in name order. A last component without wildcards finds that name
 // only. ERROR_PATH_NOT_FOUND when the directory does not exist.
-APIRET ListMatches(const char* spec, ULONG flAttribute, std::string& directoryFullName,
+APIRET ListMatches(const char* searchName, ULONG flAttribute, std::string& directoryFullName,
                    std::vector<FoundEntry>& entries);
 
 }  // namespace os2::dos

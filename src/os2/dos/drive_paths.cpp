@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
@@ -17,6 +18,15 @@ namespace os2::dos {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Built by appending: GCC 12 warns falsely about "literal" + string.
+std::string Concat(std::string_view first, std::string_view second) {
+  std::string text;
+  text.reserve(first.size() + second.size());
+  text.append(first);
+  text.append(second);
+  return text;
+}
 
 std::vector<std::string> SplitComponents(const std::string& text) {
   std::vector<std::string> parts;
@@ -86,8 +96,14 @@ DriveState* DriveOf(PathState& state, char drive) {
 
 std::string HostPathOf(const DriveState& drive, const std::vector<std::string>& components) {
   std::string path;
-  for (const std::string& part : drive.root) path += "/" + part;
-  for (const std::string& part : components) path += "/" + os2::text::Cp850ToUtf8(part);
+  for (const std::string& part : drive.root) {
+    path += '/';
+    path += part;
+  }
+  for (const std::string& part : components) {
+    path += '/';
+    path += os2::text::Cp850ToUtf8(part);
+  }
   return path.empty() ? "/" : path;
 }
 
@@ -167,9 +183,9 @@ APIRET CheckLengths(const std::vector<std::string>& parts) {
 
 std::string FullNameLocked(PathState& state, const std::vector<std::string>& host) {
   char holder = DriveHolding(state, host);
-  if (holder == 0) return "/" + Join(host, '/');
-  std::string name = std::string(1, holder) + ":\\";
-  return name + Join(Cp850Components(host, state.drives[holder - 'A'].root.size()), '\\');
+  if (holder == 0) return Concat("/", Join(host, '/'));
+  std::string name{holder, ':', '\\'};
+  return Concat(name, Join(Cp850Components(host, state.drives[holder - 'A'].root.size()), '\\'));
 }
 
 }  // namespace
@@ -188,7 +204,7 @@ APIRET ResolveName(const char* name, ResolvedName& resolved) {
     std::vector<std::string> host;
     Append(host, SplitComponents(text));
     if (APIRET rc = CheckLengths(host)) return rc;
-    resolved.hostPath = "/" + Join(host, '/');
+    resolved.hostPath = Concat("/", Join(host, '/'));
     resolved.fullName = FullNameLocked(state, host);
     resolved.drive = DriveHolding(state, host);
     if (resolved.drive != 0)
@@ -209,7 +225,7 @@ APIRET ResolveName(const char* name, ResolvedName& resolved) {
   if (APIRET rc = CheckLengths(components)) return rc;
   resolved.drive = letter;
   resolved.hostPath = HostPathOf(*drive, components);
-  resolved.fullName = std::string(1, letter) + ":\\" + Join(components, '\\');
+  resolved.fullName = Concat(std::string{letter, ':', '\\'}, Join(components, '\\'));
   resolved.components = std::move(components);
   return NO_ERROR;
 }

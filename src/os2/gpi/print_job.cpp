@@ -1,11 +1,19 @@
 #include "os2/gpi/print_job.h"
 
+#include <chrono>
+#include <thread>
+
 namespace os2::gpi {
 namespace {
 
 constexpr int kConnectMilliseconds = 30000;
 constexpr double kRequestSeconds = 30.0;
 constexpr std::size_t kLargestJob = 256u * 1024u * 1024u;
+// A printer that is still printing another job refuses a new one for a while
+// (an IPP printer reached directly has no queue); the job waits for it, as a
+// spooler would, but not for ever.
+constexpr auto kLongestBusyWait = std::chrono::seconds(120);
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(250);
 
 bool Succeeded(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
@@ -39,8 +47,17 @@ LONG PrintJob::StartDocument(const std::string& title) {
     return DEV_ERROR;
   }
   int jobId = 0;
-  const ipp_status_t status = cupsCreateDestJob(connection_, destination_.destination.get(),
-                                                information_, &jobId, title.c_str(), 0, nullptr);
+  ipp_status_t status = IPP_STATUS_ERROR_BUSY;
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestBusyWait;
+  while (true) {
+    jobId = 0;
+    status = cupsCreateDestJob(connection_, destination_.destination.get(), information_, &jobId,
+                               title.c_str(), 0, nullptr);
+    if (status != IPP_STATUS_ERROR_BUSY || std::chrono::steady_clock::now() >= giveUp) {
+      break;
+    }
+    std::this_thread::sleep_for(kBusyRetryPause);
+  }
   if (!Succeeded(status) || jobId == 0) {
     Disconnect();
     return DEV_ERROR;

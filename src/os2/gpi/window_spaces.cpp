@@ -8,8 +8,6 @@
 namespace os2::gpi {
 namespace {
 
-constexpr HWND kDesktopWindow = 1;  // HWND_DESKTOP
-
 HPS AddWindowSpace(HWND window, QPainter* painter, bool cached) {
   std::lock_guard lock(GpiLock());
   PresentationSpace space;
@@ -89,7 +87,7 @@ HPS APIENTRY WinGetPS(HWND hwnd) {
   if (hwnd == NULLHANDLE) {
     return NULLHANDLE;
   }
-  if (hwnd == os2::gpi::kDesktopWindow) {
+  if (hwnd == HWND_DESKTOP) {
     // The screen: fonts and attributes can be asked, drawing shows nowhere.
     std::lock_guard lock(os2::gpi::GpiLock());
     os2::gpi::PresentationSpace space;

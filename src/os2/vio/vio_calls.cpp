@@ -16,7 +16,6 @@ namespace os2::vio {
 namespace {
 
 constexpr std::size_t kLargestBuffer = 0xFFFF;  // lengths are 16-bit
-constexpr ULONG kWmSize = 0x0007;
 
 using Lock = std::unique_lock<std::mutex>;
 
@@ -600,7 +599,7 @@ APIRET16 APIENTRY16 VioGetConfig(USHORT configId, PVIOCONFIGINFO pInfo, HVIO hvi
 }
 
 MRESULT APIENTRY WinDefAVioWindowProc(HWND hwnd, USHORT msg, ULONG, ULONG) {
-  if (msg == os2::vio::kWmSize && os2::vio::PresentationSpaceOf(hwnd) != NULLHANDLE) {
+  if (msg == WM_SIZE && os2::vio::PresentationSpaceOf(hwnd) != NULLHANDLE) {
     os2::pm::RequestRepaint(hwnd);
   }
   return nullptr;
