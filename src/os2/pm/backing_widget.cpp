@@ -208,8 +208,9 @@ void ApplyGeometry(const WindowPtr& window) {
     int innerWidth = std::max<LONG>(0, window->cx - margins.left - margins.right);
     int innerHeight = std::max<LONG>(0, window->cy - margins.top - margins.bottom);
     // The limits from WM_QUERYTRACKINFO bind the user, not the program.
-    widget->setMinimumSize(0, 0);
-    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (widget->minimumSize() != QSize(0, 0)) widget->setMinimumSize(0, 0);
+    if (widget->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+      widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     widget->move(window->x, ScreenHeight() - (window->y + window->cy));
     widget->resize(innerWidth, innerHeight);
   } else {

@@ -177,14 +177,14 @@ void UpdateTrackLimits(const WindowPtr& frame) {
   }
   if (maximum.width() <= 0 || maximum.height() <= 0) maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   minimum = minimum.boundedTo(maximum);
-  widget->setMinimumSize(minimum);
-  widget->setMaximumSize(maximum);
-  if ((track.fs & TF_GRID) && track.cxGrid > 0 && track.cyGrid > 0) {
-    widget->setSizeIncrement(static_cast<int>(track.cxGrid), static_cast<int>(track.cyGrid));
-    widget->setBaseSize(widget->size());
-  } else {
-    widget->setSizeIncrement(0, 0);
-  }
+  // Only changes are passed on: each one is a round trip to the desktop.
+  if (widget->minimumSize() != minimum) widget->setMinimumSize(minimum);
+  if (widget->maximumSize() != maximum) widget->setMaximumSize(maximum);
+  QSize increment(0, 0);
+  if ((track.fs & TF_GRID) && track.cxGrid > 0 && track.cyGrid > 0)
+    increment = QSize(static_cast<int>(track.cxGrid), static_cast<int>(track.cyGrid));
+  if (widget->sizeIncrement() != increment) widget->setSizeIncrement(increment);
+  if (!increment.isEmpty() && widget->baseSize() != widget->size()) widget->setBaseSize(widget->size());
 }
 
 void ChangeFrameState(const WindowPtr& frame, ULONG swpState) {

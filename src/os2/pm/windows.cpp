@@ -561,8 +561,13 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
       if (show && widget->isWindow()) ApplyGeometry(window);
       widget->setVisible(show);
       if (show && widget->isWindow()) {
-        WidgetGeometryChanged(window);
-        if (window->Kind() == Builtin::Frame) UpdateTrackLimits(window);
+        // Now the desktop's decoration is known: the PM rectangle stays, the
+        // inside of the window gives way to it.
+        ApplyGeometry(window);
+        if (window->Kind() == Builtin::Frame) {
+          FormatFrame(window);
+          UpdateTrackLimits(window);
+        }
       }
     }
     if (was != show) CallProcedure(window, WM_SHOW, MPFROMSHORT(show), nullptr);
