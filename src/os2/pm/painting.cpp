@@ -49,7 +49,12 @@ void RequestRepaint(HWND window) {
 void RepaintAllWindows() {
   for (const WindowPtr& window : AllWindows()) {
     QWidget* widget = window->widget.data();
-    if (widget && widget->isWindow() && widget->isVisible()) widget->repaint();
+    // Rendering runs every paint handler now, exposed on the desktop or not;
+    // the update brings the screen up to date as well.
+    if (widget && widget->isWindow() && widget->isVisible()) {
+      (void)widget->grab();
+      widget->update();
+    }
   }
 }
 
