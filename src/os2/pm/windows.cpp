@@ -310,9 +310,20 @@ LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch) {
   return CopyOut(window->windowClass->name, cchMax, pch);
 }
 
+namespace {
+HWND QueryRelative(const WindowPtr& window, HWND hwnd, LONG cmd);
+}
+
 HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd) {
   WindowPtr window = FindWindowOrFail(hwnd);
   if (!window) return NULLHANDLE;
+  HWND found = NULLHANDLE;
+  RunOnWindowThread(window, [&] { found = QueryRelative(window, hwnd, cmd); });
+  return found;
+}
+
+namespace {
+HWND QueryRelative(const WindowPtr& window, HWND hwnd, LONG cmd) {
   auto sibling = [&](int step) -> HWND {
     WindowPtr parent = FindWindow(window->parent);
     if (!parent) return NULLHANDLE;
@@ -336,6 +347,7 @@ HWND APIENTRY WinQueryWindow(HWND hwnd, LONG cmd) {
     default: SetError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
   }
 }
+}  // namespace
 
 HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
   WindowPtr parent = ResolveParent(hwndParent);
@@ -343,8 +355,12 @@ HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
     SetError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
-  WindowPtr child = ChildWithId(parent, id);
-  return child ? child->handle : NULLHANDLE;
+  HWND found = NULLHANDLE;
+  RunOnWindowThread(parent, [&] {
+    WindowPtr child = ChildWithId(parent, id);
+    found = child ? child->handle : NULLHANDLE;
+  });
+  return found;
 }
 
 HWND APIENTRY WinQueryDesktopWindow(HAB, HDC) { return HWND_DESKTOP; }
