@@ -44,7 +44,8 @@ TEST(Frame, HasItsControlsAndTheTaskListTitle) {
 
 TEST(Frame, CalcFrameRectAgreesWithTheClientsPlace) {
   Frame window(kAllControls);
-  ASSERT_TRUE(WinSetWindowPos(window.frame, HWND_TOP, 10, 20, 600, 400, SWP_MOVE | SWP_SIZE | SWP_SHOW));
+  ASSERT_TRUE(WinShowWindow(window.frame, TRUE));
+  ASSERT_TRUE(WinSetWindowPos(window.frame, HWND_TOP, 10, 20, 600, 400, SWP_MOVE | SWP_SIZE));
   SWP client;
   ASSERT_TRUE(WinQueryWindowPos(window.client, &client));
   RECTL rect = {0, 0, 600, 400};
@@ -113,6 +114,8 @@ TEST(Frame, TrackInfoGridBecomesTheSizeIncrement) {
 TEST(Frame, MaximizeAsksTheClientAndUsesItsAnswer) {
   Frame window(kAllControls);
   WinSetWindowPos(window.frame, HWND_TOP, 0, 0, 400, 300, SWP_SIZE | SWP_SHOW);
+  SWP before;
+  WinQueryWindowPos(window.frame, &before);
   static int asked;
   asked = 0;
   WinSubclassWindow(window.client, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
@@ -139,7 +142,8 @@ TEST(Frame, MaximizeAsksTheClientAndUsesItsAnswer) {
   WinSetWindowPos(window.frame, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE);
   WinQueryWindowPos(window.frame, &swp);
   EXPECT_FALSE(swp.fl & SWP_MAXIMIZE);
-  EXPECT_EQ(swp.cx, 400);
+  EXPECT_EQ(swp.cx, before.cx);
+  EXPECT_EQ(swp.cy, before.cy);
 }
 
 }  // namespace

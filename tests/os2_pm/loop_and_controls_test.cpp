@@ -144,3 +144,63 @@ TEST(Controls, ListBoxAndEntryFieldNotifyTheirOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+USHORT commandSeen;
+USHORT commandSource;
+
+MRESULT EXPENTRY ButtonClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CREATE) {
+    // As a client lays itself out while the frame is being made.
+    HWND frame = WinQueryWindow(hwnd, QW_PARENT);
+    WinCreateWindow(hwnd, WC_BUTTON, "~NxtSec", WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS | BS_NOBORDER, 0, 0,
+                    0, 0, frame, HWND_TOP, 4742, nullptr, nullptr);
+    RECTL rect = {0, 0, 400, 300};
+    WinCalcFrameRect(frame, &rect, FALSE);
+    WinSetWindowPos(frame, HWND_TOP, 0, 0, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, SWP_SIZE);
+    return nullptr;
+  }
+  if (msg == WM_SIZE) {
+    WinSetWindowPos(WinWindowFromID(hwnd, 4742), HWND_TOP, SHORT1FROMMP(mp2) - 60, 0, 60, 30, SWP_MOVE | SWP_SIZE);
+    return nullptr;
+  }
+  if (msg == WM_COMMAND) {
+    commandSeen = SHORT1FROMMP(mp1);
+    commandSource = SHORT1FROMMP(mp2);
+    return nullptr;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST(Controls, PushButtonOfTheClientCommandsThroughTheFrame) {
+  pmtest::Main();
+  WinRegisterClass(pmtest::Main().hab, "BUTTONCLIENT", ButtonClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, 0);
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+  HWND client = NULLHANDLE;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "BUTTONCLIENT", "", WS_VISIBLE, NULLHANDLE, 1,
+                                  &client);
+  ASSERT_NE(frame, NULLHANDLE);
+  RECTL rect;
+  WinQueryWindowRect(client, &rect);
+  EXPECT_EQ(rect.xRight, 400);
+  EXPECT_EQ(rect.yTop, 300);
+  HWND button = WinWindowFromID(client, 4742);
+  SWP swp;
+  WinQueryWindowPos(button, &swp);
+  EXPECT_EQ(swp.x, 340);
+  QWidget* widget = os2::pm::BackingWidget(button);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->focusPolicy(), Qt::TabFocus);
+  EXPECT_EQ(widget->geometry(), QRect(340, 270, 60, 30));  // Qt's origin is the top left
+  commandSeen = 0;
+  pmtest::SendMouse(button, QEvent::MouseButtonPress, Qt::LeftButton, QPointF(5, 5));
+  pmtest::SendMouse(button, QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(5, 5));
+  ASSERT_TRUE(pmtest::PumpUntil([] { return commandSeen != 0; }));
+  EXPECT_EQ(commandSeen, 4742);
+  EXPECT_EQ(commandSource, CMDSRC_PUSHBUTTON);
+  WinDestroyWindow(frame);
+  EXPECT_FALSE(WinIsWindow(pmtest::Main().hab, button));
+}
+
+}  // namespace

@@ -574,16 +574,20 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
     else
       window->style &= ~WS_VISIBLE;
     if (QWidget* widget = window->widget.data(); widget && window->Kind() != Builtin::TitleBar) {
+      Margins before = DecorationMargins(window);
       if (show && widget->isWindow()) ApplyGeometry(window);
       widget->setVisible(show);
       if (show && widget->isWindow()) {
-        // Now the desktop's decoration is known: the PM rectangle stays, the
-        // inside of the window gives way to it.
-        ApplyGeometry(window);
-        if (window->Kind() == Builtin::Frame) {
-          FormatFrame(window);
-          UpdateTrackLimits(window);
-        }
+        // Now the desktop's decoration is known. The inside of the window
+        // keeps the size it was given; the frame rectangle takes the border.
+        Margins after = DecorationMargins(window);
+        LONG wider = (after.left + after.right) - (before.left + before.right);
+        LONG taller = (after.top + after.bottom) - (before.top + before.bottom);
+        if (wider || taller || after.left != before.left || after.bottom != before.bottom)
+          SetWindowPosInternal(window, NULLHANDLE, window->x - (after.left - before.left),
+                               window->y - (after.bottom - before.bottom), window->cx + wider, window->cy + taller,
+                               SWP_MOVE | SWP_SIZE);
+        if (window->Kind() == Builtin::Frame) UpdateTrackLimits(window);
       }
     }
     if (was != show) CallProcedure(window, WM_SHOW, MPFROMSHORT(show), nullptr);
