@@ -1,0 +1,199 @@
+#include "disk/physical_disk.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "disk/text_window.h"
+#include "disk/track_layout.h"
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+#include "shell/option_items.h"
+
+namespace kelvor {
+
+void (*redrawSectorView)() = nullptr;
+
+namespace {
+
+constexpr int kMaxPhysicalDisks = 4;
+constexpr int kGeometryLineRoom = 83;
+
+void RedrawSectorView() {
+  if (redrawSectorView != nullptr) redrawSectorView();
+}
+
+APIRET RequestHandle(USHORT& handle) {
+  handle = 0;
+  return DosPhysicalDisk(INFO_GETIOCTLHANDLE, &handle, sizeof handle, editor.diskSpec, sizeof editor.diskSpec);
+}
+
+APIRET ReleaseHandle(USHORT handle) {
+  return DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &handle, sizeof handle);
+}
+
+void WriteGeometryLine(USHORT row, int entry, unsigned long value, char* line) {
+  std::snprintf(line, kGeometryLineRoom, textTable[entry], value);
+  VioWrtCharStr(line, static_cast<USHORT>(std::strlen(line)), row, 0, editor.presentationSpace);
+}
+
+void WriteGeometryLine(USHORT row, int entry, unsigned value, char* line) {
+  std::snprintf(line, kGeometryLineRoom, textTable[entry], value);
+  VioWrtCharStr(line, static_cast<USHORT>(std::strlen(line)), row, 0, editor.presentationSpace);
+}
+
+}  // namespace
+
+void CountPhysicalDisks() {
+  USHORT count = 0;
+  const APIRET rc = DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
+  if (rc != NO_ERROR) {
+    ReportSystemError(rc, 630, editor.frameWindow);
+    return;
+  }
+  for (USHORT disk = 0; disk < kMaxPhysicalDisks; ++disk) {
+    const bool present = disk < count;
+    EnableItem(static_cast<USHORT>(IDM_DISK_FORMAT_0 + disk), present);
+    EnableItem(static_cast<USHORT>(IDM_EDIT_DISK_0 + disk), present);
+  }
+}
+
+void ShowPhysicalDisk() {
+  const HWND owner = editor.frameWindow;
+  if (!WinSetWindowText(editor.frameWindow, textTable[228])) ReportWindowError(151, owner);
+  char* line = new (std::nothrow) char[kGeometryLineRoom];
+  if (line == nullptr) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 635, owner);
+    return;
+  }
+  USHORT handle = 0;
+  APIRET rc = RequestHandle(handle);
+  SetCursorShape();
+  EnableItem(IDM_PRINT_BUFFER_MENU, true);
+  if (rc != NO_ERROR) ReportSystemError(rc, 640, owner);
+
+  BYTE command = 0;
+  ULONG parameterLength = sizeof command;
+  DEVICEPARAMETERBLOCK device = {};
+  ULONG dataLength = sizeof device;
+  const APIRET parametersRc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_GETPHYSDEVICEPARAMS, &command,
+                                          sizeof command, &parameterLength, &device, sizeof device, &dataLength);
+  if (parametersRc == NO_ERROR) {
+    editor.diskGeometry.cylinders = device.cCylinders;
+    editor.diskGeometry.heads = device.cHeads;
+    editor.diskGeometry.sectorsPerTrack = device.cSectorsPerTrack;
+  }
+  const DiskGeometry& geometry = editor.diskGeometry;
+  editor.diskGeometry.totalSectors =
+      static_cast<ULONG>(geometry.cylinders) * geometry.heads * geometry.sectorsPerTrack;
+  if (editor.diskSector >= geometry.totalSectors) {
+    editor.diskSector = geometry.totalSectors == 0 ? 0 : geometry.totalSectors - 1;
+  }
+  editor.blockShown = 1;
+  if (parametersRc != NO_ERROR) {
+    ReportSystemError(parametersRc, 645, owner);
+  } else if (editor.mode == EditorMode::Idle) {
+    WriteGeometryLine(3, 227, static_cast<unsigned>(geometry.cylinders), line);
+    WriteGeometryLine(4, 226, static_cast<unsigned>(geometry.heads), line);
+    WriteGeometryLine(5, 186, static_cast<unsigned>(geometry.sectorsPerTrack), line);
+    WriteGeometryLine(6, 185, static_cast<unsigned long>(geometry.totalSectors), line);
+  }
+  if (IsDiskMode(editor.mode) || editor.mode == EditorMode::PartitionView) ReadPhysicalSector(handle);
+
+  rc = ReleaseHandle(handle);
+  if (rc != NO_ERROR) ReportSystemError(rc, 650, owner);
+  delete[] line;
+}
+
+void ReadPhysicalSector(USHORT handle) {
+  const bool reportFailures = IsDiskMode(editor.mode);
+  const DiskGeometry& geometry = editor.diskGeometry;
+  TrackPosition position = {};
+  // A device that answers no heads or no sectors per track gives no place to
+  // read: refuse before any division.
+  if (!LocateSector(editor.diskSector, geometry.heads, geometry.sectorsPerTrack, position)) {
+    if (reportFailures) ReportZeroGeometry(665, editor.frameWindow);
+    return;
+  }
+  TrackLayoutPacket packet = BuildTrackLayout(geometry.sectorsPerTrack);
+  if (packet.bytes == nullptr) return;  // reported; the previous packet stays
+  SetTrackLayoutHeader(packet, 0, position, 1);
+  FreeTrackLayout(transferPacket);
+  transferPacket = packet;
+  if (editor.activeBuffer == nullptr) return;
+
+  ULONG parameterLength = TrackLayoutLength(transferPacket);
+  ULONG dataLength = kTransferDataLength;
+  const APIRET rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, transferPacket.bytes,
+                                TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+                                kTransferDataLength, &dataLength);
+  // In the partition view the result is left for the viewer, unreported.
+  if (!reportFailures) return;
+  if (rc == NO_ERROR) {
+    RedrawSectorView();
+  } else {
+    DumpTrackLayout(transferPacket);
+    ReportSystemError(rc, 665, editor.frameWindow);
+  }
+}
+
+void WriteBackSector(HWND owner) {
+  // Before any read there is no position to write to.
+  if (transferPacket.bytes == nullptr) {
+    ReportNothingRead(510, editor.frameWindow);
+    return;
+  }
+  if (AskYesNo(owner, 18) == 0) return;
+  {
+    ComposedMessage hold;
+    SetMessageTitle(textTable[36]);
+    if (IsDiskMode(editor.mode)) {
+      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192]);
+    } else {
+      const char drive[3] = {editor.driveSpec[0], editor.driveSpec[1], 0};
+      FormatMessageBody(textTable[259], textTable[192], drive);
+    }
+    if (AskYesNo(owner, 4) == 0) return;
+  }
+
+  if (IsDiskMode(editor.mode)) {
+    const HWND frame = editor.frameWindow;
+    USHORT handle = 0;
+    APIRET rc = RequestHandle(handle);
+    if (rc != NO_ERROR) {
+      ReportSystemError(rc, 520, frame);
+      return;
+    }
+    if (editor.activeBuffer != nullptr) {
+      ULONG parameterLength = TrackLayoutLength(transferPacket);
+      ULONG dataLength = kTransferDataLength;
+      rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, transferPacket.bytes,
+                       TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+                       kTransferDataLength, &dataLength);
+      if (rc == NO_ERROR) {
+        editor.clean = 1;
+        EnableItem(IDM_WRITE_BACK_SECTOR, false);
+        EnableItem(IDM_WRITE_FILE_ELEMENT, false);
+        ClearTextWindow();
+        VioSetOrg(0, 0, editor.presentationSpace);
+        RedrawSectorView();
+      } else {
+        ReportSystemError(rc, 510, frame);
+      }
+    }
+    rc = ReleaseHandle(handle);
+    if (rc != NO_ERROR) ReportSystemError(rc, 515, frame);
+    return;
+  }
+  if (editor.mode == EditorMode::Volume) {
+    // NOT YET BUILT: the logical-volume write (WriteLogicalSector of the
+    // logical-drive part) belongs here. Until it exists nothing is written
+    // and nothing is reported.
+    return;
+  }
+  // Any other mode: nothing is written after the two questions.
+}
+
+}  // namespace kelvor

@@ -1,0 +1,34 @@
+// Physical disks 0-3 as raw sectors: the count, the geometry, reading the
+// current sector into the active buffer and writing the buffer back.
+//
+// An IOCtl handle is requested at the start of each operation and released at
+// its end; no handle is kept between commands.
+#pragma once
+
+#include "os2.h"
+
+namespace kelvor {
+
+// Enables View > Disk Format > Disk n and Edit > Disk > Disk n for the disks
+// the system reports, and disables the others (a fifth disk is never offered).
+void CountPhysicalDisks();
+
+// The common entry for every use of a physical disk: reads the geometry of
+// diskSpec, clamps diskSector below the total, and by mode writes the four
+// geometry lines (Idle), reads the sector (Disk0-Disk3, PartitionView) or
+// nothing (Busy and the others). The caller sets diskSpec and mode first.
+void ShowPhysicalDisk();
+
+// Reads diskSector into the active buffer through a new transfer packet while
+// the handle is open. Only ShowPhysicalDisk calls it.
+void ReadPhysicalSector(USHORT handle);
+
+// File > Write back sector: after two questions, writes the active buffer to
+// the sector of the transfer packet, that is the sector last read.
+void WriteBackSector(HWND owner);
+
+// Redraws the sector view after a successful read or write. The sector view
+// sets it when it starts; while it is null nothing is redrawn.
+extern void (*redrawSectorView)();
+
+}  // namespace kelvor

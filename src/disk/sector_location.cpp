@@ -1,0 +1,15 @@
+#include "disk/sector_location.h"
+
+namespace kelvor {
+
+bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosition& position) {
+  if (heads == 0 || sectorsPerTrack == 0) return false;
+  const ULONG sectorsPerCylinder = static_cast<ULONG>(heads) * sectorsPerTrack;
+  const ULONG rest = (sector % sectorsPerCylinder) & 0xFFFF;
+  position.cylinder = static_cast<USHORT>(sector / sectorsPerCylinder);
+  position.head = static_cast<USHORT>(rest / sectorsPerTrack);
+  position.firstSector = static_cast<USHORT>(rest % sectorsPerTrack);
+  return true;
+}
+
+}  // namespace kelvor

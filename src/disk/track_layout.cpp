@@ -1,0 +1,99 @@
+#include "disk/track_layout.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+#include "shell/option_items.h"
+
+namespace kelvor {
+
+TrackLayoutPacket transferPacket;
+
+namespace {
+
+void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
+  bytes[offset] = static_cast<unsigned char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+}  // namespace
+
+USHORT ChosenSectorSize() {
+  USHORT size = 512;
+  if (IsChecked(IDM_SECTOR_SIZE_1024)) size = 1024;
+  if (IsChecked(IDM_SECTOR_SIZE_512)) size = 512;
+  if (IsChecked(IDM_SECTOR_SIZE_256)) size = 256;
+  if (IsChecked(IDM_SECTOR_SIZE_128)) size = 128;
+  return size;
+}
+
+TrackLayoutPacket BuildTrackLayout(USHORT entries) {
+  const USHORT size = ChosenSectorSize();
+  TrackLayoutPacket packet;
+  packet.entries = entries;
+  packet.bytes = new (std::nothrow) unsigned char[TrackLayoutLength(packet)];
+  if (packet.bytes == nullptr) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 862, editor.frameWindow);
+    packet.entries = 0;
+    return packet;
+  }
+  std::memset(packet.bytes, 0, kTrackLayoutHeaderSize);
+  for (ULONG k = 0; k < entries; ++k) {
+    const ULONG offset = kTrackLayoutHeaderSize + kTrackLayoutEntrySize * k;
+    PutUshort(packet.bytes, offset, static_cast<USHORT>(k + 1));
+    PutUshort(packet.bytes, offset + 2, size);
+  }
+  return packet;
+}
+
+void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPosition& position,
+                          USHORT sectorCount) {
+  if (packet.bytes == nullptr) return;
+  packet.bytes[0] = command;
+  PutUshort(packet.bytes, 1, position.head);
+  PutUshort(packet.bytes, 3, position.cylinder);
+  PutUshort(packet.bytes, 5, position.firstSector);
+  PutUshort(packet.bytes, 7, sectorCount);
+}
+
+void FreeTrackLayout(TrackLayoutPacket& packet) {
+  delete[] packet.bytes;
+  packet.bytes = nullptr;
+  packet.entries = 0;
+}
+
+void DumpTrackLayout(const TrackLayoutPacket& packet) {
+  constexpr int kLineRoom = 200;
+  char* line = new (std::nothrow) char[kLineRoom];
+  if (line == nullptr) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 863, editor.frameWindow);
+    return;
+  }
+  const HVPS space = editor.presentationSpace;
+  VioWrtCharStr(textTable[193], static_cast<USHORT>(std::strlen(textTable[193])), 0, 0, space);
+  VioWrtCharStr(textTable[194], static_cast<USHORT>(std::strlen(textTable[194])), 20, 0, space);
+  if (packet.bytes != nullptr) {
+    for (ULONG j = 0; j < kTrackLayoutHeaderSize; ++j) {
+      std::snprintf(line, kLineRoom, "%02X ", packet.bytes[j]);
+      VioWrtCharStr(line, 3, 1, static_cast<USHORT>(3 * j), space);
+    }
+    USHORT shown = editor.volumeBpb.usSectorsPerTrack;
+    if (shown > packet.entries) shown = packet.entries;
+    const ULONG tableBytes = kTrackLayoutEntrySize * shown;
+    const unsigned char* table = packet.bytes + kTrackLayoutHeaderSize;
+    for (ULONG k = 0; k < tableBytes; ++k) {
+      const ULONG row = 2 + k / 16;
+      if (row >= editor.psRows) break;
+      std::snprintf(line, kLineRoom, "%02X ", table[k]);
+      VioWrtCharStr(line, 3, static_cast<USHORT>(row), static_cast<USHORT>(3 * (k % 16)), space);
+    }
+  }
+  delete[] line;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,52 @@
+// The track-layout packet through which every sector transfer is made.
+//
+// A TRACKLAYOUT (category 8 and 9 track IOCtls) is a 9-byte header followed by
+// one 4-byte table entry per sector of the track, little-endian:
+//   0  command (8 bits)     1  head       3  cylinder
+//   5  first sector: 0-based index into the table      7  sector count
+//   9 + 4k  entry k: sector number (k + 1)   11 + 4k  entry k: sector size
+#pragma once
+
+#include "os2.h"
+#include "disk/sector_location.h"
+
+namespace kelvor {
+
+inline constexpr ULONG kTrackLayoutHeaderSize = 9;
+inline constexpr ULONG kTrackLayoutEntrySize = 4;
+// Every sector transfer passes the whole sector buffer as its data.
+inline constexpr ULONG kTransferDataLength = 1025;
+
+struct TrackLayoutPacket {
+  unsigned char* bytes = nullptr;  // the TRACKLAYOUT; null when there is none
+  USHORT entries = 0;              // table entries the packet holds
+};
+
+// The packet's length in bytes: 9 + 4 x entries.
+constexpr ULONG TrackLayoutLength(const TrackLayoutPacket& packet) {
+  return kTrackLayoutHeaderSize + kTrackLayoutEntrySize * packet.entries;
+}
+
+// The sector size checked under Options > Sector size: 1024, 512, 256 and 128
+// are tested in that order and the last checked one wins (512 when none is).
+USHORT ChosenSectorSize();
+
+// A new packet with `entries` table entries: entry k holds sector number k + 1
+// and the chosen sector size. The header is zero, for the caller to fill. On
+// out of memory the failure is reported (location 862) and the packet has no
+// bytes.
+TrackLayoutPacket BuildTrackLayout(USHORT entries);
+void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPosition& position,
+                          USHORT sectorCount);
+void FreeTrackLayout(TrackLayoutPacket& packet);
+
+// The packet of the last sector read into the active buffer (by a physical or
+// a logical read); the write-back uses it unchanged.
+extern TrackLayoutPacket transferPacket;
+
+// The diagnostic in the text window after a failed read: captions (entries
+// 193 and 194), the 9 header bytes and the table, as many entries as the
+// volume's sectors per track and never more than the packet holds.
+void DumpTrackLayout(const TrackLayoutPacket& packet);
+
+}  // namespace kelvor

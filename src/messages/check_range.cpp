@@ -1,0 +1,34 @@
+#include "messages/check_range.h"
+
+#include "messages/message_reporter.h"
+#include "resources/text_table.h"
+
+namespace kelvor {
+
+void ReadEntryText(HWND dialog, ULONG field, char (&text)[kEntryTextRoom]) {
+  text[0] = 0;
+  WinQueryDlgItemText(dialog, field, kEntryTextRoom, text);
+  text[kEntryTextRoom - 1] = 0;
+}
+
+void ShowRangeMessage(HWND dialog, ULONG field, ULONG low, ULONG high) {
+  {
+    ComposedMessage hold;
+    SetMessageTitle(textTable[18]);
+    FormatMessageBody("%s\nSelect a value\nfrom %lu to %lu", textTable[32], static_cast<unsigned long>(low),
+                      static_cast<unsigned long>(high));
+    ShowWarning(dialog, 4);
+  }
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, field));
+}
+
+bool CheckRange(HWND dialog, ULONG field, ULONG low, ULONG high) {
+  char text[kEntryTextRoom];
+  ReadEntryText(dialog, field, text);
+  const ULONG value = static_cast<ULONG>(ParseSignedDecimal(text));
+  if (value >= low && value <= high) return true;
+  ShowRangeMessage(dialog, field, low, high);
+  return false;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,66 @@
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "messages/message_reporter.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+
+namespace kelvor {
+namespace {
+
+std::recursive_mutex& ComposedMessageMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+// Namespace-scope statics are initialised before main, on the main thread.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+void WriteWorkText(int entry, unsigned room, const char* format, std::va_list arguments) {
+  std::vsnprintf(textTable[entry], room, format, arguments);
+}
+
+}  // namespace
+
+ComposedMessage::ComposedMessage() {
+  auto& mutex = ComposedMessageMutex();
+  if (mutex.try_lock()) return;
+  if (std::this_thread::get_id() != mainThread || editor.anchorBlock == NULLHANDLE) {
+    mutex.lock();
+    return;
+  }
+  // Another thread is composing or showing message 4. Its box may need the
+  // main thread to run, so keep the window system going while waiting.
+  while (!mutex.try_lock()) {
+    QMSG message;
+    if (WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_REMOVE)) {
+      WinDispatchMsg(editor.anchorBlock, &message);
+    } else {
+      DosSleep(1);
+    }
+  }
+}
+
+ComposedMessage::~ComposedMessage() { ComposedMessageMutex().unlock(); }
+
+void SetMessageTitle(const char* text) { std::snprintf(textTable[kWorkTitleEntry], kWorkTitleRoom, "%s", text); }
+
+void SetMessageBody(const char* text) { std::snprintf(textTable[kWorkBodyEntry], kWorkBodyRoom, "%s", text); }
+
+void FormatMessageTitle(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  WriteWorkText(kWorkTitleEntry, kWorkTitleRoom, format, arguments);
+  va_end(arguments);
+}
+
+void FormatMessageBody(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  WriteWorkText(kWorkBodyEntry, kWorkBodyRoom, format, arguments);
+  va_end(arguments);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,118 @@
+// The three box kinds: a warning (template 4753), a notice (4756) and a Yes/No
+// question (4763). The caller's message number is kept for the box's window
+// procedure, which copies entry 2n into the upper text field and entry 2n + 1
+// into the lower one.
+#include <cstdio>
+
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+
+namespace kelvor {
+namespace {
+
+// The message the next box shows.
+USHORT currentMessage = 0;
+
+// A failure to fill a box is reported, and the report's own box could fail in
+// the same way: such a second failure is not reported again.
+thread_local int boxFailureDepth = 0;
+
+void ReportBoxFailure(USHORT location, HWND owner) {
+  if (boxFailureDepth > 0) return;
+  ++boxFailureDepth;
+  ReportWindowError(location, owner);
+  --boxFailureDepth;
+}
+
+const char* EntryText(unsigned entry) { return entry < kTextTableSize ? textTable[entry] : ""; }
+
+struct BoxTexts {
+  char upper[256];
+  char lower[256];
+};
+
+// Copies the texts of a message through 256-byte work areas.
+BoxTexts MessageTexts(USHORT message) {
+  BoxTexts texts;
+  std::snprintf(texts.upper, sizeof texts.upper, "%s", EntryText(2u * message));
+  std::snprintf(texts.lower, sizeof texts.lower, "%s", EntryText(2u * message + 1));
+  return texts;
+}
+
+// Warnings and notices: one button covering the whole box; any command or any
+// key closes it.
+MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARAM mp2) {
+  switch (message) {
+    case WM_INITDLG: {
+      const BoxTexts texts = MessageTexts(currentMessage);
+      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(3213, editor.frameWindow);
+      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(3214, editor.frameWindow);
+      char button[256];
+      std::snprintf(button, sizeof button, "%s", EntryText(18));
+      if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) ReportBoxFailure(3215, editor.frameWindow);
+      editor.messageShown = 1;
+      return MRFROMSHORT(FALSE);
+    }
+    case WM_COMMAND:
+    case WM_CHAR:
+      editor.messageShown = 0;
+      WinDismissDlg(box, 1);
+      return MRFROMSHORT(TRUE);
+    default:
+      return WinDefDlgProc(box, message, mp1, mp2);
+  }
+}
+
+MRESULT EXPENTRY QuestionBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARAM mp2) {
+  switch (message) {
+    case WM_INITDLG: {
+      const BoxTexts texts = MessageTexts(currentMessage);
+      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(13215, box);
+      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(13216, box);
+      editor.messageShown = 1;
+      return MRFROMSHORT(FALSE);
+    }
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case ID_BOX_YES:
+          editor.messageShown = 0;
+          WinDismissDlg(box, 1);
+          return MRFROMSHORT(TRUE);
+        case ID_BOX_NO:
+        case DID_CANCEL:
+          editor.messageShown = 0;
+          WinDismissDlg(box, 0);
+          return MRFROMSHORT(TRUE);
+        default:
+          return WinDefDlgProc(box, message, mp1, mp2);
+      }
+    default:
+      return WinDefDlgProc(box, message, mp1, mp2);
+  }
+}
+
+ULONG RunBox(HWND owner, USHORT message, ULONG templateId, PFNWP procedure) {
+  // The message number and, for message 4, the work texts are shared by all
+  // threads: one box at a time.
+  ComposedMessage hold;
+  currentMessage = message;
+  return WinDlgBox(HWND_DESKTOP, owner, procedure, NULLHANDLE, templateId, nullptr);
+}
+
+}  // namespace
+
+ULONG ShowWarning(HWND owner, USHORT message) {
+  return RunBox(owner, message, IDD_WARNING_BOX, InformationBoxProcedure);
+}
+
+ULONG ShowNotice(HWND owner, USHORT message) {
+  return RunBox(owner, message, IDD_NOTICE_BOX, InformationBoxProcedure);
+}
+
+ULONG AskYesNo(HWND owner, USHORT message) {
+  return RunBox(owner, message, IDD_QUESTION_BOX, QuestionBoxProcedure) == 1 ? 1 : 0;
+}
+
+}  // namespace kelvor

@@ -1,0 +1,79 @@
+#include "os2/automation/dump_block.h"
+
+#include <cstdio>
+
+#include "os2/internal/seams.h"
+
+namespace os2::automation {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string TwoDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+}  // namespace
+
+std::string DumpText(const std::string& cp850) {
+  std::string out;
+  for (char c : os2::text::Cp850ToUtf8(cp850)) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '"') {
+      out += "\\\"";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string FormatDump(const DumpState& state) {
+  std::string out = "--- dump\n";
+  out += "title: " + DumpText(state.title) + "\n";
+  out += "status: " + DumpText(state.status) + "\n";
+  out += "mode: " + std::to_string(state.mode) + "\n";
+  out += "cursor: " + std::to_string(state.cursorRow) + " " + std::to_string(state.cursorColumn) + "\n";
+  for (int row = 0; row < kDumpRows; ++row) {
+    out += "row " + TwoDigits(row) + ": ";
+    const std::string empty;
+    const std::string& cells = row < static_cast<int>(state.rows.size()) ? state.rows[row] : empty;
+    for (int column = 0; column < kDumpColumns; ++column) {
+      unsigned char byte = column < static_cast<int>(cells.size()) ? static_cast<unsigned char>(cells[column]) : ' ';
+      AppendUtf8(out, os2::text::Cp437Glyph(byte));
+    }
+    out += "\n";
+  }
+  out += "beeps:";
+  for (const auto& [frequency, duration] : state.beeps) {
+    out += " " + std::to_string(frequency) + "/" + std::to_string(duration);
+  }
+  out += "\nboxes:";
+  for (const BoxRecord& box : state.boxes) {
+    out += " " + std::to_string(box.templateId) + " \"" + DumpText(box.upper) + "\" \"" +
+           DumpText(box.lower) + "\";";
+  }
+  out += "\n";
+  return out;
+}
+
+}  // namespace os2::automation

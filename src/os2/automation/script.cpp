@@ -1,0 +1,245 @@
+#include "os2/automation/script.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "os2/internal/seams.h"
+
+namespace os2::automation {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line; a '#' that starts a word ends the line.
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+        word += c;
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return false;
+      }
+      if (i < line.size() && !IsBlank(line[i])) {
+        error = "a blank must follow a quoted text";
+        return false;
+      }
+    } else {
+      while (i < line.size() && !IsBlank(line[i])) word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+std::optional<ULONG> Number(const std::string& word) {
+  if (word.empty() || word[0] == '-' || word[0] == '+') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  int base = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X') ? 16 : 10;
+  unsigned long long value = std::strtoull(word.c_str(), &end, base);
+  if (errno != 0 || end == nullptr || *end != '\0' || value > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<ULONG>(value);
+}
+
+std::string ToProgramText(const std::string& utf8) { return os2::text::Utf8ToCp850(utf8); }
+
+bool ParseSteps(const std::vector<std::string>& words, std::size_t at, Statement& statement,
+                std::string& error) {
+  while (at < words.size()) {
+    const std::string& name = words[at++];
+    ResponderStep step;
+    auto argument = [&](const char* what) -> const std::string* {
+      if (at >= words.size()) {
+        error = "'" + name + "' needs " + what;
+        return nullptr;
+      }
+      return &words[at++];
+    };
+    if (!statement.steps.empty() && statement.steps.back().kind == ResponderStep::Kind::Press) {
+      error = "'press' must be the last step";
+      return false;
+    }
+    if (name == "field") {
+      step.kind = ResponderStep::Kind::Field;
+      const std::string* ordinal = argument("an entry-field number and a text");
+      if (ordinal == nullptr) return false;
+      std::optional<ULONG> index = Number(*ordinal);
+      if (!index) {
+        error = "'field' needs an entry-field number, not '" + *ordinal + "'";
+        return false;
+      }
+      step.index = *index;
+      const std::string* text = argument("a text");
+      if (text == nullptr) return false;
+      step.target = ToProgramText(*text);
+    } else if (name == "check" || name == "press") {
+      step.kind = name == "check" ? ResponderStep::Kind::Check : ResponderStep::Kind::Press;
+      const std::string* target = argument("a control's text or id");
+      if (target == nullptr) return false;
+      step.target = ToProgramText(*target);
+    } else if (name == "select") {
+      step.kind = ResponderStep::Kind::Select;
+      const std::string* first = argument("a line number");
+      if (first == nullptr) return false;
+      std::optional<ULONG> firstNumber = Number(*first);
+      if (!firstNumber) {
+        error = "'select' needs a line number, not '" + *first + "'";
+        return false;
+      }
+      std::optional<ULONG> second = at < words.size() ? Number(words[at]) : std::nullopt;
+      if (second) {
+        ++at;
+        step.hasControlId = true;
+        step.controlId = *firstNumber;
+        step.index = *second;
+      } else {
+        step.index = *firstNumber;
+      }
+    } else {
+      error = "unknown answer step '" + name + "'";
+      return false;
+    }
+    statement.steps.push_back(std::move(step));
+  }
+  if (statement.steps.empty() || statement.steps.back().kind != ResponderStep::Kind::Press) {
+    error = "an answer ends with a 'press' step";
+    return false;
+  }
+  return true;
+}
+
+bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::string& error) {
+  std::size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  empty = start >= line.size() || line[start] == '#';
+  if (empty) return true;
+
+  std::string_view rest = line.substr(start);
+  std::size_t wordEnd = 0;
+  while (wordEnd < rest.size() && !IsBlank(rest[wordEnd])) ++wordEnd;
+  const std::string verb(rest.substr(0, wordEnd));
+  if (verb == "type") {
+    statement.kind = Statement::Kind::Type;
+    // The rest of the line after the one blank that ends the word, as it stands.
+    std::string_view text = wordEnd < rest.size() ? rest.substr(wordEnd + 1) : std::string_view();
+    statement.text = ToProgramText(std::string(text));
+    return true;
+  }
+
+  std::vector<std::string> words;
+  if (!SplitWords(rest, words, error)) return false;
+  auto expectCount = [&](std::size_t count, const char* usage) {
+    if (words.size() == count) return true;
+    error = std::string("usage: ") + usage;
+    return false;
+  };
+  auto number = [&](std::size_t index, ULONG& value, const char* usage) {
+    std::optional<ULONG> parsed = Number(words[index]);
+    if (!parsed) {
+      error = std::string("usage: ") + usage + " ('" + words[index] + "' is not a number)";
+      return false;
+    }
+    value = *parsed;
+    return true;
+  };
+
+  if (verb == "cmd") {
+    statement.kind = Statement::Kind::Command;
+    return expectCount(2, "cmd ID") && number(1, statement.number, "cmd ID");
+  }
+  if (verb == "key") {
+    statement.kind = Statement::Kind::Key;
+    if (!expectCount(2, "key NAME")) return false;
+    if (!ParseKeyName(words[1], statement.key)) {
+      error = "unknown key '" + words[1] + "'";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "click") {
+    statement.kind = Statement::Kind::Click;
+    const char* usage = "click ROW COL [double]";
+    if (words.size() == 4) {
+      if (words[3] != "double") {
+        error = std::string("usage: ") + usage;
+        return false;
+      }
+      statement.doubleClick = true;
+    } else if (!expectCount(3, usage)) {
+      return false;
+    }
+    ULONG row = 0, column = 0;
+    if (!number(1, row, usage) || !number(2, column, usage)) return false;
+    if (row > 0x7FFF || column > 0x7FFF) {
+      error = "a cell row or column is out of range";
+      return false;
+    }
+    statement.row = static_cast<LONG>(row);
+    statement.column = static_cast<LONG>(column);
+    return true;
+  }
+  if (verb == "answer") {
+    statement.kind = Statement::Kind::Answer;
+    if (words.size() < 2) {
+      error = "usage: answer TEMPLATE STEP...";
+      return false;
+    }
+    return number(1, statement.number, "answer TEMPLATE STEP...") &&
+           ParseSteps(words, 2, statement, error);
+  }
+  if (verb == "wait") {
+    statement.kind = Statement::Kind::Wait;
+    return expectCount(2, "wait MS") && number(1, statement.number, "wait MS");
+  }
+  if (verb == "dump") {
+    statement.kind = Statement::Kind::Dump;
+    return expectCount(1, "dump");
+  }
+  if (verb == "quit") {
+    statement.kind = Statement::Kind::Quit;
+    return expectCount(1, "quit");
+  }
+  error = "unknown statement '" + verb + "'";
+  return false;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view text, Script& script, std::string& error) {
+  script.statements.clear();
+  int lineNumber = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Statement statement;
+    statement.line = lineNumber;
+    bool empty = false;
+    std::string message;
+    if (!ParseLine(line, statement, empty, message)) {
+      error = "line " + std::to_string(lineNumber) + ": " + message;
+      return false;
+    }
+    if (!empty) script.statements.push_back(std::move(statement));
+  }
+  return true;
+}
+
+}  // namespace os2::automation

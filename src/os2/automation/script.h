@@ -1,0 +1,62 @@
+// The statements of a --script file, read whole before the program starts.
+//
+//   cmd ID                     WM_COMMAND ID to the main window
+//   key NAME                   one key press and release (see key_names.h)
+//   type TEXT                  the rest of the line, one WM_CHAR per character
+//   click ROW COL [double]     mouse button 1 on a presentation-space cell
+//   answer TEMPLATE STEP...    a responder for the next dialog from TEMPLATE:
+//       field N TEXT           the N-th entry field (0-based) gets TEXT
+//       check TEXT-or-ID       a check box or radio button is checked
+//       select N | select ID N line N of the first list box, or of list box ID
+//       press TEXT-or-ID       a push button is pressed (the last step)
+//   wait MS                    the message loop runs for MS milliseconds
+//   dump                       the state block goes to standard output
+//   quit                       the program ends as its Exit command does
+//
+// One statement a line. A line whose first non-blank character is '#' is a
+// comment, and so is the rest of a line from a '#' that starts a word (except
+// in `type`, whose text is taken as it stands). Words are separated by blanks;
+// a word with blanks is written in double quotes, with \" and \\ inside.
+// Numbers are decimal or 0x hexadecimal. The file is UTF-8; texts are
+// converted to CP850 for the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os2.h"
+#include "os2/automation/key_names.h"
+
+namespace os2::automation {
+
+struct ResponderStep {
+  enum class Kind { Field, Check, Select, Press };
+  Kind kind = Kind::Press;
+  ULONG index = 0;           // Field: entry-field ordinal; Select: list line
+  bool hasControlId = false;  // Select ID N
+  ULONG controlId = 0;
+  std::string target;  // Field: the text; Check, Press: text or id (CP850)
+};
+
+struct Statement {
+  enum class Kind { Command, Key, Type, Click, Answer, Wait, Dump, Quit };
+  Kind kind = Kind::Dump;
+  int line = 0;
+  ULONG number = 0;  // Command: id; Answer: template; Wait: milliseconds
+  KeyStroke key;     // Key
+  std::string text;  // Type (CP850)
+  LONG row = 0, column = 0;
+  bool doubleClick = false;
+  std::vector<ResponderStep> steps;  // Answer
+};
+
+struct Script {
+  std::vector<Statement> statements;
+};
+
+// False with "line N: message" in error for the first statement that is not
+// understood.
+bool ParseScript(std::string_view text, Script& script, std::string& error);
+
+}  // namespace os2::automation

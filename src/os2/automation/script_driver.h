@@ -1,0 +1,90 @@
+// Runs a script's statements in the program's message loop.
+//
+// The pm layer calls OnIdle whenever its loop finds no message: each call runs
+// the next statement (an `answer` and the statement after it run together),
+// and a `wait` lets the loop run on until its time is up. OnDialog is called
+// for every dialog and message box that is about to run modally: the oldest
+// responder armed for its template answers it; without one it is dismissed with
+// Escape and reported as "unanswered TEMPLATE" on standard output. Every dialog
+// and box is listed in the next dump.
+//
+// `quit` asks the main window to close, as the program's Exit command does,
+// and from then on answers every question that has no responder with its "Yes"
+// button (else "OK"). A script that ends without `quit` quits the same way, so
+// that a script always ends the program through its own shutdown path.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "os2/automation/dump_block.h"
+#include "os2/automation/script.h"
+
+namespace os2::automation {
+
+// What the driver does to the program; the real one works through the layer's
+// window calls, the tests use their own.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  virtual void PostCommand(ULONG id) = 0;
+  virtual void PressKey(const KeyStroke& key) = 0;
+  virtual void TypeCharacter(unsigned char cp850) = 0;
+  virtual bool Click(LONG row, LONG column, bool doubleClick, std::string& problem) = 0;
+  // Title, status, mode, cursor and rows of the program's main window now.
+  virtual void CaptureScreen(DumpState& state) = 0;
+  virtual std::vector<std::pair<ULONG, ULONG>> TakeBeeps() = 0;
+  // Ends the program as its Exit command does.
+  virtual void RequestClose() = 0;
+
+  // Makes the message loop come back to OnIdle after this many milliseconds.
+  virtual void WakeAfter(ULONG milliseconds) = 0;
+  virtual std::uint64_t NowMilliseconds() = 0;
+  virtual void Print(const std::string& text) = 0;     // standard output
+  virtual void Complain(const std::string& text) = 0;  // standard error
+
+  virtual BoxRecord DescribeDialog(HWND dialog, ULONG templateId) = 0;
+  virtual bool ApplyStep(HWND dialog, ULONG templateId, const ResponderStep& step,
+                         std::string& problem) = 0;
+  // Dismisses the dialog as the Escape key does (DID_CANCEL).
+  virtual void Cancel(HWND dialog) = 0;
+  // Presses the dialog's "Yes" button, else its "OK" button; false when it has neither.
+  virtual bool PressYes(HWND dialog, ULONG templateId) = 0;
+};
+
+class ScriptDriver {
+ public:
+  ScriptDriver(Script script, ScriptHost& host);
+
+  void OnIdle();
+  void OnDialog(HWND dialog, ULONG templateId);
+
+  // The script has ended (by `quit` or its last line) and the program has been asked to end.
+  bool quitting() const { return quitting_; }
+
+ private:
+  struct Responder {
+    int line;
+    ULONG templateId;
+    std::vector<ResponderStep> steps;
+  };
+
+  void Run(const Statement& statement);
+  void Quit();
+
+  Script script_;
+  ScriptHost& host_;
+  std::size_t next_ = 0;
+  bool running_ = false;  // inside OnIdle: a nested loop must not run statements
+  bool waiting_ = false;
+  std::uint64_t waitEnd_ = 0;
+  bool quitting_ = false;
+  std::deque<Responder> responders_;
+  std::vector<BoxRecord> boxes_;
+};
+
+}  // namespace os2::automation

@@ -1,0 +1,34 @@
+// What OS/2 reports about a host file: attributes, sizes and FAT-style
+// time stamps (FILESTATUS3, FILEFINDBUF3).
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "os2.h"
+
+namespace os2::dos {
+
+struct HostStatus {
+  bool directory = false;
+  ULONG attributes = FILE_NORMAL;
+  ULONG size = 0;       // bytes, 0xFFFFFFFF for anything larger
+  ULONG allocated = 0;  // bytes the host allocates for it, likewise limited
+  std::time_t created = 0;
+  std::time_t accessed = 0;
+  std::time_t written = 0;
+};
+
+// Attributes: FILE_DIRECTORY for directories; FILE_READONLY when the owner may
+// not write; FILE_HIDDEN for names starting with a dot. On a mounted FAT file
+// system the attribute byte stored in the directory entry is used instead.
+// Errors are OS/2 codes (2 or 3 for a missing name).
+APIRET QueryHostStatus(const std::string& hostPath, HostStatus& status);
+APIRET QueryHostStatusOfDescriptor(int fd, const std::string& hostPath, HostStatus& status);
+
+// A host time as a FAT date and time in local time, limited to 1980-2107.
+void ToFatDateTime(std::time_t time, FDATE& date, FTIME& clock);
+
+void FillFileStatus3(const HostStatus& status, FILESTATUS3& out);
+
+}  // namespace os2::dos

@@ -1,0 +1,99 @@
+#include "os2/dos/host_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "os2/dos/host_errors.h"
+
+namespace os2::dos {
+
+APIRET ReadDescriptor(int fd, void* buffer, ULONG length, ULONG* actual) {
+  ULONG done = 0;
+  while (done < length) {
+    ssize_t got = read(fd, static_cast<char*>(buffer) + done, length - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      if (done > 0) break;
+      if (actual) *actual = 0;
+      return ErrorFromErrno(errno);
+    }
+    if (got == 0) break;
+    done += static_cast<ULONG>(got);
+  }
+  if (actual) *actual = done;
+  return NO_ERROR;
+}
+
+APIRET WriteDescriptor(int fd, const void* buffer, ULONG length, ULONG* actual) {
+  ULONG done = 0;
+  while (done < length) {
+    ssize_t put = write(fd, static_cast<const char*>(buffer) + done, length - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      if (done > 0) break;
+      if (actual) *actual = 0;
+      return ErrorFromErrno(errno);
+    }
+    done += static_cast<ULONG>(put);
+  }
+  if (actual) *actual = done;
+  return NO_ERROR;
+}
+
+HostFile::HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite)
+    : fd_(fd), hostPath_(std::move(hostPath)), mayRead_(mayRead), mayWrite_(mayWrite) {}
+
+HostFile::~HostFile() { Close(); }
+
+APIRET HostFile::Read(void* buffer, ULONG length, ULONG* actual) {
+  if (!mayRead_) {
+    if (actual) *actual = 0;
+    return ERROR_ACCESS_DENIED;
+  }
+  int fd = fd_.load();
+  if (fd < 0) return ERROR_INVALID_HANDLE;
+  return ReadDescriptor(fd, buffer, length, actual);
+}
+
+APIRET HostFile::Write(const void* buffer, ULONG length, ULONG* actual) {
+  if (!mayWrite_) {
+    if (actual) *actual = 0;
+    return ERROR_ACCESS_DENIED;
+  }
+  int fd = fd_.load();
+  if (fd < 0) return ERROR_INVALID_HANDLE;
+  return WriteDescriptor(fd, buffer, length, actual);
+}
+
+APIRET HostFile::Seek(LONG distance, ULONG method, ULONG* newPosition) {
+  int fd = fd_.load();
+  if (fd < 0) return ERROR_INVALID_HANDLE;
+  long long base = 0;
+  if (method == FILE_CURRENT) {
+    off_t here = lseek(fd, 0, SEEK_CUR);
+    if (here < 0) return ErrorFromErrno(errno);
+    base = here;
+  } else if (method == FILE_END) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return ErrorFromErrno(errno);
+    base = status.st_size;
+  } else if (method != FILE_BEGIN) {
+    return ERROR_INVALID_FUNCTION;
+  }
+  long long target = base + distance;
+  if (target < 0) return ERROR_NEGATIVE_SEEK;
+  if (target > 0xFFFFFFFFll) return ERROR_INVALID_PARAMETER;
+  if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) return ErrorFromErrno(errno);
+  if (newPosition) *newPosition = static_cast<ULONG>(target);
+  return NO_ERROR;
+}
+
+APIRET HostFile::Close() {
+  int fd = fd_.exchange(-1);
+  if (fd >= 0) close(fd);
+  return NO_ERROR;
+}
+
+}  // namespace os2::dos

@@ -1,0 +1,112 @@
+// Presentation spaces and device contexts of windows: the space WinBeginPaint
+// hands out (drawing with the paint's painter), the cached space of WinGetPS,
+// and the window device context of WinOpenWindowDC.
+#include "os2/gpi/gpi_objects.h"
+#include "os2/gpi/paint_record.h"
+#include "os2/internal/seams.h"
+
+namespace os2::gpi {
+namespace {
+
+HPS AddWindowSpace(HWND window, QPainter* painter, bool cached) {
+  std::lock_guard lock(GpiLock());
+  PresentationSpace space;
+  space.surface = painter != nullptr ? Surface::Paint : Surface::Window;
+  space.window = window;
+  space.painter = painter;
+  space.cached = cached;
+  auto dc = Gpi().windowDeviceContexts.find(window);
+  space.deviceContext = dc != Gpi().windowDeviceContexts.end() ? dc->second : NULLHANDLE;
+  const HPS handle = NewGpiHandle();
+  Gpi().spaces.emplace(handle, std::move(space));
+  return handle;
+}
+
+}  // namespace
+
+HPS CreateWindowPS(HWND window, QPainter* painter) {
+  if (window == NULLHANDLE) {
+    return NULLHANDLE;
+  }
+  if (painter != nullptr) {
+    BeginPaintRecord(window);
+  }
+  return AddWindowSpace(window, painter, false);
+}
+
+void DestroyWindowPS(HPS ps) {
+  HWND paintedWindow = NULLHANDLE;
+  {
+    std::lock_guard lock(GpiLock());
+    auto found = Gpi().spaces.find(ps);
+    if (found == Gpi().spaces.end() || found->second.cached) {
+      return;
+    }
+    if (found->second.surface == Surface::Paint) {
+      paintedWindow = found->second.window;
+    }
+    Gpi().spaces.erase(found);
+  }
+  if (paintedWindow != NULLHANDLE) {
+    EndPaintRecord(paintedWindow);
+  }
+}
+
+HDC OpenWindowDC(HWND window) {
+  if (window == NULLHANDLE) {
+    return NULLHANDLE;
+  }
+  std::lock_guard lock(GpiLock());
+  auto found = Gpi().windowDeviceContexts.find(window);
+  if (found != Gpi().windowDeviceContexts.end()) {
+    return found->second;
+  }
+  DeviceContext context;
+  context.kind = DeviceKind::Window;
+  context.window = window;
+  const HDC handle = NewGpiHandle();
+  Gpi().deviceContexts.emplace(handle, std::move(context));
+  Gpi().windowDeviceContexts.emplace(window, handle);
+  return handle;
+}
+
+HWND WindowOfDC(HDC dc) {
+  std::lock_guard lock(GpiLock());
+  auto found = Gpi().deviceContexts.find(dc);
+  if (found == Gpi().deviceContexts.end() || found->second.kind != DeviceKind::Window) {
+    return NULLHANDLE;
+  }
+  return found->second.window;
+}
+
+}  // namespace os2::gpi
+
+HDC APIENTRY WinOpenWindowDC(HWND hwnd) { return os2::gpi::OpenWindowDC(hwnd); }
+
+HPS APIENTRY WinGetPS(HWND hwnd) {
+  if (hwnd == NULLHANDLE) {
+    return NULLHANDLE;
+  }
+  if (hwnd == HWND_DESKTOP) {
+    // The screen: fonts and attributes can be asked, drawing shows nowhere.
+    std::lock_guard lock(os2::gpi::GpiLock());
+    os2::gpi::PresentationSpace space;
+    space.surface = os2::gpi::Surface::Nowhere;
+    space.cached = true;
+    const HPS handle = os2::gpi::NewGpiHandle();
+    os2::gpi::Gpi().spaces.emplace(handle, std::move(space));
+    return handle;
+  }
+  return os2::gpi::AddWindowSpace(hwnd, nullptr, true);
+}
+
+BOOL APIENTRY WinReleasePS(HPS hps) {
+  std::lock_guard lock(os2::gpi::GpiLock());
+  auto& spaces = os2::gpi::Gpi().spaces;
+  auto found = spaces.find(hps);
+  if (found == spaces.end() || !found->second.cached) {
+    return FALSE;
+  }
+  spaces.erase(found);
+  return TRUE;
+}

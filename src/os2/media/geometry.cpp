@@ -1,0 +1,96 @@
+#include "os2/media/geometry.h"
+
+#include <algorithm>
+
+#include "os2.h"
+
+namespace os2::media {
+
+std::optional<DisketteFormat> DisketteFormatOfSize(std::uint64_t bytes) {
+  struct Entry {
+    std::uint64_t kib;
+    Geometry geometry;
+    std::uint8_t deviceType;
+  };
+  static constexpr Entry kFormats[] = {
+      {160, {40, 1, 8}, DEVTYPE_48TPI},  {180, {40, 1, 9}, DEVTYPE_48TPI},
+      {320, {40, 2, 8}, DEVTYPE_48TPI},  {360, {40, 2, 9}, DEVTYPE_48TPI},
+      {720, {80, 2, 9}, DEVTYPE_35},     {1200, {80, 2, 15}, DEVTYPE_96TPI},
+      {1440, {80, 2, 18}, DEVTYPE_UNKNOWN}, {2880, {80, 2, 36}, DEVTYPE_35_288M},
+  };
+  for (const Entry& entry : kFormats) {
+    if (bytes == entry.kib * 1024) return DisketteFormat{entry.geometry, entry.deviceType};
+  }
+  return std::nullopt;
+}
+
+std::optional<Geometry> GeometryFromMbr(const std::uint8_t* sector0, std::uint64_t totalSectors) {
+  if (sector0[510] != 0x55 || sector0[511] != 0xAA) return std::nullopt;
+  std::uint32_t heads = 0;
+  std::uint32_t sectors = 0;
+  struct End {
+    std::uint32_t cylinder, head, sector, lba;
+  };
+  End ends[4];
+  int count = 0;
+  for (int index = 0; index < 4; ++index) {
+    const std::uint8_t* entry = sector0 + 446 + 16 * index;
+    if (entry[4] == 0) continue;
+    std::uint32_t head = entry[5];
+    std::uint32_t sector = entry[6] & 0x3F;
+    std::uint32_t cylinder = entry[7] | ((entry[6] & 0xC0u) << 2);
+    std::uint32_t first = entry[8] | (entry[9] << 8) | (entry[10] << 16) | (std::uint32_t{entry[11]} << 24);
+    std::uint32_t size = entry[12] | (entry[13] << 8) | (entry[14] << 16) | (std::uint32_t{entry[15]} << 24);
+    if (sector == 0 || size == 0) continue;
+    heads = std::max(heads, head + 1);
+    sectors = std::max(sectors, sector);
+    ends[count++] = {cylinder, head, sector, first + size - 1};
+  }
+  if (count == 0 || heads == 0 || sectors == 0) return std::nullopt;
+  // The ends must agree with their LBA fields wherever the cylinder is not
+  // clipped at 1023 (entries beyond 8 GB keep the clipped value).
+  bool checked = false;
+  for (int index = 0; index < count; ++index) {
+    const End& end = ends[index];
+    if (end.cylinder >= 1023) continue;
+    std::uint64_t lba = (std::uint64_t{end.cylinder} * heads + end.head) * sectors + end.sector - 1;
+    if (lba != end.lba) return std::nullopt;
+    checked = true;
+  }
+  if (!checked && totalSectors < std::uint64_t{1024} * heads * sectors) return std::nullopt;
+  return Geometry{0, heads, sectors};
+}
+
+Geometry DefaultGeometry(std::uint64_t totalSectors) {
+  std::uint32_t heads = totalSectors <= std::uint64_t{1024} * 16 * 63 ? 16 : 255;
+  return Geometry{0, heads, 63};
+}
+
+Geometry LbaAssistedGeometry(std::uint64_t totalSectors) {
+  static constexpr std::uint32_t kHeads[] = {16, 32, 64, 128};
+  for (std::uint32_t heads : kHeads) {
+    if (totalSectors <= std::uint64_t{1024} * heads * 63) return Geometry{0, heads, 63};
+  }
+  return Geometry{0, 255, 63};
+}
+
+Geometry FitCylinders(Geometry shape, std::uint64_t totalSectors) {
+  Geometry result = shape;
+  result.heads = std::clamp<std::uint32_t>(result.heads, 1, 65535);
+  result.sectorsPerTrack = std::clamp<std::uint32_t>(result.sectorsPerTrack, 1, 65535);
+  std::uint32_t maxSectorsPerTrack = std::max<std::uint32_t>(1, 65535 / result.heads);
+  if (result.sectorsPerTrack > maxSectorsPerTrack) result.sectorsPerTrack = maxSectorsPerTrack;
+  if (totalSectors / result.TrackSectors() > 65535) {
+    std::uint64_t wanted = (totalSectors + std::uint64_t{result.heads} * 65535 - 1) /
+                           (std::uint64_t{result.heads} * 65535);
+    result.sectorsPerTrack = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(wanted, result.sectorsPerTrack, maxSectorsPerTrack));
+  }
+  std::uint64_t cylinders = totalSectors / result.TrackSectors();
+  // A medium smaller than one cylinder still has one (partly present) cylinder.
+  if (cylinders == 0) cylinders = 1;
+  result.cylinders = static_cast<std::uint32_t>(std::min<std::uint64_t>(cylinders, 65535));
+  return result;
+}
+
+}  // namespace os2::media

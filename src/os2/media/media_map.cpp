@@ -1,0 +1,284 @@
+#include "os2/media/media_map.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "os2/internal/layer_options.h"
+#include "os2/media/block_devices.h"
+#include "os2/media/demo_media.h"
+#include "os2/media/file_system_probe.h"
+#include "os2/media/media_statement.h"
+
+namespace os2::media {
+
+namespace {
+
+// The geometry of a whole disk or of a stand-alone volume: the chs= option;
+// a block device's own (else LBA-assisted); a diskette's by its size; the
+// one the MBR's entries imply; else 16 or 255 heads x 63.
+Geometry ChooseGeometry(const Medium& medium, const MediaOptions& options, bool partitioned) {
+  const std::uint64_t sectors = medium.Sectors();
+  if (options.chs) return *options.chs;
+  if (medium.IsBlockDevice()) {
+    return FitCylinders(medium.DriverGeometry().value_or(LbaAssistedGeometry(sectors)), sectors);
+  }
+  if (std::optional<DisketteFormat> diskette = DisketteFormatOfSize(medium.Bytes())) return diskette->geometry;
+  if (partitioned) {
+    std::uint8_t sector0[kSectorBytes];
+    if (medium.Read(0, sector0, sizeof sector0) == NO_ERROR) {
+      if (std::optional<Geometry> fromMbr = GeometryFromMbr(sector0, sectors)) {
+        return FitCylinders(*fromMbr, sectors);
+      }
+    }
+  }
+  return FitCylinders(DefaultGeometry(sectors), sectors);
+}
+
+// A disk without a partition table whose sector 0 starts a file system
+// (a superfloppy) is one volume.
+std::optional<Partition> WholeDiskVolume(const Medium& medium) {
+  VolumeSpan span{&medium, 0, medium.Sectors() * kSectorBytes};
+  VolumeProbe probe;
+  if (ProbeVolume(span, probe) != NO_ERROR || probe.kind == FileSystemKind::None) return std::nullopt;
+  return Partition{0, 0, medium.Sectors(), false, 0};
+}
+
+struct Letters {
+  std::array<bool, 26> taken{};
+  // The first free letter from C on, or 0.
+  char Next() {
+    for (int index = 2; index < 26; ++index) {
+      if (!taken[index]) {
+        taken[index] = true;
+        return static_cast<char>('A' + index);
+      }
+    }
+    return 0;
+  }
+};
+
+void AssignLetter(MediaMap& map, Letters& letters, int diskIndex, const Partition& partition) {
+  char letter = letters.Next();
+  if (letter == 0) return;
+  const DiskEntry& disk = *map.disks[static_cast<std::size_t>(diskIndex)];
+  DriveEntry& drive = map.drives[static_cast<std::size_t>(letter - 'A')];
+  drive.exists = true;
+  drive.medium = disk.medium;
+  drive.firstSector = partition.firstSector;
+  drive.sectors = partition.sectors;
+  drive.disk = diskIndex;
+  drive.partitionType = partition.type;
+  drive.geometry = disk.geometry;
+  drive.absoluteFirstSector = partition.firstSector;
+}
+
+// DOS order: for each disk its first recognised primary, then for each disk
+// the logical drives of its extended chain, then the remaining primaries.
+void AssignDosLetters(MediaMap& map, Letters& letters) {
+  std::array<const Partition*, 4> firstPrimary{};
+  for (int disk = 0; disk < 4; ++disk) {
+    if (!map.disks[disk]) continue;
+    for (const Partition& partition : map.disks[disk]->partitions) {
+      if (!partition.logical && IsRecognisedPartitionType(partition.type)) {
+        firstPrimary[disk] = &partition;
+        break;
+      }
+    }
+    if (firstPrimary[disk] == nullptr && map.disks[disk]->partitions.size() == 1 &&
+        map.disks[disk]->partitions[0].type == 0) {
+      firstPrimary[disk] = &map.disks[disk]->partitions[0];  // a whole-disk volume
+    }
+    if (firstPrimary[disk] != nullptr) AssignLetter(map, letters, disk, *firstPrimary[disk]);
+  }
+  for (int disk = 0; disk < 4; ++disk) {
+    if (!map.disks[disk]) continue;
+    for (const Partition& partition : map.disks[disk]->partitions) {
+      if (partition.logical && IsRecognisedPartitionType(partition.type)) {
+        AssignLetter(map, letters, disk, partition);
+      }
+    }
+  }
+  for (int disk = 0; disk < 4; ++disk) {
+    if (!map.disks[disk]) continue;
+    for (const Partition& partition : map.disks[disk]->partitions) {
+      if (!partition.logical && &partition != firstPrimary[disk] &&
+          IsRecognisedPartitionType(partition.type)) {
+        AssignLetter(map, letters, disk, partition);
+      }
+    }
+  }
+}
+
+void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptions& options) {
+  std::shared_ptr<Medium> medium;
+  std::string message;
+  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
+    map.messages.push_back("disk " + std::to_string(index) + ": " + message);
+    return;
+  }
+  DiskEntry disk;
+  disk.partitions = ReadPartitions(*medium);
+  if (disk.partitions.empty()) {
+    if (std::optional<Partition> whole = WholeDiskVolume(*medium)) disk.partitions.push_back(*whole);
+  }
+  disk.geometry = ChooseGeometry(*medium, options, !disk.partitions.empty());
+  disk.medium = std::move(medium);
+  map.disks[static_cast<std::size_t>(index)] = std::move(disk);
+}
+
+void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOptions& options) {
+  DriveEntry& drive = map.drives[static_cast<std::size_t>(letter - 'A')];
+  drive = DriveEntry{};
+  drive.exists = true;
+  if (path.empty()) return;  // a drive without a medium
+  std::shared_ptr<Medium> medium;
+  std::string message;
+  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
+    map.messages.push_back(std::string("drive ") + letter + ": " + message);
+    return;
+  }
+  drive.sectors = medium->Sectors();
+  drive.diskette = DisketteFormatOfSize(medium->Bytes());
+  drive.geometry = ChooseGeometry(*medium, options, false);
+  if (medium->IsBlockDevice()) {
+    if (std::optional<std::uint64_t> start = PartitionStartSector(medium->Device())) {
+      drive.absoluteFirstSector = *start;
+    }
+  }
+  drive.medium = std::move(medium);
+}
+
+std::string ReadWholeFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct MapHolder {
+  std::mutex lock;
+  std::shared_ptr<const MediaMap> map;
+};
+
+MapHolder& Holder() {
+  static MapHolder holder;
+  return holder;
+}
+
+}  // namespace
+
+int MediaMap::DiskCount() const {
+  for (int index = 3; index >= 0; --index) {
+    if (disks[static_cast<std::size_t>(index)]) return index + 1;
+  }
+  return 0;
+}
+
+const DriveEntry* MediaMap::Drive(char letter) const {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return nullptr;
+  const DriveEntry& drive = drives[static_cast<std::size_t>(letter - 'A')];
+  return drive.exists ? &drive : nullptr;
+}
+
+std::vector<std::string> CollectMediaStatements(std::vector<std::string>& messages) {
+  std::vector<std::string> statements;
+  const config::LayerOptions& options = config::CurrentOptions();
+  if (options.demo) {
+    std::string message;
+    statements = DemoMediaStatements(message);
+    if (!message.empty()) messages.push_back(message);
+  }
+  if (const char* environment = std::getenv("KELVOR_MEDIA")) {
+    for (std::string& statement : SplitMediaText(environment)) statements.push_back(std::move(statement));
+  }
+  for (const config::MediaSource& source : options.media) {
+    if (source.kind == config::MediaSource::Kind::Statement) {
+      statements.push_back(source.text);
+      continue;
+    }
+    bool ok = false;
+    std::string text = ReadWholeFile(source.text, ok);
+    if (!ok) {
+      messages.push_back("media file " + source.text + " cannot be read");
+      continue;
+    }
+    for (std::string& statement : SplitMediaText(text)) statements.push_back(std::move(statement));
+  }
+  return statements;
+}
+
+MediaMap BuildMediaMap(const std::vector<std::string>& statements,
+                       const std::function<std::vector<std::string>()>& defaultDisks) {
+  MediaMap map;
+  std::array<std::optional<MediaStatement>, 4> diskStatements;
+  std::array<std::optional<MediaStatement>, 26> driveStatements;
+  bool anyDiskStatement = false;
+  for (const std::string& text : statements) {
+    std::string error;
+    std::optional<MediaStatement> statement = ParseMediaStatement(text, error);
+    if (!statement) {
+      map.messages.push_back("\"" + text + "\": " + error);
+      continue;
+    }
+    if (statement->target == MediaStatement::Target::Disk) {
+      anyDiskStatement = true;
+      diskStatements[static_cast<std::size_t>(statement->disk)] = std::move(statement);
+    } else {
+      driveStatements[static_cast<std::size_t>(statement->letter - 'A')] = std::move(statement);
+    }
+  }
+  if (anyDiskStatement) {
+    for (int index = 0; index < 4; ++index) {
+      const std::optional<MediaStatement>& statement = diskStatements[static_cast<std::size_t>(index)];
+      if (statement && !statement->path.empty()) AddDisk(map, index, statement->path, statement->options);
+    }
+  } else if (defaultDisks) {
+    // The machine's disks, those that can be opened, in order.
+    int index = 0;
+    for (const std::string& path : defaultDisks()) {
+      if (index == 4) break;
+      std::shared_ptr<Medium> probe;
+      std::string ignored;
+      if (Medium::Open(path, MediaOptions{}, probe, ignored) != NO_ERROR) continue;
+      probe.reset();
+      AddDisk(map, index++, path, MediaOptions{});
+    }
+  }
+  Letters letters;
+  for (int index = 0; index < 26; ++index) {
+    const std::optional<MediaStatement>& statement = driveStatements[static_cast<std::size_t>(index)];
+    if (!statement) continue;
+    letters.taken[static_cast<std::size_t>(index)] = true;
+    AddDrive(map, static_cast<char>('A' + index), statement->path, statement->options);
+  }
+  AssignDosLetters(map, letters);
+  return map;
+}
+
+std::shared_ptr<const MediaMap> CurrentMediaMap() {
+  MapHolder& holder = Holder();
+  std::lock_guard<std::mutex> guard(holder.lock);
+  if (!holder.map) {
+    std::vector<std::string> messages;
+    std::vector<std::string> statements = CollectMediaStatements(messages);
+    auto map = std::make_shared<MediaMap>(BuildMediaMap(statements, WholeDiskDevicePaths));
+    messages.insert(messages.end(), map->messages.begin(), map->messages.end());
+    map->messages = messages;
+    for (const std::string& message : messages) std::fprintf(stderr, "media: %s\n", message.c_str());
+    holder.map = std::move(map);
+  }
+  return holder.map;
+}
+
+void RebuildMediaMap() {
+  MapHolder& holder = Holder();
+  std::lock_guard<std::mutex> guard(holder.lock);
+  holder.map.reset();
+}
+
+}  // namespace os2::media

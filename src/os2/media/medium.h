@@ -1,0 +1,89 @@
+// An opened medium: an image file or a block device, read and written as
+// bytes. Sector k of 512 bytes is bytes [512k, 512k + 512).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os2.h"
+#include "os2/media/geometry.h"
+#include "os2/media/media_statement.h"
+
+namespace os2::media {
+
+class MediumLock;
+
+class Medium {
+ public:
+  // Opens PATH for reading and writing, or for reading only when the options
+  // say "ro" or the file is not writable. Answers 2 / 110 with a message.
+  static APIRET Open(const std::string& path, const MediaOptions& options,
+                     std::shared_ptr<Medium>& medium, std::string& message);
+  ~Medium();
+  Medium(const Medium&) = delete;
+  Medium& operator=(const Medium&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::uint64_t Bytes() const { return bytes_; }
+  std::uint64_t Sectors() const { return bytes_ / kSectorBytes; }
+  bool ReadOnly() const { return readOnly_; }
+  bool IsBlockDevice() const { return blockDevice_; }
+  dev_t Device() const { return device_; }
+  // The geometry the driver reports for a block device (HDIO_GETGEO).
+  std::optional<Geometry> DriverGeometry() const { return driverGeometry_; }
+
+  // Transfers within the medium. 27 when a byte lies beyond the end, 23 for a
+  // simulated bad sector or an I/O error; writes: 19 on read-only media, 108
+  // where a mounted file system lives or the medium is locked by another
+  // handle (unless `holder` is that handle's lock).
+  APIRET Read(std::uint64_t offset, void* buffer, std::size_t length) const;
+  APIRET Write(std::uint64_t offset, const void* buffer, std::size_t length,
+               const MediumLock* holder = nullptr);
+  // Writes cached data through to the medium.
+  APIRET Flush();
+
+  // Whether bytes [offset, offset + length) hold a file system in use.
+  bool InUse(std::uint64_t offset, std::uint64_t length) const;
+  // Whether another handle or process holds the medium's lock.
+  bool LockedByOther(const MediumLock* holder) const;
+
+ private:
+  friend class MediumLock;
+  Medium() = default;
+  bool TouchesBadSector(std::uint64_t offset, std::size_t length) const;
+
+  std::string path_;
+  int fd_ = -1;
+  std::uint64_t bytes_ = 0;
+  bool readOnly_ = false;
+  bool blockDevice_ = false;
+  dev_t device_ = 0;     // of the block device, or of the file system holding the image
+  ino_t inode_ = 0;      // of the image
+  std::optional<Geometry> driverGeometry_;
+  std::vector<SectorRange> bad_;
+};
+
+// The exclusive lock of a medium (DSK_LOCKDRIVE): one holder among all
+// handles of all processes. Released on destruction.
+class MediumLock {
+ public:
+  MediumLock() = default;
+  ~MediumLock();
+  MediumLock(const MediumLock&) = delete;
+  MediumLock& operator=(const MediumLock&) = delete;
+  // 108 when another holds it or bytes [offset, offset + length) are in use.
+  APIRET Acquire(const Medium& medium, std::uint64_t offset, std::uint64_t length);
+  // ERROR_NOT_LOCKED (158) when this lock is not held.
+  APIRET Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace os2::media

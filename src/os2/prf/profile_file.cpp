@@ -1,0 +1,197 @@
+#include "os2/prf/profile_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "os2/internal/layer_options.h"
+
+namespace os2::prf {
+namespace {
+
+std::atomic<WriteFault> writeFault{WriteFault::None};
+std::mutex changeMutex;  // one change at a time within the process
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { Reset(); }
+  int get() const { return fd_; }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+  passwd entry{};
+  passwd* result = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &result) == 0 && result != nullptr &&
+      result->pw_dir != nullptr) {
+    return result->pw_dir;
+  }
+  return "/";
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void MakeFolders(const std::string& folder) {
+  if (folder.empty() || folder == "/" || folder == ".") return;
+  struct stat info {};
+  if (stat(folder.c_str(), &info) == 0) return;
+  MakeFolders(FolderOf(folder));
+  mkdir(folder.c_str(), 0700);
+}
+
+// A profile reached through a symbolic link is replaced where the link points.
+std::string ResolvedTarget(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) != nullptr) return resolved;
+  }
+  return path;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// Opens the profile and takes its exclusive lock. A writer that got the lock on
+// a file that has meanwhile been replaced tries again on the new one.
+bool LockProfile(const std::string& target, FileDescriptor& locked) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    locked.Reset(open(target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
+    if (locked.get() < 0) return false;
+    int status;
+    do {
+      status = flock(locked.get(), LOCK_EX);
+    } while (status != 0 && errno == EINTR);
+    if (status != 0) return false;
+    struct stat held {}, current {};
+    if (fstat(locked.get(), &held) == 0 && stat(target.c_str(), &current) == 0 &&
+        held.st_dev == current.st_dev && held.st_ino == current.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Temporaries left by a writer that died; none can be in use while we hold the lock.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return;
+  while (dirent* entry = readdir(directory)) {
+    std::string name = entry->d_name;
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+      unlinkat(dirfd(directory), name.c_str(), 0);
+    }
+  }
+  closedir(directory);
+}
+
+bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode) {
+  const std::string folder = FolderOf(target);
+  std::string temporary = folder + "/" + BaseNameOf(target) + ".tmp.XXXXXX";
+  FileDescriptor out(mkostemp(temporary.data(), O_CLOEXEC));
+  if (out.get() < 0) return false;
+  bool written = fchmod(out.get(), mode) == 0 && WriteAll(out.get(), text) && fsync(out.get()) == 0;
+  out.Reset();
+  WriteFault fault = writeFault.load();
+  if (written && fault == WriteFault::StopBeforeRename) return false;  // the temporary stays
+  bool renamed = written && fault != WriteFault::RenameFails &&
+                 rename(temporary.c_str(), target.c_str()) == 0;
+  if (!renamed) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  FileDescriptor directory(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) fsync(directory.get());
+  return true;
+}
+
+}  // namespace
+
+std::string ProfilePath() {
+  const std::string& chosen = os2::config::CurrentOptions().profilePath;
+  if (!chosen.empty()) return chosen;
+  std::string configHome;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+    configHome = xdg;
+  } else {
+    configHome = HomeDirectory() + "/.config";
+  }
+  return configHome + "/kelvor/os2.ini";
+}
+
+ProfileDocument ReadProfile(const std::string& path) {
+  FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return {};
+  struct stat info {};
+  if (fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  return ProfileDocument::Parse(ReadAll(in.get()));
+}
+
+bool ChangeProfile(const std::string& path, const std::function<bool(ProfileDocument&)>& change) {
+  std::lock_guard<std::mutex> guard(changeMutex);
+  MakeFolders(FolderOf(path));
+  const std::string target = ResolvedTarget(path);
+  FileDescriptor locked;
+  if (!LockProfile(target, locked)) return false;
+  struct stat info {};
+  if (fstat(locked.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  RemoveStaleTemporaries(FolderOf(target), BaseNameOf(target) + ".tmp.");
+
+  ProfileDocument document = ProfileDocument::Parse(ReadAll(locked.get()));
+  if (!change(document)) return false;
+  return ReplaceFile(target, document.Format(), info.st_mode & 07777);
+}
+
+void SetWriteFaultForTesting(WriteFault fault) { writeFault.store(fault); }
+
+}  // namespace os2::prf

@@ -1,0 +1,14 @@
+// The dialog templates of KELVOR, as tables for the window system.
+#pragma once
+
+#include "os2.h"
+
+namespace kelvor {
+
+extern const KVRDLGTEMPLATE warningBoxTemplate;   // 4753
+extern const KVRDLGTEMPLATE noticeBoxTemplate;    // 4756
+extern const KVRDLGTEMPLATE questionBoxTemplate;  // 4763
+extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
+extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
+
+}  // namespace kelvor

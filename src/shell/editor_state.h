@@ -1,0 +1,211 @@
+// EditorState: the one record of what KELVOR shows, where, with which geometry,
+// into which buffer and how. Every subsystem reads and writes it directly.
+//
+// Several display options have no field here: their only store is the check
+// mark of their menu item (see option_items.h).
+#pragma once
+
+#include <cstdint>
+
+#include "os2.h"
+
+namespace kelvor {
+
+// What the main window shows. The numbers are stored and compared.
+enum class EditorMode : std::uint8_t {
+  Idle = 0,
+  Busy = 1,
+  SurfaceDiskette = 3,
+  SurfaceDisk = 4,
+  FileOpened = 5,
+  FileForward = 6,
+  FileBackward = 7,
+  FilePointerSet = 8,
+  Disk0 = 10,
+  Disk1 = 11,
+  Disk2 = 12,
+  Disk3 = 13,
+  PartitionView = 16,
+  Volume = 20,
+  Map = 40,
+};
+
+// Disk0 ... Disk3.
+constexpr bool IsDiskMode(EditorMode mode) {
+  return mode >= EditorMode::Disk0 && mode <= EditorMode::Disk3;
+}
+// The mode of physical disk n (0-3).
+constexpr EditorMode DiskMode(unsigned disk) {
+  return static_cast<EditorMode>(static_cast<unsigned>(EditorMode::Disk0) + (disk & 3));
+}
+// The disk number (0-3) of a disk mode.
+constexpr unsigned DiskNumberOf(EditorMode mode) {
+  return (static_cast<unsigned>(mode) - static_cast<unsigned>(EditorMode::Disk0)) & 3;
+}
+
+// The five display colours, and the colour code of each as it goes into a
+// cell attribute (background code x 16 + foreground code).
+enum ColourIndex : std::uint8_t { Black = 0, White = 1, Red = 2, Green = 3, Blue = 4 };
+inline constexpr int kColourCount = 5;
+inline constexpr unsigned char kColourCodes[kColourCount] = {0x0, 0xF, 0x4, 0x2, 0x1};
+
+// The colour code of an index; an index outside the table counts as Black.
+constexpr unsigned char ColourCode(unsigned index) {
+  return index < kColourCount ? kColourCodes[index] : kColourCodes[Black];
+}
+constexpr unsigned char ColourAttribute(unsigned backgroundIndex, unsigned foregroundIndex) {
+  return static_cast<unsigned char>(ColourCode(backgroundIndex) * 16 + ColourCode(foregroundIndex));
+}
+
+// The geometry of a physical disk as the device reports it.
+struct DiskGeometry {
+  USHORT cylinders;
+  USHORT heads;
+  USHORT sectorsPerTrack;
+  ULONG totalSectors;  // cylinders x heads x sectors per track
+};
+
+// One sector image: room for the largest sector size, plus one byte.
+inline constexpr unsigned kSectorBufferSize = 1025;
+struct SectorBuffer {
+  unsigned char bytes[kSectorBufferSize];
+};
+
+inline constexpr int kNavigationButtonCount = 11;
+inline constexpr int kMapTextLineCount = 13;
+inline constexpr int kMapTextLineLength = 80;
+inline constexpr int kProgramTitleLength = 80;
+inline constexpr int kSurfaceTargets = 6;  // disks 0-3, diskettes A and B
+inline constexpr int kDriveLetters = 26;
+
+// Values of errorMode beyond the count of reported window-system errors.
+inline constexpr unsigned char kErrorModeDisplay = 99;
+inline constexpr unsigned char kErrorModeCancel = 100;
+inline constexpr unsigned char kErrorModeIgnore = 101;
+
+struct EditorState {
+  // 1. Mode and target
+  EditorMode mode = EditorMode::Idle;
+  char driveSpec[3] = {0, 0, 0};  // "A:" ... "Z:" for DosOpen
+  char diskSpec[3] = {0, 0, 0};   // "1:" ... "4:" for DosPhysicalDisk (disk 0-3)
+  char mapReturnDrive = 0;
+  EditorMode mapReturnMode = EditorMode::Idle;
+  char zapDrive = 0;                                // 'A' or 'B'
+  unsigned char surfaceBusy[kSurfaceTargets] = {};  // disk 0-3, diskette A, diskette B
+  char surveyScope = 'A';                           // 'A', 'B' or 'H'
+
+  // 2. Position
+  ULONG volumeSector = 0;  // disk-absolute: includes the volume's hidden sectors
+  ULONG diskSector = 0;
+  ULONG cursorOffset = 0;
+  unsigned char entryIndex = 0;  // 0-15
+  ULONG savedSector = 0;
+  BOOL secondHalfShown = 0;
+  BOOL rootSelected = 0;
+  USHORT directorySectorCount = 0;
+
+  // 3. Geometry
+  DiskGeometry diskGeometry = {};
+  BIOSPARAMETERBLOCK volumeBpb = {};
+  ULONG volumeSize = 0;
+  BOOL nonDosMode = 0;
+  // The in-memory FAT of the current volume and what is derived from it.
+  unsigned char* fatCopy = nullptr;
+  ULONG fatCopySize = 0;
+  BOOL fatCopyLoaded = 0;
+  BOOL fat16 = 0;
+  ULONG clusterCount = 0;
+  // The allocation record of the current volume (DosQueryFSInfo level 1).
+  FSALLOCATE volumeAllocation = {};
+  // Per drive letter: the letter when the drive exists (else 0), and the first
+  // character of its file-system driver name ('R' for a drive not ready).
+  char driveTable[kDriveLetters] = {};
+  char fileSystemTable[kDriveLetters] = {};
+
+  // 4. File target
+  char* pathBuffer = nullptr;  // maximum path length + 1 bytes, allocated at start-up
+  char* fileName = nullptr;    // heap copy of the name last opened, saved or loaded
+  char lastFileName[CCHMAXPATH] = {};
+  ULONG fileOffset = 0;
+  ULONG lastBlockOffset = 0;
+  ULONG blockLength = 0;
+
+  // 5. Sector buffers
+  SectorBuffer* firstBuffer = nullptr;
+  SectorBuffer* secondBuffer = nullptr;
+  SectorBuffer* activeBuffer = nullptr;
+  BOOL clean = 1;
+  BOOL blockShown = 0;
+
+  // 6. Display geometry
+  USHORT psColumns = 76;
+  USHORT psRows = 32;
+  SHORT cellWidth = 8;
+  SHORT cellHeight = 8;
+  SHORT defaultCellWidth = 8;
+  SHORT defaultCellHeight = 8;
+  SHORT visibleRows = 31;
+  SHORT visibleColumns = 76;
+  struct {
+    SHORT row;
+    SHORT column;
+  } savedOrigin = {0, 0};
+  LONG screenWidth = 0;
+  LONG screenHeight = 0;
+  LONG vScrollWidth = 0;
+  LONG hScrollHeight = 0;
+  LONG sizeBorderWidth = 0;
+  LONG sizeBorderHeight = 0;
+  LONG titleBarHeight = 0;
+  LONG menuHeight = 0;
+  unsigned char* screenBuffer = nullptr;  // 4 bytes a cell
+  USHORT screenBufferLength = 0;
+
+  // 7. Display and editing options (the others are menu check marks)
+  unsigned char foregroundIndex = White;
+  unsigned char backgroundIndex = Blue;
+  unsigned char textAttribute = 0x1F;
+  ULONG fontCellWidth = 8;
+  ULONG fontCellHeight = 8;
+
+  // 8. Activity and error flags
+  BOOL printing = 0;
+  BOOL assistantOpen = 0;
+  BOOL messageShown = 0;
+  BOOL mapShown = 0;
+  USHORT savedButtonStates = 0;
+  unsigned char errorMode = 0;
+
+  // 9. Shell handles and run data
+  HAB anchorBlock = NULLHANDLE;
+  HMQ messageQueue = NULLHANDLE;
+  HWND frameWindow = NULLHANDLE;
+  HWND clientWindow = NULLHANDLE;
+  HWND statusWindow = NULLHANDLE;
+  HWND buttons[kNavigationButtonCount] = {};  // NxtSec ... Ctrl-t, in id order 4742-4752
+  HWND returnBar = NULLHANDLE;
+  HWND assistantWindow = NULLHANDLE;  // the modeless directory-entry assistant, while open
+  HVPS presentationSpace = NULLHANDLE;
+  HDC deviceContext = NULLHANDLE;
+  PFNWP oldFrameProcedure = nullptr;
+  HMQ printQueue = NULLHANDLE;
+  HPOINTER programIcon = NULLHANDLE;
+  char programTitle[kProgramTitleLength + 1] = {};
+  int argumentCount = 0;
+  char* firstArgument = nullptr;
+  USHORT osVersion = 0;  // major x 256 + minor
+  char (*mapTextLines)[kMapTextLineLength] = nullptr;  // kMapTextLineCount lines
+};
+
+// The process-wide instance.
+extern EditorState editor;
+
+// Start-up work memory: mapTextLines (13 x 80 zero bytes), the 1st buffer
+// (bytes 0-511 = 0xF6), the 2nd buffer (byte i = i mod 256 for i = 0-511).
+// activeBuffer is left for the caller, which chooses it from the menu. Returns
+// false, with nothing allocated, when memory cannot be had.
+bool AllocateWorkMemory();
+// Frees what AllocateWorkMemory gave; the references become null.
+void FreeWorkMemory();
+
+}  // namespace kelvor
