@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -232,6 +234,32 @@ TEST_F(ProfileCalls, AnInterruptedWriteLeavesTheOldProfile) {
   os2::prf::SetWriteFaultForTesting(os2::prf::WriteFault::None);
   ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "KELVOR", "k", "new"));
   EXPECT_EQ(Query(HINI_USERPROFILE, "KELVOR", "k"), std::string("new\0", 4));
+  EXPECT_EQ(FolderEntries(folder_.path()), (std::vector<std::string>{"os2.ini"}));
+}
+
+TEST_F(ProfileCalls, TwoProcessesWritingAtOnceLoseNoRecord) {
+  constexpr int kWrites = 40;
+  auto writeMany = [](const char* prefix) {
+    for (int i = 0; i < kWrites; ++i) {
+      std::string key = std::string(prefix) + std::to_string(i);
+      if (!PrfWriteProfileString(HINI_USERPROFILE, "Shared", key.c_str(), prefix)) return false;
+    }
+    return true;
+  };
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(writeMany("child") ? 0 : 1);
+  EXPECT_TRUE(writeMany("parent"));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (const char* prefix : {"child", "parent"}) {
+    for (int i = 0; i < kWrites; ++i) {
+      std::string key = std::string(prefix) + std::to_string(i);
+      EXPECT_EQ(Query(HINI_USERPROFILE, "Shared", key.c_str()), std::string(prefix) + '\0') << key;
+    }
+  }
   EXPECT_EQ(FolderEntries(folder_.path()), (std::vector<std::string>{"os2.ini"}));
 }
 

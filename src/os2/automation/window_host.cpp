@@ -213,6 +213,9 @@ class WindowHost : public ScriptHost {
   }
 
   void CaptureScreen(DumpState& state) override {
+    // Windows shown since the last turn may not have been exposed yet: let Qt
+    // deliver what it holds, then paint every window now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     os2::pm::RepaintAllWindows();
     HWND frame = MainFrame();
     if (frame != NULLHANDLE) state.title = TextOf(frame);

@@ -57,6 +57,10 @@ void RepaintAllWindows();
 // (template 0) has been initialised and is about to run its modal loop.
 void SetIdleHandler(std::function<void()> handler);
 void SetDialogHandler(std::function<void(HWND dialog, ULONG templateId)> handler);
+
+// Records a failure of a PM-style call (GPI, VIO presentation spaces) for
+// WinGetLastError: MAKEERRORID(severity, PMERR_ number).
+void RecordError(ERRORID error);
 }  // namespace os2::pm
 
 // ---- gpi (implemented in gpi/) ----

@@ -724,34 +724,6 @@ typedef struct _MENUITEM {
   ULONG hItem;
 } MENUITEM, *PMENUITEM;
 
-#define WinCheckMenuItem(hwndMenu, usId, fCheck)                                          \
-  ((BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(usId, TRUE),        \
-                               MPFROM2SHORT(MIA_CHECKED, (fCheck) ? MIA_CHECKED : 0))))
-#define WinIsMenuItemChecked(hwndMenu, usId)                                              \
-  ((BOOL)(LONGFROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(usId, TRUE),     \
-                                MPFROMLONG(MIA_CHECKED))) != 0))
-#define WinEnableMenuItem(hwndMenu, usId, fEnable)                                        \
-  ((BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(usId, TRUE),        \
-                               MPFROM2SHORT(MIA_DISABLED, (fEnable) ? 0 : MIA_DISABLED))))
-#define WinIsMenuItemEnabled(hwndMenu, usId)                                              \
-  ((BOOL)(LONGFROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(usId, TRUE),     \
-                                MPFROMLONG(MIA_DISABLED))) == 0))
-#define WinIsMenuItemValid(hwndMenu, usId)                                                \
-  ((BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_ISITEMVALID, MPFROM2SHORT(usId, TRUE), MPFROMLONG(FALSE))))
-
-// Convenience macros of PM for dialog controls
-#define WinEnableControl(hwndDlg, id, fEnable) WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable)
-#define WinIsControlEnabled(hwndDlg, id) WinIsWindowEnabled(WinWindowFromID(hwndDlg, id))
-#define WinCheckButton(hwndDlg, id, usCheckState) \
-  ((ULONG)LONGFROMMR(WinSendDlgItemMsg(hwndDlg, id, BM_SETCHECK, MPFROMSHORT(usCheckState), MPVOID)))
-#define WinQueryButtonCheckstate(hwndDlg, id) \
-  ((ULONG)LONGFROMMR(WinSendDlgItemMsg(hwndDlg, id, BM_QUERYCHECK, MPVOID, MPVOID)))
-#define WinInsertLboxItem(hwndLbox, index, psz) \
-  ((LONG)LONGFROMMR(WinSendMsg(hwndLbox, LM_INSERTITEM, MPFROMLONG(index), MPFROMP(psz))))
-#define WinQueryLboxCount(hwndLbox) ((LONG)LONGFROMMR(WinSendMsg(hwndLbox, LM_QUERYITEMCOUNT, MPVOID, MPVOID)))
-#define WinQueryLboxSelectedItem(hwndLbox) \
-  ((LONG)LONGFROMMR(WinSendMsg(hwndLbox, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID)))
-
 // ---------------------------------------------------------------------------
 // Accelerators
 #define AF_CHAR 0x0001
@@ -999,6 +971,53 @@ BOOL APIENTRY WinPtInRect(HAB hab, const RECTL* prcl, const POINTL* pptl);
 BOOL APIENTRY WinIntersectRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
 BOOL APIENTRY WinUnionRect(HAB hab, PRECTL prclDst, const RECTL* prclSrc1, const RECTL* prclSrc2);
 
+
+// ---------------------------------------------------------------------------
+// PM's convenience "macros", as inline functions so that a call may stand as
+// a statement.
+inline BOOL WinCheckMenuItem(HWND hwndMenu, USHORT usId, BOOL fCheck) {
+  return (BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(usId, TRUE),
+                                     MPFROM2SHORT(MIA_CHECKED, fCheck ? MIA_CHECKED : 0)));
+}
+inline BOOL WinIsMenuItemChecked(HWND hwndMenu, USHORT usId) {
+  return LONGFROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(usId, TRUE), MPFROMLONG(MIA_CHECKED))) != 0;
+}
+inline BOOL WinEnableMenuItem(HWND hwndMenu, USHORT usId, BOOL fEnable) {
+  return (BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(usId, TRUE),
+                                     MPFROM2SHORT(MIA_DISABLED, fEnable ? 0 : MIA_DISABLED)));
+}
+inline BOOL WinIsMenuItemEnabled(HWND hwndMenu, USHORT usId) {
+  return LONGFROMMR(WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(usId, TRUE), MPFROMLONG(MIA_DISABLED))) == 0;
+}
+inline BOOL WinIsMenuItemValid(HWND hwndMenu, USHORT usId) {
+  return (BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_ISITEMVALID, MPFROM2SHORT(usId, TRUE), MPFROMLONG(FALSE)));
+}
+inline BOOL WinSetMenuItemText(HWND hwndMenu, USHORT usId, PCSZ psz) {
+  return (BOOL)LONGFROMMR(WinSendMsg(hwndMenu, MM_SETITEMTEXT, MPFROMSHORT(usId), MPFROMP(psz)));
+}
+inline BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
+  return WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable);
+}
+inline BOOL WinIsControlEnabled(HWND hwndDlg, ULONG id) { return WinIsWindowEnabled(WinWindowFromID(hwndDlg, id)); }
+inline ULONG WinCheckButton(HWND hwndDlg, ULONG id, USHORT usCheckState) {
+  return LONGFROMMR(WinSendDlgItemMsg(hwndDlg, id, BM_SETCHECK, MPFROMSHORT(usCheckState), MPVOID));
+}
+inline ULONG WinQueryButtonCheckstate(HWND hwndDlg, ULONG id) {
+  return LONGFROMMR(WinSendDlgItemMsg(hwndDlg, id, BM_QUERYCHECK, MPVOID, MPVOID));
+}
+inline LONG WinInsertLboxItem(HWND hwndLbox, LONG index, PCSZ psz) {
+  return (LONG)LONGFROMMR(WinSendMsg(hwndLbox, LM_INSERTITEM, MPFROMLONG(index), MPFROMP(psz)));
+}
+inline LONG WinQueryLboxCount(HWND hwndLbox) {
+  return (LONG)LONGFROMMR(WinSendMsg(hwndLbox, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+}
+inline LONG WinQueryLboxSelectedItem(HWND hwndLbox) {
+  return (SHORT)SHORT1FROMMR(WinSendMsg(hwndLbox, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), MPVOID));
+}
+inline LONG WinDeleteLboxItem(HWND hwndLbox, LONG index) {
+  return (LONG)LONGFROMMR(WinSendMsg(hwndLbox, LM_DELETEITEM, MPFROMLONG(index), MPVOID));
+}
+
 // ---------------------------------------------------------------------------
 // Resource tables (this layer's extension; OS/2 bound them into the .exe).
 //
@@ -1055,8 +1074,9 @@ typedef struct _KVRMENUITEM {
   ULONG cSubmenu;
 } KVRMENUITEM, *PKVRMENUITEM;
 
-// A menu bar: its items (each usually with a submenu). An item with
-// MIS_HELP in afStyle is placed at the right end of the bar.
+// A menu bar: its items (each usually with a submenu). Choosing an item posts
+// WM_COMMAND (MIS_SYSCOMMAND: WM_SYSCOMMAND, MIS_HELP: WM_HELP) with
+// CMDSRC_MENU to the frame, which hands it to its client.
 typedef struct _KVRMENU {
   ULONG id;
   const KVRMENUITEM* pItems;

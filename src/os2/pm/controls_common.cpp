@@ -1,0 +1,53 @@
+// What all controls share: their text as the Qt widget shows it, and the
+// title bar of a frame (a text only; the desktop draws it).
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "os2/pm/window_table.h"
+
+namespace os2::pm {
+
+void StaticTextChanged(const WindowPtr& window);
+
+bool InDialog(const WindowPtr& window) {
+  WindowPtr frame = FrameOf(window);
+  FrameState* state = frame ? frame->As<FrameState>() : nullptr;
+  return state && state->isDialog;
+}
+
+void ControlTextChanged(const WindowPtr& window) {
+  QWidget* widget = window->widget.data();
+  if (!widget) return;
+  switch (window->Kind()) {
+    case Builtin::Button:
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(MnemonicToQt(window->text));
+        // Outside dialogs PM has no mnemonics for buttons.
+        if (!InDialog(window)) button->setShortcut(QKeySequence());
+      }
+      break;
+    case Builtin::Static: StaticTextChanged(window); break;
+    case Builtin::EntryField:
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QString text = ToQt(window->text);
+        if (edit->text() != text) edit->setText(text);
+        edit->setReadOnly((window->style & ES_READONLY) != 0);
+      }
+      break;
+    default: break;
+  }
+}
+
+std::string ControlText(const WindowPtr& window) {
+  if (window->Kind() == Builtin::EntryField)
+    if (auto* edit = qobject_cast<QLineEdit*>(window->widget.data())) return FromQt(edit->text());
+  return window->text;
+}
+
+MRESULT EXPENTRY TitleBarProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace os2::pm

@@ -1,0 +1,20 @@
+// WinGetLastError: the last failure of this thread's PM calls.
+#include "os2/internal/seams.h"
+#include "os2/pm/window_table.h"
+
+namespace os2::pm {
+namespace {
+thread_local ERRORID lastError = 0;
+}
+
+void SetError(ULONG pmerr, ULONG severity) { lastError = MAKEERRORID(severity, pmerr); }
+
+void RecordError(ERRORID error) { lastError = error; }
+
+}  // namespace os2::pm
+
+ERRORID APIENTRY WinGetLastError(HAB) {
+  ERRORID error = os2::pm::lastError;
+  os2::pm::lastError = 0;
+  return error;
+}

@@ -1,0 +1,373 @@
+// WC_MENU: menu bars, their submenus and system menus, kept as PM's item
+// records (id, style, attributes, text, submenu window) and shown with Qt's
+// QMenuBar / QMenu, rebuilt from the records before each submenu opens.
+// MM_* messages search submenus when asked to; choices post WM_COMMAND,
+// WM_SYSCOMMAND or WM_HELP to the owner of the menu bar.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "os2/pm/window_table.h"
+
+namespace os2::pm {
+namespace {
+
+struct MenuItemRecord {
+  USHORT id = 0;
+  USHORT style = MIS_TEXT;
+  USHORT attribute = 0;
+  std::string text;
+  HWND submenu = NULLHANDLE;
+  ULONG handle = 0;
+};
+
+struct MenuState : Extension {
+  std::vector<MenuItemRecord> items;
+  HWND root = NULLHANDLE;          // the menu bar (or system menu) this menu hangs from
+  SHORT selected = MIT_NONE;       // kept on the root while a menu is open
+  std::vector<QPointer<QMenu>> popups;  // Qt menus made for the bar
+};
+
+MenuState* StateOf(const WindowPtr& menu) {
+  if (!menu || menu->Kind() != Builtin::Menu) return nullptr;
+  if (!menu->extension) {
+    auto state = std::make_unique<MenuState>();
+    state->root = menu->handle;
+    menu->extension = std::move(state);
+  }
+  return menu->As<MenuState>();
+}
+
+struct Found {
+  WindowPtr menu;
+  std::size_t index = 0;
+};
+
+bool FindItem(const WindowPtr& menu, USHORT id, bool withSubmenus, Found& found, int depth = 0) {
+  MenuState* state = StateOf(menu);
+  if (!state || depth > 16) return false;
+  for (std::size_t index = 0; index < state->items.size(); ++index) {
+    if (state->items[index].id == id && !(state->items[index].style & MIS_SEPARATOR && id == 0)) {
+      found = {menu, index};
+      return true;
+    }
+  }
+  if (!withSubmenus) return false;
+  for (const MenuItemRecord& item : state->items)
+    if (WindowPtr submenu = FindWindow(item.submenu); submenu && FindItem(submenu, id, true, found, depth + 1))
+      return true;
+  return false;
+}
+
+HWND RootOf(const WindowPtr& menu) {
+  MenuState* state = StateOf(menu);
+  return state ? state->root : NULLHANDLE;
+}
+
+void PostChoice(HWND root, const MenuItemRecord& item) {
+  WindowPtr bar = FindWindow(root);
+  if (!bar) return;
+  HWND owner = bar->owner ? bar->owner : bar->parent;
+  ULONG msg = (item.style & MIS_SYSCOMMAND) ? WM_SYSCOMMAND : (item.style & MIS_HELP) ? WM_HELP : WM_COMMAND;
+  WinPostMsg(owner, msg, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+void FillQtMenu(QMenu* qmenu, HWND menuHandle);
+
+void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar) {
+  auto* menuBar = qobject_cast<QMenuBar*>(target);
+  auto* qmenu = qobject_cast<QMenu*>(target);
+  auto addSeparator = [&] {
+    if (menuBar) menuBar->addSeparator();
+    if (qmenu) qmenu->addSeparator();
+  };
+  if (item.style & MIS_SEPARATOR) {
+    addSeparator();
+    return;
+  }
+  if ((item.style & MIS_BREAKSEPARATOR) && !inBar) addSeparator();
+  QString text = MnemonicToQt(item.text);
+  bool disabled = (item.attribute & MIA_DISABLED) || (item.style & MIS_STATIC) || item.text.empty();
+  if (WindowPtr submenu = FindWindow(item.submenu)) {
+    auto* popup = new QMenu(text, target);
+    HWND submenuHandle = submenu->handle;
+    USHORT id = item.id;
+    QObject::connect(popup, &QMenu::aboutToShow, [popup, submenuHandle, root, id] {
+      if (WindowPtr bar = FindWindow(root))
+        if (WindowPtr owner = FindWindow(bar->owner ? bar->owner : bar->parent))
+          CallProcedure(owner, WM_INITMENU, MPFROMSHORT(id), ParamFromLong(submenuHandle));
+      FillQtMenu(popup, submenuHandle);
+    });
+    QObject::connect(popup, &QMenu::aboutToHide, [root] {
+      if (WindowPtr bar = FindWindow(root))
+        if (MenuState* state = StateOf(bar)) state->selected = MIT_NONE;
+    });
+    QAction* action = popup->menuAction();
+    action->setEnabled(!disabled);
+    if (menuBar) menuBar->addMenu(popup);
+    if (qmenu) qmenu->addMenu(popup);
+    if (WindowPtr bar = FindWindow(root); bar && inBar)
+      if (MenuState* state = StateOf(bar)) state->popups.push_back(popup);
+    return;
+  }
+  QAction* action = new QAction(text, target);
+  action->setEnabled(!disabled);
+  if (item.attribute & MIA_CHECKED) {
+    action->setCheckable(true);
+    action->setChecked(true);
+  }
+  MenuItemRecord copy = item;
+  QObject::connect(action, &QAction::triggered, [root, copy] { PostChoice(root, copy); });
+  QObject::connect(action, &QAction::hovered, [root, copy] {
+    if (WindowPtr bar = FindWindow(root))
+      if (MenuState* state = StateOf(bar)) state->selected = static_cast<SHORT>(copy.id);
+  });
+  target->addAction(action);
+}
+
+void FillQtMenu(QMenu* qmenu, HWND menuHandle) {
+  for (QAction* action : qmenu->actions()) {
+    if (QMenu* sub = action->menu()) sub->deleteLater();
+  }
+  qmenu->clear();
+  WindowPtr menu = FindWindow(menuHandle);
+  MenuState* state = StateOf(menu);
+  if (!state) return;
+  for (const MenuItemRecord& item : state->items) AddItem(qmenu, item, state->root, false);
+}
+
+void RebuildBar(const WindowPtr& bar) {
+  auto* menuBar = qobject_cast<QMenuBar*>(bar->widget.data());
+  MenuState* state = StateOf(bar);
+  if (!menuBar || !state) return;
+  for (auto& popup : state->popups)
+    if (popup) popup->deleteLater();
+  state->popups.clear();
+  menuBar->clear();
+  for (const MenuItemRecord& item : state->items) AddItem(menuBar, item, bar->handle, true);
+}
+
+void Changed(const WindowPtr& menu) {
+  WindowPtr root = FindWindow(RootOf(menu));
+  if (root && root == menu) RebuildBar(root);
+}
+
+void DestroySubmenu(HWND submenu) {
+  if (FindWindow(submenu)) WinDestroyWindow(submenu);
+}
+
+HWND CreateSubmenu(const WindowPtr& owner, USHORT id, HWND root) {
+  HWND submenu = CreateWindowRecord(HWND_OBJECT, WC_MENU, nullptr, 0, 0, 0, 0, 0, owner->handle, HWND_BOTTOM, id,
+                                    nullptr, nullptr);
+  if (WindowPtr record = FindWindow(submenu))
+    if (MenuState* state = StateOf(record)) state->root = root;
+  return submenu;
+}
+
+void FillItems(const WindowPtr& menu, const KVRMENUITEM* items, ULONG count, HWND root, int depth) {
+  MenuState* state = StateOf(menu);
+  if (!state || !items || depth > 16) return;
+  for (ULONG index = 0; index < count; ++index) {
+    const KVRMENUITEM& source = items[index];
+    MenuItemRecord item;
+    item.id = source.id;
+    item.style = source.afStyle ? source.afStyle : MIS_TEXT;
+    item.attribute = source.afAttribute;
+    item.text = CopyText(source.pszText);
+    if (source.pSubmenu && source.cSubmenu) {
+      item.style |= MIS_SUBMENU;
+      item.submenu = CreateSubmenu(menu, source.id, root);
+      if (WindowPtr submenu = FindWindow(item.submenu))
+        FillItems(submenu, source.pSubmenu, source.cSubmenu, root, depth + 1);
+    }
+    state->items.push_back(item);
+  }
+}
+
+}  // namespace
+
+void CreateMenuWidget(const WindowPtr& window) {
+  MenuState* state = StateOf(window);
+  WindowPtr parent = FindWindow(window->parent);
+  QWidget* parentWidget = ParentWidgetFor(parent);
+  if (window->id == FID_MENU && parent && parent->Kind() == Builtin::Frame) {
+    auto* bar = new QMenuBar(parentWidget);
+    bar->setNativeMenuBar(false);
+    AttachWidget(window, bar);
+  } else {
+    // A menu that PM would draw as a system menu or a pop-up: no widget of its own.
+    auto* placeholder = new QWidget(parentWidget);
+    placeholder->hide();
+    AttachWidget(window, placeholder);
+  }
+  state->root = window->handle;
+}
+
+void FillMenuFromResource(const WindowPtr& menu, const KVRMENUITEM* items, ULONG count) {
+  FillItems(menu, items, count, menu->handle, 0);
+  RebuildBar(menu);
+}
+
+void FillSystemMenu(const WindowPtr& menu, bool dialog) {
+  static const KVRMENUITEM kItems[] = {
+      {SC_RESTORE, "~Restore", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+      {SC_MOVE, "~Move", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+      {SC_SIZE, "~Size", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+      {SC_MINIMIZE, "Mi~nimize", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+      {SC_MAXIMIZE, "Ma~ximize", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+      {SC_CLOSE, "~Close\tAlt+F4", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+      {SC_TASKMANAGER, "Window ~list\tCtrl+Esc", MIS_TEXT | MIS_SYSCOMMAND, 0, nullptr, 0},
+  };
+  static const KVRMENUITEM kRoot[] = {{SC_SYSMENU, "", MIS_SYSCOMMAND, 0, kItems, KVR_COUNT(kItems)}};
+  FillItems(menu, kRoot, 1, menu->handle, 0);
+  (void)dialog;
+}
+
+MRESULT EXPENTRY MenuProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  WindowPtr menu = FindWindow(hwnd);
+  MenuState* state = StateOf(menu);
+  if (!state) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  USHORT id = ParamLow(mp1);
+  bool withSubmenus = ParamHigh(mp1) != 0;
+  Found found;
+  auto item = [&]() -> MenuItemRecord& { return found.menu->As<MenuState>()->items[found.index]; };
+  switch (msg) {
+    case MM_SETITEMATTR: {
+      if (!FindItem(menu, id, withSubmenus, found)) return ResultLong(FALSE);
+      USHORT mask = ParamLow(mp2);
+      USHORT data = ParamHigh(mp2);
+      item().attribute = static_cast<USHORT>((item().attribute & ~mask) | (data & mask));
+      Changed(found.menu);
+      return ResultLong(TRUE);
+    }
+    case MM_QUERYITEMATTR:
+      if (!FindItem(menu, id, withSubmenus, found)) return nullptr;
+      return ResultLong(item().attribute & ParamLow(mp2));
+    case MM_QUERYITEMCOUNT: return ResultLong(static_cast<ULONG>(state->items.size()));
+    case MM_ITEMIDFROMPOSITION: {
+      auto position = static_cast<SHORT>(ParamLow(mp1));
+      if (position < 0 || static_cast<std::size_t>(position) >= state->items.size()) return MRFROMSHORT(MIT_ERROR);
+      return MRFROMSHORT(state->items[static_cast<std::size_t>(position)].id);
+    }
+    case MM_ITEMPOSITIONFROMID:
+      if (!FindItem(menu, id, withSubmenus, found)) return MRFROMSHORT(MIT_NONE);
+      return MRFROMSHORT(static_cast<SHORT>(found.index));
+    case MM_DELETEITEM:
+    case MM_REMOVEITEM: {
+      if (!FindItem(menu, id, withSubmenus, found)) return ResultLong(static_cast<ULONG>(state->items.size()));
+      MenuState* owner = found.menu->As<MenuState>();
+      HWND submenu = owner->items[found.index].submenu;
+      owner->items.erase(owner->items.begin() + static_cast<long>(found.index));
+      if (msg == MM_DELETEITEM) DestroySubmenu(submenu);
+      Changed(found.menu);
+      return ResultLong(static_cast<ULONG>(owner->items.size()));
+    }
+    case MM_QUERYITEM: {
+      auto* out = static_cast<PMENUITEM>(mp2);
+      if (!out || !FindItem(menu, id, withSubmenus, found)) return ResultLong(FALSE);
+      out->iPosition = static_cast<SHORT>(found.index);
+      out->afStyle = item().style;
+      out->afAttribute = item().attribute;
+      out->id = item().id;
+      out->hwndSubMenu = item().submenu;
+      out->hItem = item().handle;
+      return ResultLong(TRUE);
+    }
+    case MM_SETITEM: {
+      auto* in = static_cast<PMENUITEM>(mp2);
+      if (!in || !FindItem(menu, in->id, withSubmenus, found)) return ResultLong(FALSE);
+      item().style = in->afStyle;
+      item().attribute = in->afAttribute;
+      item().submenu = in->hwndSubMenu;
+      item().handle = in->hItem;
+      Changed(found.menu);
+      return ResultLong(TRUE);
+    }
+    case MM_INSERTITEM: {
+      auto* in = static_cast<PMENUITEM>(mp1);
+      if (!in) return MRFROMSHORT(MIT_ERROR);
+      MenuItemRecord record;
+      record.id = in->id;
+      record.style = in->afStyle;
+      record.attribute = in->afAttribute;
+      record.submenu = in->hwndSubMenu;
+      record.handle = in->hItem;
+      record.text = CopyText(static_cast<PCSZ>(mp2));
+      std::size_t position = state->items.size();
+      if (in->iPosition >= 0 && static_cast<std::size_t>(in->iPosition) < position)
+        position = static_cast<std::size_t>(in->iPosition);
+      state->items.insert(state->items.begin() + static_cast<long>(position), record);
+      if (WindowPtr submenu = FindWindow(record.submenu))
+        if (MenuState* sub = StateOf(submenu)) sub->root = state->root;
+      Changed(menu);
+      return MRFROMSHORT(static_cast<SHORT>(position));
+    }
+    case MM_QUERYITEMTEXT:
+      if (!FindItem(menu, id, true, found)) {
+        if (mp2 && ParamHigh(mp1)) static_cast<PCH>(mp2)[0] = '\0';
+        return nullptr;
+      }
+      return ResultLong(static_cast<ULONG>(CopyOut(item().text, ParamHigh(mp1), static_cast<PCH>(mp2))));
+    case MM_QUERYITEMTEXTLENGTH:
+      if (!FindItem(menu, id, true, found)) return nullptr;
+      return ResultLong(static_cast<ULONG>(item().text.size()));
+    case MM_SETITEMTEXT:
+      if (!FindItem(menu, id, true, found)) return ResultLong(FALSE);
+      item().text = CopyText(static_cast<PCSZ>(mp2));
+      Changed(found.menu);
+      return ResultLong(TRUE);
+    case MM_SETITEMHANDLE:
+      if (!FindItem(menu, id, true, found)) return ResultLong(FALSE);
+      item().handle = ParamLong(mp2);
+      return ResultLong(TRUE);
+    case MM_ISITEMVALID:
+      if (!FindItem(menu, id, withSubmenus, found)) return ResultLong(FALSE);
+      return ResultLong((item().attribute & MIA_DISABLED) == 0);
+    case MM_QUERYSELITEMID: {
+      WindowPtr root = FindWindow(state->root);
+      MenuState* rootState = StateOf(root);
+      return MRFROMSHORT(rootState ? rootState->selected : MIT_NONE);
+    }
+    case MM_ENDMENUMODE: {
+      for (int guard = 0; guard < 16 && QApplication::activePopupWidget(); ++guard)
+        QApplication::activePopupWidget()->close();
+      if (WindowPtr root = FindWindow(state->root))
+        if (MenuState* rootState = StateOf(root)) rootState->selected = MIT_NONE;
+      return ResultLong(TRUE);
+    }
+    case MM_STARTMENUMODE:
+    case MM_SELECTITEM: return ResultLong(TRUE);
+    case MM_QUERYITEMRECT: return ResultLong(FALSE);
+    case WM_DESTROY:
+      for (const MenuItemRecord& record : state->items) DestroySubmenu(record.submenu);
+      state->items.clear();
+      return nullptr;
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace os2::pm
+
+using namespace os2::pm;
+
+HWND APIENTRY WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
+  const KVRMENU* resource = hmod == NULLHANDLE ? FindMenuResource(idMenu) : nullptr;
+  if (!resource) {
+    SetError(PMERR_RESOURCE_NOT_FOUND);
+    return NULLHANDLE;
+  }
+  WindowPtr frame = ResolveParent(hwndFrame);
+  if (!frame) {
+    SetError(PMERR_INVALID_HWND);
+    return NULLHANDLE;
+  }
+  HWND menu = NULLHANDLE;
+  RunOnWindowThread(frame, [&] {
+    bool isFrame = frame->Kind() == Builtin::Frame;
+    menu = CreateWindowRecord(isFrame ? frame->handle : HWND_OBJECT, WC_MENU, nullptr, isFrame ? WS_VISIBLE : 0, 0,
+                              0, 0, 0, frame->handle, HWND_BOTTOM, isFrame ? FID_MENU : idMenu, nullptr, nullptr);
+    if (WindowPtr record = FindWindow(menu)) FillMenuFromResource(record, resource->pItems, resource->cItems);
+    if (isFrame) FormatFrame(frame);
+  });
+  return menu;
+}

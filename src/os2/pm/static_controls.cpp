@@ -1,0 +1,137 @@
+// WC_STATIC: texts (SS_TEXT with the DT_* alignment and word break), group
+// boxes, icons (SS_ICON "#id", SS_SYSICON, SM_SETHANDLE) and rectangles.
+// Like PM's, they let the mouse through to what lies below them.
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "os2/pm/window_table.h"
+
+namespace os2::pm {
+namespace {
+
+struct StaticState : Extension {
+  HPOINTER pointer = NULLHANDLE;
+};
+
+ULONG StaticKind(const WindowPtr& window) { return window->style & 0x000F; }
+
+// "#4196" -> 4196
+ULONG ResourceNumber(const std::string& text) {
+  if (text.size() < 2 || text[0] != '#') return 0;
+  ULONG value = 0;
+  for (std::size_t index = 1; index < text.size() && value < 0x10000; ++index) {
+    if (text[index] < '0' || text[index] > '9') return 0;
+    value = value * 10 + static_cast<ULONG>(text[index] - '0');
+  }
+  return value;
+}
+
+void ShowPointer(const WindowPtr& window) {
+  auto* label = qobject_cast<QLabel*>(window->widget.data());
+  auto* state = window->As<StaticState>();
+  if (!label || !state) return;
+  QPixmap pixmap = PointerPixmap(state->pointer);
+  label->setPixmap(pixmap);
+}
+
+QString DisplayText(const WindowPtr& window) {
+  std::string text = window->text;
+  if (window->style & DT_MNEMONIC) {
+    std::string plain;
+    for (char c : text)
+      if (c != '~') plain += c;
+    text = plain;
+  }
+  return ToQt(text);
+}
+
+}  // namespace
+
+void StaticTextChanged(const WindowPtr& window) {
+  QWidget* widget = window->widget.data();
+  if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+    box->setTitle(DisplayText(window));
+    return;
+  }
+  auto* label = qobject_cast<QLabel*>(widget);
+  if (!label) return;
+  ULONG kind = StaticKind(window);
+  auto* state = window->As<StaticState>();
+  if (kind == SS_ICON || kind == SS_SYSICON) {
+    ULONG number = ResourceNumber(window->text);
+    if (number && state) {
+      state->pointer = kind == SS_ICON ? LoadPointerResource(number)
+                                       : WinQuerySysPointer(HWND_DESKTOP, static_cast<LONG>(number), FALSE);
+      ShowPointer(window);
+    }
+    return;
+  }
+  if (kind == SS_TEXT) label->setText(DisplayText(window));
+}
+
+void CreateStaticWidget(const WindowPtr& window) {
+  window->extension = std::make_unique<StaticState>();
+  QWidget* parent = ParentWidgetFor(FindWindow(window->parent));
+  ULONG kind = StaticKind(window);
+  QWidget* widget = nullptr;
+  if (kind == SS_GROUPBOX) {
+    widget = new QGroupBox(parent);
+  } else if (kind == SS_TEXT || kind == SS_ICON || kind == SS_SYSICON || kind == SS_BITMAP) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    if (kind == SS_TEXT) {
+      Qt::Alignment alignment = Qt::AlignLeft;
+      if (window->style & DT_CENTER) alignment = Qt::AlignHCenter;
+      if (window->style & DT_RIGHT) alignment = Qt::AlignRight;
+      if (window->style & DT_VCENTER)
+        alignment |= Qt::AlignVCenter;
+      else if (window->style & DT_BOTTOM)
+        alignment |= Qt::AlignBottom;
+      else
+        alignment |= Qt::AlignTop;
+      label->setAlignment(alignment);
+      label->setWordWrap((window->style & DT_WORDBREAK) != 0);
+    } else {
+      label->setAlignment(Qt::AlignCenter);
+    }
+    widget = label;
+  } else {
+    auto* frame = new QFrame(parent);
+    bool filled = kind == SS_FGNDRECT || kind == SS_HALFTONERECT || kind == SS_BKGNDRECT;
+    if (filled) {
+      frame->setAutoFillBackground(true);
+      QPalette palette = frame->palette();
+      QColor colour = kind == SS_BKGNDRECT ? palette.color(QPalette::Window)
+                      : kind == SS_FGNDRECT ? palette.color(QPalette::WindowText)
+                                            : palette.color(QPalette::Mid);
+      palette.setColor(QPalette::Window, colour);
+      frame->setPalette(palette);
+    } else {
+      frame->setFrameShape(QFrame::Box);
+    }
+    widget = frame;
+  }
+  widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  widget->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(window, widget);
+  StaticTextChanged(window);
+}
+
+MRESULT EXPENTRY StaticProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  WindowPtr window = FindWindow(hwnd);
+  auto* state = window ? window->As<StaticState>() : nullptr;
+  switch (msg) {
+    case SM_SETHANDLE:
+      if (state) {
+        state->pointer = ParamLong(mp1);
+        ShowPointer(window);
+      }
+      return ResultLong(TRUE);
+    case SM_QUERYHANDLE: return ResultLong(state ? state->pointer : 0);
+    case WM_PAINT: return nullptr;
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+}  // namespace os2::pm

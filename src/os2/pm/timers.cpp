@@ -1,0 +1,171 @@
+// WinStartTimer / WinStopTimer: WM_TIMER is posted when a timer is due and
+// none of its messages is waiting yet, as PM coalesces them.
+#include <QTimer>
+
+#include "os2/pm/window_table.h"
+
+namespace os2::pm {
+namespace {
+
+QMSG TimerMessage(const Timer& timer) {
+  QMSG message{};
+  message.hwnd = timer.hwnd;
+  message.msg = WM_TIMER;
+  message.mp1 = ParamFromLong(timer.id);
+  return message;
+}
+
+// Marks the timer pending and tells whether a WM_TIMER should be posted.
+bool TakeDue(const std::shared_ptr<Queue>& queue, HWND hwnd, ULONG id) {
+  std::lock_guard lock(queue->mutex);
+  for (Timer& timer : queue->timers) {
+    if (timer.hwnd == hwnd && timer.id == id) {
+      if (timer.pending) return false;
+      timer.pending = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::shared_ptr<Queue> QueueForTimer(HWND hwnd) {
+  if (hwnd == NULLHANDLE) return CurrentQueue();
+  WindowPtr window = FindWindowOrFail(hwnd);
+  return window ? window->queue : nullptr;
+}
+
+}  // namespace
+
+void ArmQtTimer(const std::shared_ptr<Queue>& queue, Timer& timer) {
+  auto* qtTimer = new QTimer;
+  qtTimer->setInterval(static_cast<int>(timer.interval));
+  HWND hwnd = timer.hwnd;
+  ULONG id = timer.id;
+  std::weak_ptr<Queue> weak = queue;
+  QObject::connect(qtTimer, &QTimer::timeout, [weak, hwnd, id] {
+    auto owner = weak.lock();
+    if (!owner || owner->destroyed) return;
+    Timer probe;
+    probe.hwnd = hwnd;
+    probe.id = id;
+    if (TakeDue(owner, hwnd, id)) PostToQueue(owner, TimerMessage(probe));
+  });
+  qtTimer->start();
+  timer.qtTimer = qtTimer;
+}
+
+std::chrono::steady_clock::time_point ServeDueTimers(const std::shared_ptr<Queue>& queue) {
+  auto now = std::chrono::steady_clock::now();
+  auto next = std::chrono::steady_clock::time_point::max();
+  std::vector<QMSG> due;
+  {
+    std::lock_guard lock(queue->mutex);
+    for (Timer& timer : queue->timers) {
+      if (timer.qtTimer) continue;
+      if (timer.due <= now) {
+        if (!timer.pending) {
+          timer.pending = true;
+          due.push_back(TimerMessage(timer));
+        }
+        timer.due = now + std::chrono::milliseconds(timer.interval);
+      }
+      next = std::min(next, timer.due);
+    }
+  }
+  for (const QMSG& message : due) PostToQueue(queue, message);
+  return next;
+}
+
+void StopTimersOf(HWND hwnd) {
+  WindowPtr window = FindWindow(hwnd);
+  if (!window || !window->queue) return;
+  std::shared_ptr<Queue> queue = window->queue;
+  std::vector<QTimer*> stopped;
+  {
+    std::lock_guard lock(queue->mutex);
+    for (auto it = queue->timers.begin(); it != queue->timers.end();) {
+      if (it->hwnd == hwnd) {
+        stopped.push_back(it->qtTimer);
+        it = queue->timers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (QTimer* timer : stopped) delete timer;
+}
+
+}  // namespace os2::pm
+
+using namespace os2::pm;
+
+ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
+  std::shared_ptr<Queue> queue = QueueForTimer(hwnd);
+  if (!queue) {
+    if (hwnd == NULLHANDLE) SetError(PMERR_INVALID_HMQ);
+    return 0;
+  }
+  if (queue->thread != std::this_thread::get_id()) {
+    SetError(PMERR_CALL_FROM_WRONG_THREAD);
+    return 0;
+  }
+  ULONG interval = std::max<ULONG>(dtTimeout, 1);
+  QTimer* replaced = nullptr;
+  Timer* armed = nullptr;
+  {
+    std::lock_guard lock(queue->mutex);
+    if (hwnd == NULLHANDLE) {
+      static ULONG nextId = 0x7f00;
+      idTimer = nextId++;
+    }
+    for (Timer& timer : queue->timers) {
+      if (timer.hwnd == hwnd && timer.id == idTimer) {
+        replaced = timer.qtTimer;
+        timer.qtTimer = nullptr;
+        timer.interval = interval;
+        timer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval);
+        armed = &timer;
+      }
+    }
+    if (!armed) {
+      Timer timer;
+      timer.hwnd = hwnd;
+      timer.id = idTimer;
+      timer.interval = interval;
+      timer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval);
+      queue->timers.push_back(timer);
+      armed = &queue->timers.back();
+    }
+    if (queue->mainThread) ArmQtTimer(queue, *armed);
+  }
+  delete replaced;
+  queue->wake.notify_all();
+  return idTimer;
+}
+
+BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
+  std::shared_ptr<Queue> queue = QueueForTimer(hwnd);
+  if (!queue) return FALSE;
+  QTimer* stopped = nullptr;
+  bool found = false;
+  {
+    std::lock_guard lock(queue->mutex);
+    for (auto it = queue->timers.begin(); it != queue->timers.end(); ++it) {
+      if (it->hwnd == hwnd && it->id == idTimer) {
+        stopped = it->qtTimer;
+        queue->timers.erase(it);
+        found = true;
+        break;
+      }
+    }
+    for (auto it = queue->posted.begin(); it != queue->posted.end();) {
+      if (it->msg == WM_TIMER && it->hwnd == hwnd && ParamLow(it->mp1) == idTimer)
+        it = queue->posted.erase(it);
+      else
+        ++it;
+    }
+  }
+  delete stopped;
+  if (!found) SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+  return found;
+}
