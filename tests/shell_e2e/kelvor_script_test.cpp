@@ -163,4 +163,47 @@ TEST_F(KelvorScript, ExitAsksAndNoKeepsTheProgramRunning) {
   EXPECT_EQ(Field(DumpBlock(output, 1), "mode"), "0") << "still running after No";
 }
 
+TEST_F(KelvorScript, ClicksPlaceTheCursorOnABytesCell) {
+  const std::string output = Run(
+      "wait 100\n"
+      "click 3 52\n"  // no block shown yet: only a beep
+      "dump\n"
+      "cmd 4225\n"
+      "click 3 52\n"  // the character column
+      "dump\n"
+      "click 0 2\n"  // the blank between two bytes
+      "dump\n"
+      "click 6 70\n"  // beyond the characters
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "beeps"), "50/50");
+  const std::vector<std::string> character = DumpBlock(output, 1);
+  EXPECT_EQ(Field(character, "cursor"), "3 52");
+  EXPECT_EQ(Field(character, "status"), "Sector:0000000000 Disk:0 Sector:01 Head:000 Cylinder:0000 Cursor at 051");
+  const std::vector<std::string> between = DumpBlock(output, 2);
+  EXPECT_EQ(Field(between, "cursor"), "0 3");
+  EXPECT_EQ(Field(between, "beeps"), "50/10");
+  EXPECT_EQ(Field(between, "status").substr(58), "Cursor at 001");
+  const std::vector<std::string> beyond = DumpBlock(output, 3);
+  EXPECT_EQ(Field(beyond, "cursor"), "6 64");
+  EXPECT_EQ(Field(beyond, "status").substr(58), "Cursor at 111");
+}
+
+TEST_F(KelvorScript, AcceleratorsReachTheirCommands) {
+  const std::string output = Run(
+      "wait 50\n"
+      "dump\n"
+      "key Ctrl+t\n"
+      "dump\n"
+      "answer 4763 press ~No\n"
+      "key F3\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_EQ(Field(DumpBlock(output, 1), "boxes").rfind("4756 \"Control keys\"", 0), 0u)
+      << Field(DumpBlock(output, 1), "boxes");
+  EXPECT_NE(Field(DumpBlock(output, 2), "boxes").find("\"Do you want to quit now ?\""), std::string::npos);
+}
+
 }  // namespace
