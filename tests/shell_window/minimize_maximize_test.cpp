@@ -68,3 +68,36 @@ TEST_F(Maximize, TheFrameAsksTheClientAndTheOriginIsKeptForTheRestore) {
 
 }  // namespace
 }  // namespace harness
+
+namespace harness {
+namespace {
+
+using FrameTracking = MainWindowTest;
+
+TEST_F(FrameTracking, MovingStepsWholeColumns) {
+  Start();
+  TRACKINFO track = {};
+  ASSERT_TRUE(WinSendMsg(editor.frameWindow, WM_QUERYTRACKINFO, MPFROMSHORT(TF_MOVE), &track));
+  EXPECT_EQ(track.cxGrid, editor.cellWidth);
+  EXPECT_EQ(track.cxKeyboard, editor.cellWidth);
+  EXPECT_EQ(track.cyGrid, 1);
+  EXPECT_EQ(track.cyKeyboard, editor.cellHeight);
+  EXPECT_TRUE(track.fs & TF_GRID);
+}
+
+TEST_F(FrameTracking, SizingStaysInWholeCellsWithinTheTextArea) {
+  Start();
+  TRACKINFO track = {};
+  ASSERT_TRUE(WinSendMsg(editor.frameWindow, WM_QUERYTRACKINFO, MPFROMSHORT(TF_RIGHT), &track));
+  EXPECT_EQ(track.cxGrid, editor.cellWidth);
+  EXPECT_EQ(track.cyGrid, editor.cellHeight);
+  EXPECT_TRUE(track.fs & TF_ALLINBOUNDARY);
+  // At full size the right boundary is the frame's right edge: the window
+  // cannot grow wider.
+  SWP frame = {};
+  WinQueryWindowPos(editor.frameWindow, &frame);
+  EXPECT_EQ(track.rclBoundary.xRight, frame.x + frame.cx);
+}
+
+}  // namespace
+}  // namespace harness
