@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -138,12 +139,18 @@ TEST_F(PhysicalDisk, EveryTableEntryCarriesTheChosenSectorSize) {
     SetChecked(IDM_SECTOR_SIZE_128, size == 128);
     SetChecked(IDM_SECTOR_SIZE_256, size == 256);
     SetChecked(IDM_SECTOR_SIZE_1024, size == 1024);
+    std::memset(editor.activeBuffer->bytes, 0x5A, kSectorBufferSize);
     ShowDisk(EditorMode::Disk0, 3);
     ASSERT_NE(transferPacket.bytes, nullptr);
     for (USHORT k = 0; k < transferPacket.entries; ++k) {
       EXPECT_EQ(PacketWord(9 + 4u * k), k + 1);
       EXPECT_EQ(PacketWord(11 + 4u * k), size) << k;
     }
+    // The whole sector of that size arrives (the data length is the whole
+    // 1025-byte buffer) and nothing beyond it.
+    const auto expected = FileBytes(disk.path, 3ull * size, size);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), editor.activeBuffer->bytes)) << size;
+    EXPECT_EQ(editor.activeBuffer->bytes[size], 0x5A) << size;
   }
 }
 
