@@ -39,7 +39,16 @@ const KVRCONTROL kDialogControls[] = {
 const KVRDLGTEMPLATE kDialog = {kDialogId, "Test dialog", FS_DLGBORDER | WS_VISIBLE,
                                 FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER, 20, 20, 140, 84,
                                 kDialogControls, KVR_COUNT(kDialogControls)};
-const KVRDLGTEMPLATE* const kDialogs[] = {&kDialog};
+// A box that closes on a click anywhere: a borderless push button covering
+// it, first in the template, with a text over it.
+const KVRCONTROL kWholeBoxControls[] = {
+    {WC_BUTTON, kWholeButtonId, "", BS_PUSHBUTTON | BS_DEFAULT | BS_NOBORDER | WS_VISIBLE, 0, 0, 120, 60},
+    {WC_STATIC, kWholeBoxTextId, "MMMMMMMM", SS_TEXT | DT_CENTER | WS_VISIBLE, 10, 30, 100, 16},
+};
+const KVRDLGTEMPLATE kWholeBox = {kWholeBoxDialogId, "Whole box", FS_DLGBORDER | WS_VISIBLE,
+                                  FCF_TITLEBAR | FCF_DLGBORDER, 20, 20, 120, 60,
+                                  kWholeBoxControls, KVR_COUNT(kWholeBoxControls)};
+const KVRDLGTEMPLATE* const kDialogs[] = {&kDialog, &kWholeBox};
 
 const KVRSTRING kStrings[] = {{4809, "Print in Progress - Repeat Request"}};
 

@@ -16,6 +16,9 @@ constexpr USHORT kCmdNextSector = 4742;
 constexpr ULONG kFieldId = 10;
 constexpr ULONG kCheckId = 11;
 constexpr ULONG kListId = 12;
+constexpr ULONG kWholeBoxDialogId = 501;
+constexpr ULONG kWholeButtonId = 30;
+constexpr ULONG kWholeBoxTextId = 31;
 
 void BindTestResources();
 

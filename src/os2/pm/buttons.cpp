@@ -118,7 +118,12 @@ void CreateButtonWidget(const WindowPtr& window) {
     default: {
       auto* push = new QPushButton(parent);
       push->setAutoDefault(false);
-      if (window->style & BS_NOBORDER) push->setFlat(true);
+      if (window->style & BS_NOBORDER) {
+        // Without its border, but with its face: a flat Qt button would let
+        // its parent show through behind the text.
+        push->setFlat(true);
+        push->setAutoFillBackground(true);
+      }
       if (window->style & BS_DEFAULT) {
         push->setDefault(true);
         state->isDefault = true;

@@ -218,10 +218,15 @@ HWND CreateDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP proc, const
       return NULLHANDLE;
     }
   }
-  // PM's order: the first control of a template lies on top; group boxes below all.
+  // PM's order: the first control of a template lies on top; group boxes
+  // below all, and so do borderless push buttons: one that covers the
+  // dialog (to close it on a click anywhere) is the face the texts are
+  // drawn on, and they let the mouse through to it.
   std::vector<WindowPtr> controls = Controls(dialog);
   for (auto it = controls.rbegin(); it != controls.rend(); ++it)
     if ((*it)->widget) (*it)->widget->raise();
+  for (const WindowPtr& control : controls)
+    if (IsPushButton(control) && (control->style & BS_NOBORDER) && control->widget) control->widget->lower();
   for (const WindowPtr& control : controls)
     if (qobject_cast<QGroupBox*>(control->widget.data())) control->widget->lower();
   dialog->procedure = proc ? proc : WinDefDlgProc;
