@@ -131,6 +131,45 @@ TEST(Dialog, EscapeCancelsAndEnterPressesTheDefaultButton) {
   }
 }
 
+// Dismisses itself on a key press, which comes straight from Qt's key event:
+// no message follows it. A timer only records that the loop had to wait for one.
+bool neededAnotherMessage;
+MRESULT EXPENTRY KeyClosedDialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CHAR:
+      if (!(SHORT1FROMMP(mp1) & KC_KEYUP)) WinDismissDlg(hwnd, 7);
+      return MRFROMLONG(TRUE);
+    case WM_TIMER: neededAnotherMessage = true; return nullptr;
+    default: return WinDefDlgProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+TEST(Dialog, DismissalFromAnInputEventEndsTheLoopWithoutAFurtherMessage) {
+  Owner owner;
+  neededAnotherMessage = false;
+  os2::pm::SetDialogHandler([](HWND dialog, ULONG) {
+    WinStartTimer(pmtest::Main().hab, dialog, 1, 5000);
+    QCoreApplication::postEvent(os2::pm::BackingWidget(dialog),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner.frame, KeyClosedDialogProc, NULLHANDLE, pmtest::kDialogId, nullptr), 7u);
+  EXPECT_FALSE(neededAnotherMessage);
+  EXPECT_TRUE(WinIsWindowEnabled(owner.frame));
+}
+
+TEST(Dialog, DismissalFromAnotherThreadEndsTheLoopWithoutAFurtherMessage) {
+  Owner owner;
+  neededAnotherMessage = false;
+  static std::thread worker;
+  os2::pm::SetDialogHandler([](HWND dialog, ULONG) {
+    WinStartTimer(pmtest::Main().hab, dialog, 1, 5000);
+    worker = std::thread([dialog] { WinDismissDlg(dialog, 5); });
+  });
+  EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner.frame, KeyClosedDialogProc, NULLHANDLE, pmtest::kDialogId, nullptr), 5u);
+  worker.join();
+  EXPECT_FALSE(neededAnotherMessage);
+}
+
 TEST(Dialog, ModelessDialogIsOwnedByTheDesktopAndStaysUntilDestroyed) {
   Owner owner;
   HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TestDialogProc, NULLHANDLE, pmtest::kDialogId, nullptr);

@@ -297,8 +297,15 @@ ULONG APIENTRY WinProcessDlg(HWND hwndDlg) {
     CallDialogHandler(hwndDlg, state->templateId);
     HAB hab = dialog->queue ? dialog->queue->hab : NULLHANDLE;
     QMSG message{};
-    while (!state->dismissed && !dialog->destroyed) {
-      if (!WinGetMsg(hab, &message, NULLHANDLE, 0, 0)) {
+    // The loop also ends when the dialog is dismissed by a procedure called
+    // straight from an input event, with no message to follow.
+    auto ended = [&] { return state->dismissed || dialog->destroyed; };
+    while (!ended()) {
+      if (!GetModalMessage(message, ended)) {
+        if (!ended()) state->result = DID_CANCEL;  // this thread's queue is gone
+        break;
+      }
+      if (message.msg == WM_QUIT) {
         // The quit is for the loop that called us; the dialog ends as cancelled.
         WinPostMsg(NULLHANDLE, WM_QUIT, message.mp1, message.mp2);
         if (!state->dismissed) state->result = DID_CANCEL;
@@ -324,9 +331,12 @@ BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult) {
     if (dialog) SetError(PMERR_INVALID_HWND);
     return FALSE;
   }
-  state->dismissed = true;
-  state->result = usResult;
-  WinShowWindow(hwndDlg, FALSE);
+  // On the dialog's thread, whose modal loop watches the flag.
+  RunOnWindowThread(dialog, [&] {
+    state->dismissed = true;
+    state->result = usResult;
+    WinShowWindow(hwndDlg, FALSE);
+  });
   return TRUE;
 }
 

@@ -111,20 +111,24 @@ bool HasWork(const std::shared_ptr<Queue>& queue) {
 
 void FlushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// The message loop step shared by WinGetMsg and WinPeekMsg.
+// The message loop step shared by WinGetMsg, WinPeekMsg and the modal loops
+// (which give up once their stop() holds).
 bool NextMessage(const std::shared_ptr<Queue>& queue, PQMSG out, HWND filter, ULONG first, ULONG last,
-                 bool remove, bool wait) {
+                 bool remove, bool wait, const std::function<bool()>& stop = nullptr) {
   bool peekedQt = false;
   for (;;) {
     ProcessSentMessages(queue);
     if (queue->mainThread) FlushDeferredDeletes();
+    if (stop && stop()) return false;
     if (TakeMatching(queue, out, filter, first, last, remove)) return true;
     if (!queue->mainThread) {
       auto next = ServeDueTimers(queue);
       if (TakeMatching(queue, out, filter, first, last, remove)) return true;
       if (!wait) return false;
       std::unique_lock lock(queue->mutex);
-      auto ready = [&] { return !queue->posted.empty() || !queue->sent.empty() || queue->destroyed; };
+      auto ready = [&] {
+        return !queue->posted.empty() || !queue->sent.empty() || queue->destroyed || (stop && stop());
+      };
       if (next == std::chrono::steady_clock::time_point::max())
         queue->wake.wait(lock, ready);
       else
@@ -139,7 +143,7 @@ bool NextMessage(const std::shared_ptr<Queue>& queue, PQMSG out, HWND filter, UL
       continue;
     }
     CallIdleHandler();
-    if (HasWork(queue)) continue;
+    if (HasWork(queue) || (stop && stop())) continue;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 }
@@ -197,6 +201,11 @@ void ProcessSentMessages(const std::shared_ptr<Queue>& queue) {
     }
     call->finished.notify_all();
   }
+}
+
+bool GetModalMessage(QMSG& message, const std::function<bool()>& stop) {
+  std::shared_ptr<Queue> queue = threadQueue;
+  return queue && NextMessage(queue, &message, NULLHANDLE, 0, 0, true, true, stop);
 }
 
 bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, const std::function<void()>& work) {

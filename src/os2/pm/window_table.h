@@ -142,6 +142,10 @@ MRESULT CallProcedure(const WindowPtr& window, ULONG msg, MPARAM mp1, MPARAM mp2
 void PostToQueue(const std::shared_ptr<Queue>& queue, const QMSG& message);
 // Serves the messages other threads sent to this thread's queue.
 void ProcessSentMessages(const std::shared_ptr<Queue>& queue);
+// WinGetMsg of a modal loop on this thread's queue: also gives up, false,
+// as soon as stop() holds, even when no message comes (a procedure called
+// straight from an input event may end the loop).
+bool GetModalMessage(QMSG& message, const std::function<bool()>& stop);
 // The dialog handler of the automation, if any (automation_hooks.cpp).
 void CallDialogHandler(HWND dialog, ULONG templateId);
 bool HaveDialogHandler();
