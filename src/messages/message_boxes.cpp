@@ -42,7 +42,8 @@ BoxTexts MessageTexts(USHORT message) {
 }
 
 // Warnings and notices: one button covering the whole box; any command or any
-// key closes it.
+// key press closes it. The release of a key is not a press: the release of the
+// key that opened the box comes to the box as well.
 MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG: {
@@ -55,8 +56,12 @@ MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MP
       editor.messageShown = 1;
       return MRFROMSHORT(FALSE);
     }
-    case WM_COMMAND:
     case WM_CHAR:
+      if (SHORT1FROMMP(mp1) & KC_KEYUP) return MRFROMSHORT(TRUE);
+      editor.messageShown = 0;
+      WinDismissDlg(box, 1);
+      return MRFROMSHORT(TRUE);
+    case WM_COMMAND:
       editor.messageShown = 0;
       WinDismissDlg(box, 1);
       return MRFROMSHORT(TRUE);

@@ -51,6 +51,30 @@ TEST_F(MessageBoxes, AWarningClosesOnAnyKey) {
   EXPECT_EQ(editor.messageShown, 0u);
 }
 
+TEST_F(MessageBoxes, WarningsAndNoticesCloseOnAKeyPressNotOnARelease) {
+  struct Case {
+    ULONG (*show)(HWND, USHORT);
+    ULONG templateId;
+  };
+  for (const Case& c : {Case{ShowWarning, IDD_WARNING_BOX}, Case{ShowNotice, IDD_NOTICE_BOX}}) {
+    dialogs().Clear();
+    bool openAfterRelease = false;
+    bool openAfterPress = true;
+    dialogs().Expect(c.templateId, [&](HWND box) {
+      // The release of the key whose press opened the box.
+      WinSendMsg(box, WM_CHAR, MPFROMSH2CH(KC_CHAR | KC_KEYUP | KC_PREVDOWN, 1, 0), MPFROM2SHORT('t', 0));
+      WinSendMsg(box, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY | KC_KEYUP | KC_PREVDOWN, 1, 0), MPFROM2SHORT(0, VK_CTRL));
+      openAfterRelease = WinIsWindowVisible(box) && editor.messageShown == 1;
+      WinSendMsg(box, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_SHIFT));
+      openAfterPress = WinIsWindowVisible(box);
+    });
+    EXPECT_EQ(c.show(editor.frameWindow, 3), 1u) << c.templateId;
+    EXPECT_TRUE(openAfterRelease) << c.templateId;
+    EXPECT_FALSE(openAfterPress) << c.templateId;
+    EXPECT_EQ(editor.messageShown, 0u) << c.templateId;
+  }
+}
+
 TEST_F(MessageBoxes, AskYesNoAnswers) {
   struct Case {
     const char* name;
