@@ -69,7 +69,7 @@ void CreateClient(HWND client, MPARAM mp1, MPARAM mp2) {
   const bool borderless = AskDisplayIsCga();
   CreateNavigationButtons(client, frame, borderless);
 
-  WinDefAVioWindowProc(client, WM_CREATE, mp1, mp2);
+  WinDefAVioWindowProc(client, WM_CREATE, LONGFROMMP(mp1), LONGFROMMP(mp2));
   const auto* creation = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
   LayoutClient(client, creation != nullptr ? creation->cx : 0, creation != nullptr ? creation->cy : 0);
   SizeMainWindow();
@@ -124,7 +124,7 @@ MRESULT EXPENTRY ClientWindowProcedure(HWND window, ULONG message, MPARAM mp1, M
       editor.screenBuffer = nullptr;
       return 0;
     case WM_SIZE:
-      WinDefAVioWindowProc(window, message, mp1, mp2);
+      WinDefAVioWindowProc(window, static_cast<USHORT>(message), LONGFROMMP(mp1), LONGFROMMP(mp2));
       LayoutClient(window, SHORT1FROMMP(mp2), SHORT2FROMMP(mp2));
       LeaveMap();
       InvalidateStatus();

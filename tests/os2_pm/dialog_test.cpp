@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "pm_test_support.h"
 #include "test_resources.h"
