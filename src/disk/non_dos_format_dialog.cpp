@@ -15,10 +15,25 @@ namespace {
 
 struct GeometryField {
   ULONG id;
-  ULONG high;        // the range the field is checked against: 0 ... high
-  bool divides;      // the value divides sector numbers, so 0 is refused
-  USHORT* store;
+  ULONG high;    // the range the field is checked against: 0 ... high
+  bool divides;  // the value divides sector numbers, so 0 is refused
 };
+
+// The parameter block is packed: its fields are written by name.
+void StoreGeometryField(ULONG id, USHORT value) {
+  BIOSPARAMETERBLOCK& bpb = editor.volumeBpb;
+  switch (id) {
+    case ID_NON_DOS_HEADS:
+      bpb.cHeads = value;
+      break;
+    case ID_NON_DOS_SECTORS_PER_TRACK:
+      bpb.usSectorsPerTrack = value;
+      break;
+    default:
+      bpb.usBytesPerSector = value;
+      break;
+  }
+}
 
 void SetFieldNumber(HWND dialog, ULONG field, unsigned value) {
   char text[16];
@@ -56,11 +71,10 @@ void SelectSectorSize(USHORT size) {
 // may close.
 bool AcceptGeometry(HWND dialog) {
   editor.secondHalfShown = 0;
-  BIOSPARAMETERBLOCK& bpb = editor.volumeBpb;
   const GeometryField fields[] = {
-      {ID_NON_DOS_HEADS, 64, true, &bpb.cHeads},
-      {ID_NON_DOS_SECTORS_PER_TRACK, 64, true, &bpb.usSectorsPerTrack},
-      {ID_NON_DOS_SECTOR_SIZE, 8192, false, &bpb.usBytesPerSector},
+      {ID_NON_DOS_HEADS, 64, true},
+      {ID_NON_DOS_SECTORS_PER_TRACK, 64, true},
+      {ID_NON_DOS_SECTOR_SIZE, 8192, false},
   };
   for (const GeometryField& field : fields) {
     if (!CheckRange(dialog, field.id, 0, field.high)) return false;
@@ -75,9 +89,9 @@ bool AcceptGeometry(HWND dialog) {
       ShowRangeMessage(dialog, field.id, 1, field.high);
       return false;
     }
-    *field.store = static_cast<USHORT>(value);
+    StoreGeometryField(field.id, static_cast<USHORT>(value));
   }
-  const USHORT size = bpb.usBytesPerSector;
+  const USHORT size = editor.volumeBpb.usBytesPerSector;
   if (size == 128 || size == 256 || size == 512 || size == 1024) {
     SelectSectorSize(size);
     return true;

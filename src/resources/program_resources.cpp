@@ -1,6 +1,7 @@
 #include "resources/program_resources.h"
 
 #include "resources/dialog_templates.h"
+#include "resources/main_resources.h"
 
 namespace kelvor {
 namespace {
@@ -11,20 +12,18 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
 
 }  // namespace
 
-// The menu, the accelerator table, the string resources and the program
-// pointer join this set as they are written.
 const KVRRESOURCES programResources = {
-    "KELVOR - File System Editor",
+    kProgramTitle,
     programDialogs,
     KVR_COUNT(programDialogs),
-    nullptr,
-    0,
-    nullptr,
-    0,
-    nullptr,
-    0,
-    nullptr,
-    0,
+    &mainMenu,
+    1,
+    &mainAccelerators,
+    1,
+    stringResources,
+    stringResourceCount,
+    &programPointer,
+    1,
 };
 
 }  // namespace kelvor

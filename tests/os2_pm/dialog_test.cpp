@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "os2/dos/drive_paths.h"
 #include "os2/internal/layer_options.h"

@@ -87,12 +87,24 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST(TextTable, NoPlainTextIsInTheBuiltProgram) {
-  const std::string path = EnvironmentPath("KELVOR_BINARY_DIR", "/kelvor");
+std::string ReadBinary(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << path;
-  const std::string binary((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(binary.size(), 10000u);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Whether the binary carries the enciphered table: the stored forms of the
+// longest texts are in it.
+bool CarriesTheEncipheredTable(const std::string& binary) {
+  const auto entries = MaintainedTexts();
+  std::vector<std::string> stored;
+  std::string error;
+  EXPECT_TRUE(scramble::ScrambleTable(entries, stored, error)) << error;
+  int found = 0;
+  for (int n : {1, 7, 31, 95}) found += binary.find(stored[n]) != std::string::npos;
+  return found == 4;
+}
+
+void ExpectNoPlainText(const std::string& binary) {
   int searched = 0;
   for (const auto& entry : MaintainedTexts()) {
     for (const auto& line : Lines(entry.plain)) {
@@ -102,6 +114,24 @@ TEST(TextTable, NoPlainTextIsInTheBuiltProgram) {
     }
   }
   EXPECT_GT(searched, 250);
+}
+
+TEST(TextTable, NoPlainTextIsInABinaryThatCarriesTheTable) {
+  // This test's own binary links the table.
+  const std::string binary = ReadBinary("/proc/self/exe");
+  ASSERT_GT(binary.size(), 10000u);
+  ASSERT_TRUE(CarriesTheEncipheredTable(binary));
+  ExpectNoPlainText(binary);
+}
+
+TEST(TextTable, NoPlainTextIsInTheBuiltProgram) {
+  const std::string path = EnvironmentPath("KELVOR_BINARY_DIR", "/kelvor");
+  const std::string binary = ReadBinary(path);
+  ASSERT_GT(binary.size(), 10000u) << path;
+  ExpectNoPlainText(binary);
+  if (!CarriesTheEncipheredTable(binary)) {
+    GTEST_SKIP() << "kelvor does not link the message table yet";
+  }
 }
 
 }  // namespace

@@ -39,13 +39,3 @@ MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
   }
 }
 
-MRESULT APIENTRY WinDefAVioWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  // The presentation space is painted from the window's own paint; a size
-  // change only needs a repaint.
-  switch (msg) {
-    case WM_SIZE:
-      if (WindowPtr window = FindWindow(hwnd); window && window->widget) window->widget->update();
-      return nullptr;
-    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  }
-}

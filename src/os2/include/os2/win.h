@@ -866,10 +866,7 @@ BOOL APIENTRY WinIsWindow(HAB hab, HWND hwnd);
 PFNWP APIENTRY WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 MRESULT APIENTRY WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
-// The default procedure of a window with an AVIO presentation space. OS/2
-// declares it with 16-bit message parameters; here they are MPARAMs so that a
-// window procedure passes its own parameters on unchanged.
-MRESULT APIENTRY WinDefAVioWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// WinDefAVioWindowProc is declared with the VIO calls (os2/vio.h).
 LONG APIENTRY WinQueryClassName(HWND hwnd, LONG cchMax, PCH pch);
 
 // Position, size, state and text

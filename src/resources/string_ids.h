@@ -1,0 +1,19 @@
+// Numbers of the string resources (WinLoadString).
+#pragma once
+
+namespace kelvor {
+
+inline constexpr unsigned short IDS_ALL_FILES = 4797;             // "*"
+inline constexpr unsigned short IDS_TITLE_SEPARATOR = 4798;       // " - "
+inline constexpr unsigned short IDS_UNSAVED_EXIT = 4799;          // the unsaved-changes question at exit
+inline constexpr unsigned short IDS_SAME_COLOURS = 4801;          // foreground equals background
+inline constexpr unsigned short IDS_PRINT_IN_PROGRESS = 4809;
+inline constexpr unsigned short IDS_UNSAVED_CONTINUE = 4816;      // the unsaved-changes question of a move
+inline constexpr unsigned short IDS_NOT_YET_IMPLEMENTED = 4819;
+inline constexpr unsigned short IDS_QUIT_NOW = 4820;
+inline constexpr unsigned short IDS_DRIVE_CHECK_HELP = 4826;
+
+// The longest text a caller fetches into a work text.
+inline constexpr int kStringResourceMax = 200;
+
+}  // namespace kelvor

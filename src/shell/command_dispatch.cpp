@@ -1,0 +1,318 @@
+#include "shell/command_dispatch.h"
+
+#include "disk/non_dos_format_dialog.h"
+#include "disk/physical_disk.h"
+#include "disk/text_window.h"
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "resources/string_ids.h"
+#include "shell/editor_state.h"
+#include "shell/leave_map.h"
+#include "shell/navigation_buttons.h"
+#include "shell/option_items.h"
+#include "shell/presentation_space.h"
+#include "shell/profile_options.h"
+#include "shell/status_bar.h"
+#include "view/sector_display.h"
+
+namespace kelvor {
+namespace {
+
+constexpr USHORT kComposedMessage = 4;
+constexpr USHORT kCtrlTNotice = 3;
+constexpr USHORT kKeysNotice = 15;
+constexpr USHORT kLocationEndMenuMode = 1155;
+constexpr USHORT kLocationRecheckTitle = 1154;
+
+HWND Frame() { return editor.frameWindow; }
+
+void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
+
+// Redraw: the sector display again, then shown.
+void Redraw() {
+  RenderSector('V');
+  ShowPresentationSpace();
+}
+
+void LoadStringResource(USHORT id, char* text, LONG room) {
+  text[0] = 0;
+  WinLoadString(editor.anchorBlock, NULLHANDLE, id, room, text);
+}
+
+// Message 4 with the title given and a string resource as its text.
+ULONG ComposedWithString(const char* title, USHORT stringId, bool question) {
+  ComposedMessage hold;
+  char text[kStringResourceMax + 1];
+  LoadStringResource(stringId, text, sizeof text);
+  SetMessageTitle(title);
+  SetMessageBody(text);
+  return question ? AskYesNo(Frame(), kComposedMessage) : ShowNotice(Frame(), kComposedMessage);
+}
+
+void Exit(HWND client) {
+  if (ComposedWithString(editor.programTitle, IDS_QUIT_NOW, true) == 1) {
+    WinPostMsg(client, WM_QUIT, MPVOID, MPVOID);
+  }
+}
+
+void CheckOneOf(USHORT chosen, USHORT other) {
+  SetChecked(chosen, true);
+  SetChecked(other, false);
+}
+
+void ChooseSectorDisplay(USHORT chosen, USHORT other) {
+  CheckOneOf(chosen, other);
+  SaveOptions();
+  ClearTextWindow();
+  Redraw();
+}
+
+void ChooseCharacterColumn(USHORT chosen, USHORT other) {
+  CheckOneOf(chosen, other);
+  SaveOptions();
+  Redraw();
+}
+
+void ToggleEbcdic() {
+  SetChecked(IDM_EBCDIC, !IsChecked(IDM_EBCDIC));
+  SaveOptions();
+  Redraw();
+}
+
+void ToggleSaveLabel() {
+  SetChecked(IDM_SAVE_LABEL, !IsChecked(IDM_SAVE_LABEL));
+  SaveOptions();
+}
+
+void ChooseSectorSize512() {
+  SetChecked(IDM_SECTOR_SIZE_512, true);
+  SetChecked(IDM_SECTOR_SIZE_1024, false);
+  SetChecked(IDM_SECTOR_SIZE_256, false);
+  SetChecked(IDM_SECTOR_SIZE_128, false);
+}
+
+void RefuseSectorSize() { ComposedWithString("KELVOR\nSector size", IDS_NOT_YET_IMPLEMENTED, false); }
+
+void ToggleNonDosFormat(HWND client) {
+  if (!IsChecked(IDM_NOT_DOS_FORMAT)) {
+    editor.nonDosMode = 1;
+    SetChecked(IDM_NOT_DOS_FORMAT, true);
+    EnableItem(IDM_MAP_MENU, false);
+    if (NonDosFormatDialog(Frame())) WinInvalidateRect(client, nullptr, FALSE);
+  } else {
+    SetChecked(IDM_NOT_DOS_FORMAT, false);
+    EnableItem(IDM_MAP_MENU, true);
+    editor.nonDosMode = 0;
+  }
+}
+
+// "~1st Buffer" / "~2nd Buffer": only when the other one is in use, and
+// after a question.
+void ChooseBuffer(bool second) {
+  const USHORT chosen = second ? IDM_SECOND_BUFFER : IDM_FIRST_BUFFER;
+  const USHORT other = second ? IDM_FIRST_BUFFER : IDM_SECOND_BUFFER;
+  if (!IsChecked(other)) return;
+  ULONG answer = 0;
+  {
+    ComposedMessage hold;
+    SetMessageTitle("Advanced Functions");
+    SetMessageBody(second ? "Are you sure you want to use the 2nd buffer ?"
+                          : "Are you sure you want to use the 1st buffer ?");
+    answer = AskYesNo(Frame(), kComposedMessage);
+  }
+  if (answer != 1) return;
+  CheckOneOf(chosen, other);
+  SaveOptions();
+  editor.activeBuffer = second ? editor.secondBuffer : editor.firstBuffer;
+  EnableItem(IDM_WRITE_BACK_SECTOR, true);
+  ClearTextWindow();
+  Redraw();
+}
+
+// Edit > Disk > Disk n. The disk views with their paging are not part of the
+// program yet; the disk is shown directly, as they would show it.
+void EditDisk(unsigned disk) {
+  editor.mode = DiskMode(disk);
+  editor.diskSpec[0] = static_cast<char>('1' + disk);
+  ClearTextWindow();
+  EnableItem(IDM_SAVE_BUFFER, true);
+  EnableItem(IDM_LOAD_BUFFER, true);
+  editor.diskSpec[1] = ':';
+  editor.diskSpec[2] = 0;
+  editor.cursorOffset = 0;
+  VioSetOrg(0, 0, editor.presentationSpace);
+  ShowPhysicalDisk();
+  WinInvalidateRect(editor.clientWindow, nullptr, FALSE);
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
+// View > Disk Format > Disk n: the disk's geometry lines (shown directly
+// until the disk views exist).
+void ShowDiskFormat(HWND client, unsigned disk) {
+  editor.mode = EditorMode::Idle;
+  editor.diskSpec[0] = static_cast<char>('1' + disk);
+  ClearTextWindow();
+  VioSetOrg(0, 0, editor.presentationSpace);
+  editor.diskSpec[1] = ':';
+  editor.diskSpec[2] = 0;
+  ShowPhysicalDisk();
+  WinInvalidateRect(client, nullptr, FALSE);
+}
+
+void RecheckDrives() {
+  LeaveMap();
+  if (!WinSetWindowText(Frame(), "KELVOR")) ReportWindowError(kLocationRecheckTitle, Frame());
+  // The drive check dialog comes with the information panels.
+  ClearTextWindow();
+  CountPhysicalDisks();
+}
+
+// A navigation command whose button is off only beeps.
+bool RefusedWhenOff(int button) {
+  EndMenuMode();
+  if (IsButtonEnabled(button)) return false;
+  Beep(300, 100);
+  return true;
+}
+
+}  // namespace
+
+void EndMenuMode() {
+  const HWND menu = WinWindowFromID(Frame(), FID_MENU);
+  const USHORT selected = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), MPVOID));
+  switch (selected) {
+    case IDM_FULL_SECTOR:
+    case IDM_HALF_SECTOR:
+    case IDM_SELECT_FONT:
+    case IDM_SAVE_LABEL:
+    case IDM_PRINTABLE:
+    case IDM_NORMAL:
+      break;
+    default:
+      return;
+  }
+  WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(selected, TRUE), MPFROM2SHORT(MIA_HILITED, 0));
+  if (!WinSendMsg(menu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), MPVOID)) {
+    ReportWindowError(kLocationEndMenuMode, Frame());
+  }
+  WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(selected, TRUE), MPFROM2SHORT(MIA_HILITED, MIA_HILITED));
+}
+
+// The command itself; DispatchCommand reports the mode it leaves.
+static void RunCommand(HWND client, USHORT command) {
+  if (command >= IDM_EDIT_DISK_0 && command <= IDM_EDIT_DISK_0 + 3) {
+    EditDisk(command - IDM_EDIT_DISK_0);
+    return;
+  }
+  if (command >= IDM_DISK_FORMAT_0 && command <= IDM_DISK_FORMAT_0 + 3) {
+    ShowDiskFormat(client, command - IDM_DISK_FORMAT_0);
+    return;
+  }
+  switch (command) {
+    // ---- File ----
+    case IDM_WRITE_BACK_SECTOR:
+      WriteBackSector(Frame());
+      ShowPresentationSpace();
+      return;
+    case IDM_EXIT:
+      Exit(client);
+      return;
+
+    // ---- View ----
+    case IDM_RECHECK_DRIVES:
+      RecheckDrives();
+      return;
+
+    // ---- Options ----
+    case IDM_SAVE_LABEL:
+      ToggleSaveLabel();
+      return;
+    case IDM_FULL_SECTOR:
+      ChooseSectorDisplay(IDM_FULL_SECTOR, IDM_HALF_SECTOR);
+      return;
+    case IDM_HALF_SECTOR:
+      ChooseSectorDisplay(IDM_HALF_SECTOR, IDM_FULL_SECTOR);
+      return;
+    case IDM_PRINTABLE:
+      ChooseCharacterColumn(IDM_PRINTABLE, IDM_NORMAL);
+      return;
+    case IDM_NORMAL:
+      ChooseCharacterColumn(IDM_NORMAL, IDM_PRINTABLE);
+      return;
+    case IDM_EBCDIC:
+      ToggleEbcdic();
+      return;
+    case IDM_SECTOR_SIZE_512:
+      ChooseSectorSize512();
+      return;
+    case IDM_SECTOR_SIZE_1024:
+    case IDM_SECTOR_SIZE_256:
+    case IDM_SECTOR_SIZE_128:
+      RefuseSectorSize();
+      return;
+    case IDM_NOT_DOS_FORMAT:
+      ToggleNonDosFormat(client);
+      return;
+    case IDM_FIRST_BUFFER:
+      ChooseBuffer(false);
+      return;
+    case IDM_SECOND_BUFFER:
+      ChooseBuffer(true);
+      return;
+
+    // ---- Help ----
+    case IDM_HELP_KEYS:
+      ShowNotice(Frame(), kKeysNotice);
+      return;
+
+    // ---- navigation buttons and their accelerators ----
+    case ID_BUTTON_NEXT_SECTOR:
+    case ID_BUTTON_PREVIOUS_SECTOR:
+      EndMenuMode();
+      InvalidateStatus();
+      return;
+    case ID_BUTTON_NEXT_CLUSTER:
+      RefusedWhenOff(NextClusterButton);
+      return;
+    case ID_BUTTON_PREVIOUS_CLUSTER:
+      RefusedWhenOff(PreviousClusterButton);
+      return;
+    case ID_BUTTON_NEXT_ENTRY:
+      RefusedWhenOff(NextEntryButton);
+      return;
+    case ID_BUTTON_PREVIOUS_ENTRY:
+      RefusedWhenOff(PreviousEntryButton);
+      return;
+    case IDM_ROOT_DIRECTORY:
+    case ID_BUTTON_ROOT:
+      RefusedWhenOff(RootButton);
+      return;
+    case ID_BUTTON_ASSIST:
+      RefusedWhenOff(AssistButton);
+      return;
+    case ID_BUTTON_SELECT:
+      RefusedWhenOff(SelectButton);
+      return;
+    case ID_BUTTON_CTRL_T:
+      EndMenuMode();
+      ShowNotice(Frame(), kCtrlTNotice);
+      return;
+    case ID_RETURN_BAR:
+      LeaveMap();
+      return;
+
+    default:
+      // The commands of the parts still to come (printing, buffer files, file
+      // elements, value entry, volumes and FAT, the map, partitions, surface
+      // analysis, erase, colours and font, help panels) do nothing yet.
+      return;
+  }
+}
+
+void DispatchCommand(HWND client, USHORT command) {
+  RunCommand(client, command);
+  ReportModeToAutomation();
+}
+
+}  // namespace kelvor

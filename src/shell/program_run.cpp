@@ -1,0 +1,119 @@
+#include "shell/program_run.h"
+
+#include "disk/physical_disk.h"
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "shell/editor_state.h"
+#include "shell/main_window.h"
+#include "shell/main_window_size.h"
+#include "shell/option_items.h"
+#include "shell/profile_options.h"
+#include "shell/shell_semaphores.h"
+#include "shell/unscramble_messages.h"
+#include "view/sector_display.h"
+
+namespace kelvor {
+namespace {
+
+constexpr USHORT kLocationWorkMemory = 99;
+
+USHORT QueryOsVersion() {
+#ifdef KELVOR16
+  USHORT version = 0;
+  DosGetVersion(&version);
+  return version;
+#else
+  ULONG version[2] = {0, 0};
+  DosQuerySysInfo(QSV_VERSION_MAJOR, QSV_VERSION_MINOR, version, sizeof version);
+  return static_cast<USHORT>(version[0] * 256 + version[1]);
+#endif
+}
+
+void RedrawSectorView() { RenderSector('V'); }
+
+// The windows go with the frame: client, presentation space, status bar and
+// buttons.
+void DestroyWindows() {
+  WinDestroyPointer(editor.programIcon);
+  editor.programIcon = NULLHANDLE;
+  WinDestroyWindow(editor.frameWindow);
+  editor.frameWindow = NULLHANDLE;
+  editor.clientWindow = NULLHANDLE;
+}
+
+// The shutdown from the message queue on.
+int ShutDown() {
+  WinDestroyMsgQueue(editor.messageQueue);
+  editor.messageQueue = NULLHANDLE;
+  WinTerminate(editor.anchorBlock);
+  editor.anchorBlock = NULLHANDLE;
+  FreeWorkMemory();
+  delete[] editor.pathBuffer;
+  editor.pathBuffer = nullptr;
+  CloseShellSemaphores();
+  DosError(FERR_ENABLEHARDERR | FERR_ENABLEEXCEPTION);
+  return kExitNormal;
+}
+
+}  // namespace
+
+// The print thread comes with printing: until then there is none, and the
+// print queue stays empty.
+void StartPrintThread() {}
+
+void StopPrintThread() {
+  ResetPrintThreadDone();
+  if (WinPostQueueMsg(editor.printQueue, WM_USER + 2, MPVOID, MPVOID)) WaitForPrintThreadDone();
+}
+
+StartResult StartProgram(int argumentCount, char* arguments[]) {
+  editor.argumentCount = argumentCount;
+  editor.firstArgument = argumentCount >= 2 ? arguments[1] : nullptr;
+  DosError(FERR_DISABLEHARDERR | FERR_DISABLEEXCEPTION);
+  editor.osVersion = QueryOsVersion();
+  CreateShellSemaphores();
+  redrawSectorView = RedrawSectorView;
+
+  editor.anchorBlock = WinInitialize(0);
+  if (editor.anchorBlock == NULLHANDLE) return StartResult::Failed;
+  UnscrambleMessages();
+  editor.messageQueue = WinCreateMsgQueue(editor.anchorBlock, 0);
+  if (editor.messageQueue == NULLHANDLE) return StartResult::Failed;
+  editor.programIcon = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, kMainResources);
+
+  if (!CreateMainWindow()) return StartResult::NoWindow;
+  LoadOptions();
+  SizeMainWindow();
+  if (!AllocateWorkMemory()) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationWorkMemory, editor.frameWindow);
+    return StartResult::Failed;
+  }
+  editor.activeBuffer = IsChecked(IDM_SECOND_BUFFER) ? editor.secondBuffer : editor.firstBuffer;
+  StartPrintThread();
+  return StartResult::Running;
+}
+
+int EndProgram() {
+  delete[] editor.fileName;
+  editor.fileName = nullptr;
+  StopPrintThread();
+  DestroyWindows();
+  return ShutDown();
+}
+
+int EndWithoutWindow() { return ShutDown(); }
+
+int RunProgram(int argumentCount, char* arguments[]) {
+  switch (StartProgram(argumentCount, arguments)) {
+    case StartResult::Failed:
+      return kExitFailed;
+    case StartResult::NoWindow:
+      return EndWithoutWindow();
+    case StartResult::Running:
+      break;
+  }
+  RunMessageLoop();
+  return EndProgram();
+}
+
+}  // namespace kelvor

@@ -1,0 +1,58 @@
+#include "shell/start_state.h"
+
+#include "disk/physical_disk.h"
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "shell/editor_state.h"
+#include "shell/navigation_buttons.h"
+#include "shell/option_items.h"
+#include "shell/presentation_space.h"
+
+namespace kelvor {
+namespace {
+
+constexpr USHORT kLocationShowFrame = 1138;
+constexpr USHORT kLocationShowFramePosition = 1139;
+
+void DisableTargetCommands() {
+  EnableItem(IDM_SAVE_BUFFER, false);
+  EnableItem(IDM_LOAD_BUFFER, false);
+  EnableItem(IDM_PRINT_BUFFER_MENU, false);
+  EnableItem(IDM_ABSOLUTE_SECTOR, false);
+  EnableItem(IDM_ABSOLUTE_CYLINDER, false);
+  EnableItem(IDM_HEAD, false);
+  EnableItem(IDM_WRITE_BACK_SECTOR, false);
+  for (USHORT id = IDM_WRITE_FILE_ELEMENT; id <= IDM_CLUSTER; ++id) EnableItem(id, false);
+}
+
+}  // namespace
+
+void ResetToStartState() {
+  editor.clean = 1;
+  editor.blockShown = 0;
+  editor.mode = EditorMode::Idle;
+  DisableTargetCommands();
+  EnableAllButtons(false);
+  if (editor.assistantOpen) {
+    editor.assistantOpen = 0;
+    WinDismissDlg(editor.assistantWindow, 0);
+  }
+  editor.textAttribute = ColourAttribute(editor.backgroundIndex, editor.foregroundIndex);
+  FillPresentationSpace(ColourCode(editor.backgroundIndex), ColourCode(editor.foregroundIndex));
+
+  // The start-up drive check comes with the information panels.
+  if (!WinShowWindow(editor.frameWindow, TRUE)) {
+    ReportWindowError(kLocationShowFrame, editor.frameWindow);
+    if (!WinSetWindowPos(editor.frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW)) {
+      ReportWindowError(kLocationShowFramePosition, editor.frameWindow);
+    }
+  }
+  // Until the drive survey exists, counting the disks keeps the disk menus in
+  // step with the media.
+  CountPhysicalDisks();
+  if (editor.firstArgument != nullptr) {
+    WinPostMsg(editor.frameWindow, WM_COMMAND, MPFROMSHORT(IDM_EDIT_FILE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  }
+}
+
+}  // namespace kelvor
