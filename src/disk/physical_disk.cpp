@@ -120,21 +120,33 @@ void ReadPhysicalSector(USHORT handle) {
   TrackLayoutPacket packet = BuildTrackLayout(geometry.sectorsPerTrack);
   if (packet.bytes == nullptr) return;  // reported; the previous packet stays
   SetTrackLayoutHeader(packet, 0, position, 1);
-  FreeTrackLayout(transferPacket);
-  transferPacket = packet;
-  if (editor.activeBuffer == nullptr) return;
+  if (editor.activeBuffer == nullptr) {
+    FreeTrackLayout(packet);
+    return;
+  }
 
-  ULONG parameterLength = TrackLayoutLength(transferPacket);
+  ULONG parameterLength = TrackLayoutLength(packet);
   ULONG dataLength = kTransferDataLength;
-  const APIRET rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, transferPacket.bytes,
-                                TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+  const APIRET rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,
+                                TrackLayoutLength(packet), &parameterLength, editor.activeBuffer->bytes,
                                 kTransferDataLength, &dataLength);
+  // The write-back goes to the sector whose bytes the buffer holds: after a
+  // failed read that is still the sector read before, so the packet of a
+  // failed read never becomes the transfer packet.
+  if (rc == NO_ERROR) {
+    FreeTrackLayout(transferPacket);
+    transferPacket = packet;
+  }
   // In the partition view the result is left for the viewer, unreported.
-  if (!reportFailures) return;
+  if (!reportFailures) {
+    if (rc != NO_ERROR) FreeTrackLayout(packet);
+    return;
+  }
   if (rc == NO_ERROR) {
     RedrawSectorView();
   } else {
-    DumpTrackLayout(transferPacket);
+    DumpTrackLayout(packet);
+    FreeTrackLayout(packet);
     ReportSystemError(rc, 665, editor.frameWindow);
   }
 }

@@ -14,6 +14,7 @@
 #include "shell/presentation_space.h"
 #include "shell/shell_semaphores.h"
 #include "shell/status_bar.h"
+#include "view/sector_editor.h"
 
 namespace kelvor {
 namespace {
@@ -102,9 +103,11 @@ void Scroll(bool vertical, MPARAM mp2) {
   const SHORT slider = static_cast<SHORT>(SHORT1FROMMP(mp2));
   const SHORT distance = vertical ? ScrollDistance(code, slider, originRow, editor.visibleRows)
                                   : ScrollDistance(code, slider, originColumn, editor.visibleColumns);
-  // Moving the view belongs to the sector editor, which is not part of the
-  // program yet; until then the view stays where it is.
-  (void)distance;
+  if (vertical) {
+    ScrollView(0, distance);
+  } else {
+    ScrollView(distance, 0);
+  }
 }
 
 }  // namespace
