@@ -159,16 +159,23 @@ void BM_PhysicalRead_Program(benchmark::State& state, Order order) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kSectorBytes);
 }
 
+// The layer gives every IOCtl handle a number of its own, one above the last,
+// and a request whose number would not fit 16 bits fails; ShowPhysicalDisk
+// reports that failure in a message box, which would stop the benchmark. The
+// handle numbers still free: the loop stops before they run out.
+unsigned HandleNumbersLeft() {
+  DiskHandle probe;
+  constexpr unsigned kSpare = 8;
+  if (!probe.Ready() || probe.Handle() >= 0xFFFF - kSpare) return 0;
+  return 0xFFFF - kSpare - probe.Handle();
+}
+
 void BM_ShowPhysicalDisk(benchmark::State& state, Order order) {
   if (!MediaAndMenuReady(state)) return;
-  {
-    // ShowPhysicalDisk reports a failed handle request in a message box:
-    // make sure there will be none before the loop runs.
-    DiskHandle disk;
-    if (!disk.Ready()) {
-      state.SkipWithError("no IOCtl handle for disk 0");
-      return;
-    }
+  unsigned handlesLeft = HandleNumbersLeft();
+  if (handlesLeft == 0) {
+    state.SkipWithError("no IOCtl handle for disk 0");
+    return;
   }
   HVPS space = NULLHANDLE;
   if (VioCreatePS(&space, kScreenRows, kScreenColumns, FORMAT_4BYTE, 0x1F, 0) != 0) {
@@ -183,6 +190,10 @@ void BM_ShowPhysicalDisk(benchmark::State& state, Order order) {
   for (auto _ : state) {
     const std::uint32_t sector = sectors[next];
     next = next + 1 == sectors.size() ? 0 : next + 1;
+    if (handlesLeft-- == 0) {
+      state.SkipWithError("the layer has no IOCtl handle numbers left");
+      break;
+    }
     editor.diskSector = sector;
     ShowPhysicalDisk();
     if (bench::StampedSectorNumber(diskEditor.Bytes()) != sector) {
@@ -202,5 +213,7 @@ BENCHMARK_CAPTURE(BM_PhysicalRead_IOCtl, sequential, Order::Sequential);
 BENCHMARK_CAPTURE(BM_PhysicalRead_IOCtl, scattered, Order::Scattered);
 BENCHMARK_CAPTURE(BM_PhysicalRead_Program, sequential, Order::Sequential);
 BENCHMARK_CAPTURE(BM_PhysicalRead_Program, scattered, Order::Scattered);
-BENCHMARK_CAPTURE(BM_ShowPhysicalDisk, sequential, Order::Sequential);
-BENCHMARK_CAPTURE(BM_ShowPhysicalDisk, scattered, Order::Scattered);
+// Releasing the handle flushes the image to the disk: the step waits, so it is
+// timed by the clock.
+BENCHMARK_CAPTURE(BM_ShowPhysicalDisk, sequential, Order::Sequential)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ShowPhysicalDisk, scattered, Order::Scattered)->UseRealTime();
