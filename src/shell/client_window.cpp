@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "shell/client_layout.h"
 #include "shell/command_dispatch.h"
+#include "shell/context_help.h"
 #include "shell/editor_state.h"
 #include "shell/keyboard_input.h"
 #include "shell/leave_map.h"
@@ -23,10 +24,6 @@ constexpr USHORT kLocationPresentationSpace = 1215;
 constexpr USHORT kLocationConfigLength = 1225;
 constexpr USHORT kLocationConfig = 1226;
 constexpr int kStatusWidthCells = 80;
-
-bool IsContextHelpMode(EditorMode mode) {
-  return mode == EditorMode::Idle || IsDiskMode(mode) || mode == EditorMode::Volume;
-}
 
 // True on a CGA display, whose buttons are drawn without a border.
 bool AskDisplayIsCga() {
@@ -141,9 +138,7 @@ MRESULT EXPENTRY ClientWindowProcedure(HWND window, ULONG message, MPARAM mp1, M
       DispatchCommand(window, IDM_EXIT);
       return 0;
     case WM_HELP:
-      // The context help panel comes with the help panels; the modes without
-      // one get notice 24.
-      if (!IsContextHelpMode(editor.mode)) ShowNotice(editor.frameWindow, 24);
+      GiveContextHelp();
       return (MRESULT)TRUE;
     case WM_PAINT: {
       RECTL invalid = {};
