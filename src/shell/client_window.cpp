@@ -72,6 +72,13 @@ void CreateClient(HWND client, MPARAM mp1, MPARAM mp2) {
   SizeMainWindow();
 }
 
+// The scroll-bar actions that scroll; the others (the thumb being dragged,
+// the end of an action) do nothing.
+bool IsScrollAction(USHORT code) {
+  return code == SB_LINEUP || code == SB_LINEDOWN || code == SB_PAGEUP || code == SB_PAGEDOWN ||
+         code == SB_SLIDERPOSITION;
+}
+
 // The scroll distance of a scroll-bar action: a line is 1, a page the
 // visible extent less 2, the slider its distance from the origin.
 SHORT ScrollDistance(USHORT code, SHORT slider, SHORT origin, SHORT visible) {
@@ -97,6 +104,7 @@ void Scroll(bool vertical, MPARAM mp2) {
   SHORT originColumn = 0;
   VioGetOrg(&originRow, &originColumn, editor.presentationSpace);
   const USHORT code = SHORT2FROMMP(mp2);
+  if (!IsScrollAction(code)) return;
   const SHORT slider = static_cast<SHORT>(SHORT1FROMMP(mp2));
   const SHORT distance = vertical ? ScrollDistance(code, slider, originRow, editor.visibleRows)
                                   : ScrollDistance(code, slider, originColumn, editor.visibleColumns);
