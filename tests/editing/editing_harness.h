@@ -113,12 +113,16 @@ class EditingTest : public ::testing::Test {
   }
 
   // Starts the program with disk 0 = the test image; extra media options
-  // (e.g. ",bad=6") follow the geometry.
-  void Start(const std::string& diskOptions = "") {
+  // (e.g. ",bad=6") follow the geometry. Further media statements (other
+  // disks) may follow.
+  void Start(const std::string& diskOptions = "", const std::vector<std::string>& otherMedia = {}) {
     auto& options = os2::config::CurrentOptions();
     options.media.clear();
     options.media.push_back({os2::config::MediaSource::Kind::Statement,
                              "disk 0=" + image_ + ",chs=4/2/8" + diskOptions});
+    for (const std::string& statement : otherMedia) {
+      options.media.push_back({os2::config::MediaSource::Kind::Statement, statement});
+    }
     editor = EditorState{};
     arguments_ = {"kelvor"};
     argv_ = {arguments_[0].data(), nullptr};
