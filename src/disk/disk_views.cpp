@@ -63,20 +63,18 @@ bool AtLastSector() {
   return static_cast<unsigned long long>(editor.diskSector) + 1 >= editor.diskGeometry.totalSectors;
 }
 
-// The previous sector of a physical disk. A step that cannot move (the first
-// half of sector 0, or sector 0 in full-sector display) beeps without asking:
-// nothing would be shown instead of the changes, so none are dropped.
+// The previous sector of a physical disk. The unsaved-changes question comes
+// first, as for every plain step; only then is the edge of the disk tested
+// (the first half of sector 0, or sector 0 in full-sector display).
 void PhysicalPreviousSector() {
   StepWorkArea workArea(kLocationDiskPrevious);
+  if (!ConfirmDiscard()) return;
   const bool half = HalfSectorDisplay();
-  const bool toFirstHalf = half && editor.secondHalfShown;
-  if (!toFirstHalf && editor.diskSector == 0) {
+  if (half && editor.secondHalfShown) {
+    editor.secondHalfShown = 0;
+  } else if (editor.diskSector == 0) {
     LimitBeep();
     return;
-  }
-  if (!ConfirmDiscard()) return;
-  if (toFirstHalf) {
-    editor.secondHalfShown = 0;
   } else {
     --editor.diskSector;
     editor.secondHalfShown = half ? 1 : 0;
@@ -85,17 +83,15 @@ void PhysicalPreviousSector() {
 }
 
 // The next sector of a physical disk; in half-sector display the second half
-// of the same sector comes first.
+// of the same sector comes first. The question comes first here too.
 void PhysicalNextSector() {
   StepWorkArea workArea(kLocationDiskNext);
-  const bool toSecondHalf = HalfSectorDisplay() && !editor.secondHalfShown;
-  if (!toSecondHalf && AtLastSector()) {
+  if (!ConfirmDiscard()) return;
+  if (HalfSectorDisplay() && !editor.secondHalfShown) {
+    editor.secondHalfShown = 1;
+  } else if (AtLastSector()) {
     LimitBeep();
     return;
-  }
-  if (!ConfirmDiscard()) return;
-  if (toSecondHalf) {
-    editor.secondHalfShown = 1;
   } else {
     ++editor.diskSector;
     editor.secondHalfShown = 0;

@@ -44,6 +44,13 @@ void WriteGeometryLine(USHORT row, int entry, unsigned value, char* line) {
   VioWrtCharStr(line, static_cast<USHORT>(std::strlen(line)), row, 0, editor.presentationSpace);
 }
 
+// True when the transfer packet was read from the disk that the mode and
+// diskSpec name now: the buffer then holds a sector of the disk written to.
+bool PacketIsOfCurrentDisk() {
+  const char digit = static_cast<char>('1' + DiskNumberOf(editor.mode));
+  return transferPacket.physicalDisk == digit && editor.diskSpec[0] == digit;
+}
+
 }  // namespace
 
 void CountPhysicalDisks() {
@@ -135,6 +142,7 @@ void ReadPhysicalSector(USHORT handle) {
   // failed read never becomes the transfer packet.
   if (rc == NO_ERROR) {
     FreeTrackLayout(transferPacket);
+    packet.physicalDisk = editor.diskSpec[0];
     transferPacket = packet;
   }
   // In the partition view the result is left for the viewer, unreported.
@@ -152,8 +160,10 @@ void ReadPhysicalSector(USHORT handle) {
 }
 
 void WriteBackSector(HWND owner) {
-  // Before any read there is no position to write to.
-  if (transferPacket.bytes == nullptr) {
+  // Before any read there is no position to write to; nor is there on a disk
+  // other than the one the buffer's sector came from (a read of another disk
+  // that failed leaves the buffer and the packet of the sector before).
+  if (transferPacket.bytes == nullptr || (IsDiskMode(editor.mode) && !PacketIsOfCurrentDisk())) {
     ReportNothingRead(510, editor.frameWindow);
     return;
   }

@@ -7,6 +7,7 @@
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
+#include "shell/context_help.h"
 #include "shell/editor_state.h"
 #include "shell/leave_map.h"
 #include "shell/navigation_buttons.h"
@@ -97,6 +98,7 @@ void RefuseSectorSize() { ComposedWithString("KELVOR\nSector size", IDS_NOT_YET_
 void ToggleNonDosFormat(HWND client) {
   if (!IsChecked(IDM_NOT_DOS_FORMAT)) {
     editor.nonDosMode = 1;
+    GiveContextHelp();
     SetChecked(IDM_NOT_DOS_FORMAT, true);
     EnableItem(IDM_MAP_MENU, false);
     if (NonDosFormatDialog(Frame())) WinInvalidateRect(client, nullptr, FALSE);
@@ -251,6 +253,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
 
     // ---- Help ----
+    case IDM_HELP:
+      GiveContextHelp();
+      return;
     case IDM_HELP_KEYS:
       ShowNotice(Frame(), kKeysNotice);
       return;

@@ -6,42 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "program_support/script_run.h"
+#include "program_support/test_folder.h"
 #include "resources/text_table.h"
 #include "shell/unscramble_messages.h"
 
 namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// Runs a shell command; returns its standard output and its exit status.
-std::string Capture(const std::string& command, int& status) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return "";
-  }
-  std::string output;
-  char chunk[4096];
-  size_t got = 0;
-  while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-  const int raw = pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000;
-  return output;
-}
+using namespace harness;
 
 // One difference reported by cmp -l: the 1-based byte number and the two
 // values (cmp writes them in octal).
@@ -61,11 +39,7 @@ class EditAndWriteBack : public ::testing::Test {
   static void SetUpTestSuite() { kelvor::UnscrambleMessages(); }
 
   void SetUp() override {
-    const std::string base = Environment("TMPDIR").empty() ? "/tmp" : Environment("TMPDIR");
-    folder_ = base + "/kelvor-e2e-editing-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = MakeTestFolder("kelvor-e2e-editing");
     fixture_ = Environment("KELVOR_FIXTURES") + "/disk.img";
     copy_ = folder_ + "/disk.img";
     int status = 0;
@@ -76,12 +50,7 @@ class EditAndWriteBack : public ::testing::Test {
 
   // Runs kelvor with the script on the copy; returns its standard output.
   std::string Run(const std::string& script) {
-    const std::string scriptPath = folder_ + "/test.script";
-    std::ofstream(scriptPath) << script;
-    const std::string command = Quoted(Environment("KELVOR_BINARY_DIR") + "/kelvor") + " --script " +
-                                Quoted(scriptPath) + " --disk " + Quoted("0=" + copy_) + " --profile " +
-                                Quoted(folder_ + "/os2.ini") + " 2>" + Quoted(folder_ + "/stderr.txt");
-    return Capture(command, exitCode_);
+    return RunKelvorScript(folder_, script, "--disk " + Quoted("0=" + copy_), exitCode_);
   }
 
   // The bytes in which the copy differs from the fixture.
@@ -99,44 +68,13 @@ class EditAndWriteBack : public ::testing::Test {
     return found;
   }
 
-  std::vector<unsigned char> FixtureSector(unsigned long sector) {
-    std::ifstream in(fixture_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(sector * 512));
-    std::vector<unsigned char> bytes(512);
-    in.read(reinterpret_cast<char*>(bytes.data()), 512);
-    return bytes;
-  }
+  std::vector<unsigned char> FixtureSector(unsigned long sector) { return ImageSector(fixture_, sector); }
 
   std::string folder_;
   std::string fixture_;
   std::string copy_;
   int exitCode_ = -1;
 };
-
-// The lines of the n-th dump block (0-based) of the output.
-std::vector<std::string> DumpBlock(const std::string& output, int n) {
-  std::istringstream in(output);
-  std::vector<std::string> block;
-  std::string line;
-  int index = -1;
-  while (std::getline(in, line)) {
-    if (line == "--- dump") {
-      ++index;
-      continue;
-    }
-    if (index == n) block.push_back(line);
-    if (index > n) break;
-  }
-  return block;
-}
-
-std::string Field(const std::vector<std::string>& block, const std::string& name) {
-  for (const std::string& line : block) {
-    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
-    if (line == name + ":") return "";
-  }
-  return "<missing " + name + ">";
-}
 
 // A text as the dump writes it: line feeds as \n, double quotes as \".
 std::string Escaped(const std::string& text) {
@@ -156,30 +94,6 @@ std::string Escaped(const std::string& text) {
 // A question box of the dump's box list.
 std::string QuestionBox(const std::string& upper, const std::string& lower) {
   return "4763 \"" + Escaped(upper) + "\" \"" + Escaped(lower) + "\";";
-}
-
-std::string RowName(int r) {
-  char name[16];
-  std::snprintf(name, sizeof name, "row %02d", r);
-  return name;
-}
-
-// Row r of the dump of a 512-byte sector in printable characters, then the
-// seven cells the dump leaves alone.
-std::string ExpectedRow(const std::vector<unsigned char>& sector, int r) {
-  std::string row;
-  char text[8];
-  for (int k = 0; k < 16; ++k) {
-    std::snprintf(text, sizeof text, "%02X ", sector[16 * r + k]);
-    row += text;
-  }
-  row += ' ';
-  for (int k = 0; k < 16; ++k) {
-    const unsigned char byte = sector[16 * r + k];
-    row += byte >= 0x20 && byte <= 0x7E ? static_cast<char>(byte) : '.';
-  }
-  std::snprintf(text, sizeof text, " %03X", 16 * r);
-  return row + text + std::string(7, ' ');
 }
 
 // Disk 0, three sectors on (sector 3: cylinder 0, head 0, its track's 4th
@@ -210,8 +124,8 @@ void ExpectTypedBytesShown(const std::vector<std::string>& typed) {
   EXPECT_EQ(Field(typed, "cursor"), "4 62");
   EXPECT_EQ(Field(typed, "mode"), "10");
   EXPECT_EQ(Field(typed, "beeps"), "");
-  EXPECT_EQ(Field(typed, RowName(1)).substr(3, 2), "4A");
-  EXPECT_EQ(Field(typed, RowName(4)).substr(33, 5), "4B 76");
+  EXPECT_EQ(Field(typed, DumpRowName(1)).substr(3, 2), "4A");
+  EXPECT_EQ(Field(typed, DumpRowName(4)).substr(33, 5), "4B 76");
 }
 
 TEST_F(EditAndWriteBack, BothYesWriteExactlyTheTypedBytesOfThatSector) {
@@ -242,7 +156,7 @@ TEST_F(EditAndWriteBack, BothYesWriteExactlyTheTypedBytesOfThatSector) {
   sector[17] = 0x4A;
   sector[75] = 'K';
   sector[76] = 'v';
-  for (int r = 0; r < 32; ++r) EXPECT_EQ(Field(written, RowName(r)), ExpectedRow(sector, r)) << r;
+  for (int r = 0; r < 32; ++r) EXPECT_EQ(Field(written, DumpRowName(r)), ExpectedDumpRow(sector, r)) << r;
 }
 
 TEST_F(EditAndWriteBack, ANoAnswerChangesNoByte) {
@@ -265,7 +179,7 @@ TEST_F(EditAndWriteBack, ANoAnswerChangesNoByte) {
     for (size_t at = boxes.find("4763 \""); at != std::string::npos; at = boxes.find("4763 \"", at + 1)) ++questions;
     EXPECT_EQ(questions, c.questions) << c.name << ": " << boxes;
     // The typed bytes are still on screen, unsaved.
-    EXPECT_EQ(Field(DumpBlock(output, 1), RowName(1)).substr(3, 2), "4A") << c.name;
+    EXPECT_EQ(Field(DumpBlock(output, 1), DumpRowName(1)).substr(3, 2), "4A") << c.name;
   }
 }
 
@@ -292,13 +206,13 @@ TEST_F(EditAndWriteBack, PagingKeysAskAboutUnsavedBytesAndStopAtTheFirstSector) 
 
   const std::vector<std::string> kept = DumpBlock(output, 1);
   EXPECT_EQ(Field(kept, "status").substr(0, 17), "Sector:0000000001");
-  EXPECT_EQ(Field(kept, RowName(0)).substr(0, 1), "7");
+  EXPECT_EQ(Field(kept, DumpRowName(0)).substr(0, 1), "7");
   const std::string asked = Field(kept, "boxes");
   EXPECT_EQ(asked, QuestionBox(kelvor::textTable[14], "Unsaved changes will be lost, do you still wish to continue ?"));
 
   const std::vector<std::string> moved = DumpBlock(output, 2);
   EXPECT_EQ(Field(moved, "status"), "Sector:0000000002 Disk:0 Sector:03 Head:000 Cylinder:0000 Cursor at 000");
-  EXPECT_EQ(Field(moved, RowName(0)), ExpectedRow(FixtureSector(2), 0));
+  EXPECT_EQ(Field(moved, DumpRowName(0)), ExpectedDumpRow(FixtureSector(2), 0));
   EXPECT_TRUE(Differences().empty());
 }
 

@@ -101,6 +101,48 @@ TEST_F(DiskViews, AtTheEdgesOfTheDiskAStepBeepsAndReadsNothing) {
   }
 }
 
+// The question comes before the edge test: No keeps everything without a
+// beep; Yes drops the changes, then the edge beeps and nothing is read.
+TEST_F(DiskViews, AtTheEdgesUnsavedChangesAreAskedAboutBeforeTheBeep) {
+  struct Case {
+    const char* name;
+    ULONG sector;
+    Step step;
+    USHORT answer;
+    const char* beeps;
+    BOOL clean;
+  };
+  const Case cases[] = {
+      {"up on sector 0, No", 0, Step::Previous, ID_BOX_NO, "", 0},
+      {"up on sector 0, Yes", 0, Step::Previous, ID_BOX_YES, "300/100", 1},
+      {"down on the last sector, No", kTotalSectors - 1, Step::Next, ID_BOX_NO, "", 0},
+      {"down on the last sector, Yes", kTotalSectors - 1, Step::Next, ID_BOX_YES, "300/100", 1},
+  };
+  Start();
+  for (const Case& c : cases) {
+    editor.clean = 1;
+    editor.mode = EditorMode::Disk0;
+    editor.diskSpec[0] = '1';
+    editor.diskSector = c.sector;
+    ShowPhysicalEdit();
+    boxes().shown.clear();
+    PlaceCursor(0, 0);
+    TypeAtCursor('4');
+    TypeAtCursor('1');
+    ASSERT_EQ(editor.clean, 0u) << c.name;
+    Beeps();
+    boxes().Answer(IDD_QUESTION_BOX, c.answer);
+    Page(c.step);
+    ASSERT_EQ(boxes().shown.size(), 1u) << c.name;
+    EXPECT_EQ(boxes().shown[0].templateId, IDD_QUESTION_BOX) << c.name;
+    EXPECT_EQ(Beeps(), c.beeps) << c.name;
+    EXPECT_EQ(editor.clean, c.clean) << c.name;
+    EXPECT_EQ(IsDisabled(IDM_WRITE_BACK_SECTOR), c.clean != 0) << c.name;
+    EXPECT_EQ(editor.diskSector, c.sector) << c.name;
+    EXPECT_EQ(BufferByte(0), 0x41) << c.name << ": nothing was read";
+  }
+}
+
 TEST_F(DiskViews, UnsavedChangesAskFirstAndNoKeepsTheSectorAndItsChanges) {
   StartOnDisk(5);
   PlaceCursor(0, 0);

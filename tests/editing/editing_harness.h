@@ -7,18 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "program_support/private_profile.h"
+#include "program_support/test_folder.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
@@ -88,37 +87,34 @@ class EditingTest : public ::testing::Test {
   static void SetUpTestSuite() { KvrBindResources(&programResources); }
 
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    folder_ = std::string(base != nullptr ? base : "/tmp") + "/kelvor-editing-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = harness::MakeTestFolder("kelvor-editing");
     image_ = folder_ + "/disk.img";
     std::vector<unsigned char> bytes(kTotalSectors * kSectorBytes);
     for (ULONG s = 0; s < kTotalSectors; ++s) {
       for (ULONG i = 0; i < kSectorBytes; ++i) bytes[s * kSectorBytes + i] = OriginalByte(s, i);
     }
     std::ofstream(image_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    os2::config::CurrentOptions().profilePath = folder_ + "/os2.ini";
     boxes() = Boxes{};
-    os2::pm::SetDialogHandler(OnDialog);
+    harness::UsePrivateProfile(folder_, OnDialog);
   }
 
   void TearDown() override {
     if (started_) EndProgram();
-    os2::pm::SetDialogHandler(nullptr);
-    os2::config::CurrentOptions().profilePath.clear();
     os2::config::CurrentOptions().media.clear();
-    std::filesystem::remove_all(folder_);
+    harness::DropPrivateProfile(folder_);
   }
 
   // Starts the program with disk 0 = the test image; extra media options
-  // (e.g. ",bad=6") follow the geometry.
-  void Start(const std::string& diskOptions = "") {
+  // (e.g. ",bad=6") follow the geometry. Further media statements (other
+  // disks) may follow.
+  void Start(const std::string& diskOptions = "", const std::vector<std::string>& otherMedia = {}) {
     auto& options = os2::config::CurrentOptions();
     options.media.clear();
     options.media.push_back({os2::config::MediaSource::Kind::Statement,
                              "disk 0=" + image_ + ",chs=4/2/8" + diskOptions});
+    for (const std::string& statement : otherMedia) {
+      options.media.push_back({os2::config::MediaSource::Kind::Statement, statement});
+    }
     editor = EditorState{};
     arguments_ = {"kelvor"};
     argv_ = {arguments_[0].data(), nullptr};

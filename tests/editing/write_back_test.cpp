@@ -1,6 +1,8 @@
 // Writing the edited buffer back: only after both questions are answered Yes,
 // only to the sector the buffer was read from, and exactly the bytes typed.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "disk/disk_views.h"
 #include "disk/track_layout.h"
@@ -122,6 +124,51 @@ TEST_F(WriteBack, AFailedReadLeavesTheWriteWithTheSectorTheBufferHolds) {
   EXPECT_EQ(ChangedImageBytes(), (ChangedBytes{{5 * kSectorBytes + 0, 0x41},
                                                {5 * kSectorBytes + 16, 'q'},
                                                {5 * kSectorBytes + 51, 'Z'}}));
+}
+
+TEST_F(WriteBack, AFailedReadOfAnotherDiskWritesNothingToEitherDisk) {
+  // Disk 1 has 9 sectors a track, so the place of disk 0's sector 10
+  // (cylinder 0, head 1, index 2) is its sector 11; its own sector 10 is bad.
+  const std::string otherImage = folder_ + "/other.img";
+  const std::vector<unsigned char> otherBytes(4 * 2 * 9 * kSectorBytes, 0x5A);
+  std::ofstream(otherImage, std::ios::binary)
+      .write(reinterpret_cast<const char*>(otherBytes.data()), static_cast<std::streamsize>(otherBytes.size()));
+  Start("", {"disk 1=" + otherImage + ",chs=4/2/9,bad=10"});
+  editor.diskSector = 10;
+  Command(IDM_EDIT_DISK_0);
+  ASSERT_TRUE(BufferHoldsSector(10));
+  TypeTwoBytes();
+  // Disk 1 at sector 10: the read fails, the buffer keeps disk 0's sector.
+  Command(static_cast<USHORT>(IDM_EDIT_DISK_0 + 1));
+  ASSERT_EQ(editor.mode, EditorMode::Disk1);
+  ASSERT_EQ(BufferByte(0), 0x41);
+  ASSERT_FALSE(IsDisabled(IDM_WRITE_BACK_SECTOR));
+
+  boxes().shown.clear();
+  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
+  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
+  Command(IDM_WRITE_BACK_SECTOR);
+  ASSERT_EQ(boxes().shown.size(), 1u) << "refused before the questions";
+  EXPECT_EQ(boxes().shown[0].templateId, IDD_WARNING_BOX);
+  EXPECT_EQ(boxes().shown[0].lower, textTable[187]);
+  EXPECT_TRUE(ChangedImageBytes().empty());
+  std::ifstream in(otherImage, std::ios::binary);
+  const std::vector<unsigned char> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, otherBytes);
+  EXPECT_EQ(editor.clean, 0u);
+
+  // Back on disk 0 the sector is read afresh, and its write goes there.
+  Command(IDM_EDIT_DISK_0);
+  ASSERT_TRUE(BufferHoldsSector(10));
+  VioSetCurPos(0, 6, editor.presentationSpace);
+  TypeAtCursor('0');
+  TypeAtCursor('0');
+  boxes().shown.clear();
+  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
+  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
+  Command(IDM_WRITE_BACK_SECTOR);
+  EXPECT_EQ(boxes().shown.size(), 2u);
+  EXPECT_EQ(ChangedImageBytes(), (ChangedBytes{{10 * kSectorBytes + 2, 0x00}}));
 }
 
 TEST_F(WriteBack, AReadOfAnotherSectorMovesTheWriteThere) {
