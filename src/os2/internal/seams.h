@@ -106,6 +106,8 @@ std::string Utf8ToCp850(const std::string& utf8);
 // The CP437 glyph of a byte as drawn in a text cell (0x00-0x1F as the PC
 // symbols, 0x7F as the house).
 char32_t Cp437Glyph(unsigned char byte);
+// Appends one code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 }  // namespace os2::text
 
 // ---- automation (implemented in automation/) ----
