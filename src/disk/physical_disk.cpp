@@ -44,6 +44,13 @@ void WriteGeometryLine(USHORT row, int entry, unsigned value, char* line) {
   VioWrtCharStr(line, static_cast<USHORT>(std::strlen(line)), row, 0, editor.presentationSpace);
 }
 
+// True when the transfer packet was read from the disk that the mode and
+// diskSpec name now: the buffer then holds a sector of the disk written to.
+bool PacketIsOfCurrentDisk() {
+  const char digit = static_cast<char>('1' + DiskNumberOf(editor.mode));
+  return transferPacket.physicalDisk == digit && editor.diskSpec[0] == digit;
+}
+
 }  // namespace
 
 void CountPhysicalDisks() {
@@ -120,28 +127,43 @@ void ReadPhysicalSector(USHORT handle) {
   TrackLayoutPacket packet = BuildTrackLayout(geometry.sectorsPerTrack);
   if (packet.bytes == nullptr) return;  // reported; the previous packet stays
   SetTrackLayoutHeader(packet, 0, position, 1);
-  FreeTrackLayout(transferPacket);
-  transferPacket = packet;
-  if (editor.activeBuffer == nullptr) return;
+  if (editor.activeBuffer == nullptr) {
+    FreeTrackLayout(packet);
+    return;
+  }
 
-  ULONG parameterLength = TrackLayoutLength(transferPacket);
+  ULONG parameterLength = TrackLayoutLength(packet);
   ULONG dataLength = kTransferDataLength;
-  const APIRET rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, transferPacket.bytes,
-                                TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+  const APIRET rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,
+                                TrackLayoutLength(packet), &parameterLength, editor.activeBuffer->bytes,
                                 kTransferDataLength, &dataLength);
+  // The write-back goes to the sector whose bytes the buffer holds: after a
+  // failed read that is still the sector read before, so the packet of a
+  // failed read never becomes the transfer packet.
+  if (rc == NO_ERROR) {
+    FreeTrackLayout(transferPacket);
+    packet.physicalDisk = editor.diskSpec[0];
+    transferPacket = packet;
+  }
   // In the partition view the result is left for the viewer, unreported.
-  if (!reportFailures) return;
+  if (!reportFailures) {
+    if (rc != NO_ERROR) FreeTrackLayout(packet);
+    return;
+  }
   if (rc == NO_ERROR) {
     RedrawSectorView();
   } else {
-    DumpTrackLayout(transferPacket);
+    DumpTrackLayout(packet);
+    FreeTrackLayout(packet);
     ReportSystemError(rc, 665, editor.frameWindow);
   }
 }
 
 void WriteBackSector(HWND owner) {
-  // Before any read there is no position to write to.
-  if (transferPacket.bytes == nullptr) {
+  // Before any read there is no position to write to; nor is there on a disk
+  // other than the one the buffer's sector came from (a read of another disk
+  // that failed leaves the buffer and the packet of the sector before).
+  if (transferPacket.bytes == nullptr || (IsDiskMode(editor.mode) && !PacketIsOfCurrentDisk())) {
     ReportNothingRead(510, editor.frameWindow);
     return;
   }

@@ -65,6 +65,7 @@ void FreeTrackLayout(TrackLayoutPacket& packet) {
   delete[] packet.bytes;
   packet.bytes = nullptr;
   packet.entries = 0;
+  packet.physicalDisk = 0;
 }
 
 void DumpTrackLayout(const TrackLayoutPacket& packet) {

@@ -20,6 +20,10 @@ inline constexpr ULONG kTransferDataLength = 1025;
 struct TrackLayoutPacket {
   unsigned char* bytes = nullptr;  // the TRACKLAYOUT; null when there is none
   USHORT entries = 0;              // table entries the packet holds
+  // The unit digit ("1"-"4") of the physical disk whose sector was read with
+  // the packet; 0 for any other packet. The head, cylinder and sector of the
+  // header only mean a place on that disk.
+  char physicalDisk = 0;
 };
 
 // The packet's length in bytes: 9 + 4 x entries.

@@ -45,8 +45,9 @@ void SetMessageBody(const char* text);
 // sectors per track): shown like a system error at the location, with the
 // program's own explanation.
 void ReportZeroGeometry(USHORT location, HWND owner);
-// Refuses a write-back before any sector was read: there is no position to
-// write to.
+// Refuses a write-back when the buffer holds no sector read from the medium
+// now shown (none read yet, or the last read was of another disk): there is
+// no position to write to.
 void ReportNothingRead(USHORT location, HWND owner);
 
 }  // namespace kelvor

@@ -4,6 +4,7 @@
 #include "resources/resource_ids.h"
 #include "shell/client_layout.h"
 #include "shell/command_dispatch.h"
+#include "shell/context_help.h"
 #include "shell/editor_state.h"
 #include "shell/keyboard_input.h"
 #include "shell/leave_map.h"
@@ -14,6 +15,7 @@
 #include "shell/presentation_space.h"
 #include "shell/shell_semaphores.h"
 #include "shell/status_bar.h"
+#include "view/sector_editor.h"
 
 namespace kelvor {
 namespace {
@@ -22,10 +24,6 @@ constexpr USHORT kLocationPresentationSpace = 1215;
 constexpr USHORT kLocationConfigLength = 1225;
 constexpr USHORT kLocationConfig = 1226;
 constexpr int kStatusWidthCells = 80;
-
-bool IsContextHelpMode(EditorMode mode) {
-  return mode == EditorMode::Idle || IsDiskMode(mode) || mode == EditorMode::Volume;
-}
 
 // True on a CGA display, whose buttons are drawn without a border.
 bool AskDisplayIsCga() {
@@ -74,6 +72,13 @@ void CreateClient(HWND client, MPARAM mp1, MPARAM mp2) {
   SizeMainWindow();
 }
 
+// The scroll-bar actions that scroll; the others (the thumb being dragged,
+// the end of an action) do nothing.
+bool IsScrollAction(USHORT code) {
+  return code == SB_LINEUP || code == SB_LINEDOWN || code == SB_PAGEUP || code == SB_PAGEDOWN ||
+         code == SB_SLIDERPOSITION;
+}
+
 // The scroll distance of a scroll-bar action: a line is 1, a page the
 // visible extent less 2, the slider its distance from the origin.
 SHORT ScrollDistance(USHORT code, SHORT slider, SHORT origin, SHORT visible) {
@@ -99,12 +104,15 @@ void Scroll(bool vertical, MPARAM mp2) {
   SHORT originColumn = 0;
   VioGetOrg(&originRow, &originColumn, editor.presentationSpace);
   const USHORT code = SHORT2FROMMP(mp2);
+  if (!IsScrollAction(code)) return;
   const SHORT slider = static_cast<SHORT>(SHORT1FROMMP(mp2));
   const SHORT distance = vertical ? ScrollDistance(code, slider, originRow, editor.visibleRows)
                                   : ScrollDistance(code, slider, originColumn, editor.visibleColumns);
-  // Moving the view belongs to the sector editor, which is not part of the
-  // program yet; until then the view stays where it is.
-  (void)distance;
+  if (vertical) {
+    ScrollView(0, distance);
+  } else {
+    ScrollView(distance, 0);
+  }
 }
 
 }  // namespace
@@ -138,9 +146,7 @@ MRESULT EXPENTRY ClientWindowProcedure(HWND window, ULONG message, MPARAM mp1, M
       DispatchCommand(window, IDM_EXIT);
       return 0;
     case WM_HELP:
-      // The context help panel comes with the help panels; the modes without
-      // one get notice 24.
-      if (!IsContextHelpMode(editor.mode)) ShowNotice(editor.frameWindow, 24);
+      GiveContextHelp();
       return (MRESULT)TRUE;
     case WM_PAINT: {
       RECTL invalid = {};

@@ -1,11 +1,13 @@
 #include "shell/command_dispatch.h"
 
+#include "disk/disk_views.h"
 #include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
+#include "shell/context_help.h"
 #include "shell/editor_state.h"
 #include "shell/leave_map.h"
 #include "shell/navigation_buttons.h"
@@ -96,6 +98,7 @@ void RefuseSectorSize() { ComposedWithString("KELVOR\nSector size", IDS_NOT_YET_
 void ToggleNonDosFormat(HWND client) {
   if (!IsChecked(IDM_NOT_DOS_FORMAT)) {
     editor.nonDosMode = 1;
+    GiveContextHelp();
     SetChecked(IDM_NOT_DOS_FORMAT, true);
     EnableItem(IDM_MAP_MENU, false);
     if (NonDosFormatDialog(Frame())) WinInvalidateRect(client, nullptr, FALSE);
@@ -129,35 +132,23 @@ void ChooseBuffer(bool second) {
   Redraw();
 }
 
-// Edit > Disk > Disk n. The disk views with their paging are not part of the
-// program yet; the disk is shown directly, as they would show it.
+// Edit > Disk > Disk n.
 void EditDisk(unsigned disk) {
   editor.mode = DiskMode(disk);
   editor.diskSpec[0] = static_cast<char>('1' + disk);
   ClearTextWindow();
   EnableItem(IDM_SAVE_BUFFER, true);
   EnableItem(IDM_LOAD_BUFFER, true);
-  editor.diskSpec[1] = ':';
-  editor.diskSpec[2] = 0;
-  editor.cursorOffset = 0;
-  VioSetOrg(0, 0, editor.presentationSpace);
-  ShowPhysicalDisk();
-  WinInvalidateRect(editor.clientWindow, nullptr, FALSE);
+  ShowPhysicalEdit();
   ShowPresentationSpace();
   InvalidateStatus();
 }
 
-// View > Disk Format > Disk n: the disk's geometry lines (shown directly
-// until the disk views exist).
-void ShowDiskFormat(HWND client, unsigned disk) {
+// View > Disk Format > Disk n.
+void ShowDiskGeometry(unsigned disk) {
   editor.mode = EditorMode::Idle;
   editor.diskSpec[0] = static_cast<char>('1' + disk);
-  ClearTextWindow();
-  VioSetOrg(0, 0, editor.presentationSpace);
-  editor.diskSpec[1] = ':';
-  editor.diskSpec[2] = 0;
-  ShowPhysicalDisk();
-  WinInvalidateRect(client, nullptr, FALSE);
+  ShowDiskFormat(disk);
 }
 
 void RecheckDrives() {
@@ -206,7 +197,7 @@ static void RunCommand(HWND client, USHORT command) {
     return;
   }
   if (command >= IDM_DISK_FORMAT_0 && command <= IDM_DISK_FORMAT_0 + 3) {
-    ShowDiskFormat(client, command - IDM_DISK_FORMAT_0);
+    ShowDiskGeometry(command - IDM_DISK_FORMAT_0);
     return;
   }
   switch (command) {
@@ -262,14 +253,24 @@ static void RunCommand(HWND client, USHORT command) {
       return;
 
     // ---- Help ----
+    case IDM_HELP:
+      GiveContextHelp();
+      return;
     case IDM_HELP_KEYS:
       ShowNotice(Frame(), kKeysNotice);
       return;
 
     // ---- navigation buttons and their accelerators ----
     case ID_BUTTON_NEXT_SECTOR:
+      EndMenuMode();
+      // With "Nxt~Clu" on as well a FAT chain is walked (the volume
+      // navigation, still to come); otherwise the plain next block.
+      if (!IsButtonEnabled(NextClusterButton) && IsButtonEnabled(NextSectorButton)) NextSector();
+      InvalidateStatus();
+      return;
     case ID_BUTTON_PREVIOUS_SECTOR:
       EndMenuMode();
+      if (!IsButtonEnabled(NextClusterButton) && IsButtonEnabled(PreviousSectorButton)) PreviousSector();
       InvalidateStatus();
       return;
     case ID_BUTTON_NEXT_CLUSTER:

@@ -1,10 +1,12 @@
 #include "shell/keyboard_input.h"
 
+#include "disk/disk_views.h"
 #include "disk/text_window.h"
 #include "shell/editor_state.h"
 #include "shell/leave_map.h"
 #include "shell/navigation_buttons.h"
 #include "shell/shell_semaphores.h"
+#include "view/sector_editor.h"
 
 namespace kelvor {
 namespace {
@@ -14,22 +16,36 @@ bool IsEditMode(EditorMode mode) {
          mode == EditorMode::FileForward || mode == EditorMode::FileBackward;
 }
 
-// The byte editor that changes the byte under the cursor is not part of the
-// program yet; typed characters are dropped until it is.
-void SendToByteEditor(unsigned char) {}
+// The byte editor changes the byte under the cursor; it takes characters
+// only in the edit modes and shows warning 5 in half-sector display.
+void SendToByteEditor(unsigned char character) { TypeAtCursor(character); }
 
 void HandleVirtualKey(USHORT key) {
   switch (key) {
     case VK_INSERT:
       if (IsEditMode(editor.mode)) SetCursorShape();
       break;
+    case VK_NEWLINE:
+    case VK_ENTER:
+    case VK_BACKSPACE:
+    case VK_HOME:
+    case VK_F2:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      if (IsEditMode(editor.mode)) MoveCursor(key);
+      break;
     case VK_PAGEDOWN:
-    case VK_PAGEUP:
-      // Paging by sector follows with the disk views.
       EnableStepButtons(false);
+      NextSector();
+      break;
+    case VK_PAGEUP:
+      EnableStepButtons(false);
+      PreviousSector();
       break;
     default:
-      // Delete and End do nothing; the cursor keys belong to the byte editor.
+      // Delete, End and the other keys do nothing.
       break;
   }
 }

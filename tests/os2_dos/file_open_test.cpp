@@ -220,6 +220,12 @@ TEST_F(FileAccess, QueryFileInfoDescribesTheOpenFile) {
   ASSERT_EQ(DosQueryFileInfo(file, FIL_STANDARD, &status, sizeof status), NO_ERROR);
   EXPECT_EQ(status.cbFile, 1234u);
   EXPECT_EQ(status.attrFile & FILE_DIRECTORY, 0u);
+  FILESTATUS4 withList {};
+  EXPECT_EQ(DosQueryFileInfo(file, FIL_QUERYEASIZE, &withList, sizeof withList - 1), ERROR_BUFFER_OVERFLOW);
+  ASSERT_EQ(DosQueryFileInfo(file, FIL_QUERYEASIZE, &withList, sizeof withList), NO_ERROR);
+  EXPECT_EQ(withList.cbFile, 1234u);
+  EXPECT_EQ(withList.cbList, 4u);  // no extended attributes
+  EXPECT_EQ(DosQueryFileInfo(file, 4, &withList, sizeof withList), ERROR_INVALID_LEVEL);
   DosClose(file);
 }
 

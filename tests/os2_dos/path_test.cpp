@@ -111,6 +111,11 @@ TEST_F(Paths, StandardInformationAndAttributes) {
   EXPECT_EQ(status.ftimeLastWrite.minutes, 45);
   EXPECT_EQ(status.ftimeLastWrite.twosecs, 15);
   EXPECT_EQ(DosQueryPathInfo("plain.txt", FIL_STANDARD, &status, sizeof status - 1), ERROR_BUFFER_OVERFLOW);
+  FILESTATUS4 withList {};
+  ASSERT_EQ(DosQueryPathInfo("plain.txt", FIL_QUERYEASIZE, &withList, sizeof withList), NO_ERROR);
+  EXPECT_EQ(withList.cbFile, 123u);
+  EXPECT_EQ(withList.fdateLastWrite.day, 17);
+  EXPECT_EQ(withList.cbList, 4u);  // no extended attributes
 
   FILESTATUS old {};
   ASSERT_EQ(DosQPathInfo("plain.txt", FIL_STANDARD, reinterpret_cast<PBYTE>(&old), sizeof old, 0), NO_ERROR);

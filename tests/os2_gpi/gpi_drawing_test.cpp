@@ -8,20 +8,14 @@
 
 #include <string>
 
+#include "gpi_test_application.h"
 #include "os2.h"
 #include "os2/gpi/surface_image.h"
 #include "os2/internal/seams.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_os2_gpi";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) {
-    new QApplication(argc, argv);  // lives for the whole test program
-  }
-}
+using gpi_test::EnsureApplication;
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kCyan = 0xFF00FFFF;

@@ -9,19 +9,13 @@
 #include <cstring>
 #include <vector>
 
+#include "gpi_test_application.h"
 #include "os2.h"
 #include "os2/gpi/surface_image.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_os2_gpi";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) {
-    new QApplication(argc, argv);
-  }
-}
+using gpi_test::EnsureApplication;
 
 class Screen : public ::testing::Test {
  protected:

@@ -6,19 +6,13 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "gpi_test_application.h"
 #include "os2/gpi/window_overlay.h"
 #include "os2/internal/seams.h"
 
 namespace {
 
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "test_os2_gpi";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) {
-    new QApplication(argc, argv);
-  }
-}
+using gpi_test::EnsureApplication;
 
 class RedWindow : public QWidget {
  protected:

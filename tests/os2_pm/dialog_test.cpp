@@ -1,12 +1,22 @@
 // Dialogs from templates answered from the dialog handler with ordinary Win*
 // calls on their controls, as the automation answers them; message boxes
-// (template 0) and the file dialog the same way.
+// (template 0) and the file dialog the same way; without a dialog handler the
+// file dialog is Qt's, and its names are the ones DosOpen opens.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include "os2/dos/drive_paths.h"
+#include "os2/internal/layer_options.h"
 #include "pm_test_support.h"
 #include "test_resources.h"
 
@@ -256,6 +266,58 @@ TEST(Dialog, FileDialogIsAnsweredLikeADialog) {
   fild.cbSize = 12;
   EXPECT_FALSE(WinFileDlg(HWND_DESKTOP, owner.frame, &fild));
   EXPECT_EQ(fild.lSRC, FDS_ERR_INVALID_VERSION);
+}
+
+// The names Qt's file dialog works with are host paths: the OS/2 name the
+// program gives is mapped to the directory the dialog opens in, and the file
+// picked comes back under the OS/2 name that DosOpen opens.
+TEST(Dialog, QtFileDialogNamesAreTheNamesDosOpenOpens) {
+  Owner owner;
+  std::string root = std::filesystem::temp_directory_path().string() + "/kelvor-filedlg-XXXXXX";
+  ASSERT_NE(mkdtemp(root.data()), nullptr);
+  // The drive's directory is given in a roundabout way; the mapping must still hold.
+  std::filesystem::create_directory(root + "/aside");
+  os2::config::CurrentOptions().pathDrives = {{'t', root + "/aside/../"}};
+  os2::dos::ResetDrivePaths();
+  const std::string hostName = "Pr\xc3\xbc" "fung.bin";  // "Prüfung" in UTF-8
+  std::ofstream(root + "/" + hostName, std::ios::binary) << "sector data";
+
+  QString shownDirectory;
+  QTimer picker;
+  QObject::connect(&picker, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    picker.stop();
+    shownDirectory = dialog->directory().absolutePath();
+    dialog->selectFile(QString::fromStdString(hostName));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the choice
+  });
+  picker.start(10);
+  FILEDLG fild;
+  std::memset(&fild, 0, sizeof fild);
+  fild.cbSize = sizeof fild;
+  fild.fl = FDS_CENTER | FDS_OPEN_DIALOG;
+  std::strcpy(fild.szFullFile, "T:\\*.BIN");
+  ASSERT_TRUE(WinFileDlg(HWND_DESKTOP, owner.frame, &fild));
+  picker.stop();
+  EXPECT_EQ(shownDirectory.toStdString(), root);
+  ASSERT_EQ(fild.lReturn, DID_OK);
+  EXPECT_STREQ(fild.szFullFile, "T:\\Pr\x81" "fung.bin");  // CP850, as the program keeps names
+
+  HFILE file = NULLHANDLE;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(fild.szFullFile, &file, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
+                    OPEN_ACCESS_READONLY | OPEN_SHARE_DENYNONE, nullptr),
+            NO_ERROR);
+  char data[32] = {};
+  ULONG read = 0;
+  EXPECT_EQ(DosRead(file, data, sizeof data, &read), NO_ERROR);
+  EXPECT_EQ(std::string(data, read), "sector data");
+  DosClose(file);
+
+  os2::config::CurrentOptions().pathDrives.clear();
+  os2::dos::ResetDrivePaths();
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -45,20 +45,18 @@ inline const KVRMENUITEM mapItems[] = {
     {IDM_MAP_DRIVE_A, "Drive ~A", MIS_TEXT, 0, nullptr, 0},
     {IDM_MAP_DRIVE_A + 2, "Drive ~C", MIS_TEXT, 0, nullptr, 0},
 };
-inline const KVRMENUITEM diskFormatItems[] = {
-    {IDM_DISK_FORMAT_0 + 0, "Disk ~0", MIS_TEXT, 0, nullptr, 0},
-    {IDM_DISK_FORMAT_0 + 1, "Disk ~1", MIS_TEXT, 0, nullptr, 0},
-    {IDM_DISK_FORMAT_0 + 2, "Disk ~2", MIS_TEXT, 0, nullptr, 0},
-    {IDM_DISK_FORMAT_0 + 3, "Disk ~3", MIS_TEXT, 0, nullptr, 0},
+// "Disk ~0" to "Disk ~3", with the command ids firstId to firstId + 3.
+template <USHORT firstId>
+inline const KVRMENUITEM diskNumberItems[] = {
+    {firstId + 0, "Disk ~0", MIS_TEXT, 0, nullptr, 0},
+    {firstId + 1, "Disk ~1", MIS_TEXT, 0, nullptr, 0},
+    {firstId + 2, "Disk ~2", MIS_TEXT, 0, nullptr, 0},
+    {firstId + 3, "Disk ~3", MIS_TEXT, 0, nullptr, 0},
 };
+inline constexpr auto& diskFormatItems = diskNumberItems<IDM_DISK_FORMAT_0>;
+inline constexpr auto& editDiskItems = diskNumberItems<IDM_EDIT_DISK_0>;
 inline const KVRMENUITEM viewItems[] = {
     {IDM_DISK_FORMAT_MENU, "~Disk Format", MIS_TEXT, 0, diskFormatItems, KVR_COUNT(diskFormatItems)},
-};
-inline const KVRMENUITEM editDiskItems[] = {
-    {IDM_EDIT_DISK_0 + 0, "Disk ~0", MIS_TEXT, 0, nullptr, 0},
-    {IDM_EDIT_DISK_0 + 1, "Disk ~1", MIS_TEXT, 0, nullptr, 0},
-    {IDM_EDIT_DISK_0 + 2, "Disk ~2", MIS_TEXT, 0, nullptr, 0},
-    {IDM_EDIT_DISK_0 + 3, "Disk ~3", MIS_TEXT, 0, nullptr, 0},
 };
 inline const KVRMENUITEM editItems[] = {
     {IDM_EDIT_DISK_MENU, "~Disk", MIS_TEXT, 0, editDiskItems, KVR_COUNT(editDiskItems)},

@@ -1,116 +1,39 @@
 // The real kelvor program run with --script on the fixture disk.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "program_support/script_run.h"
+#include "program_support/test_folder.h"
 
 namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+using namespace harness;
 
 class KelvorScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string base = Environment("TMPDIR").empty() ? "/tmp" : Environment("TMPDIR");
-    folder_ = base + "/kelvor-e2e-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = MakeTestFolder("kelvor-e2e");
     disk_ = Environment("KELVOR_FIXTURES") + "/disk.img";
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // Runs kelvor with the script; returns its standard output, and its exit
-  // code in exitCode_.
+  // Runs kelvor with the script on the fixture disk, read-only; returns its
+  // standard output, and its exit code in exitCode_.
   std::string Run(const std::string& script, const std::string& extraOptions = "") {
-    const std::string scriptPath = folder_ + "/test.script";
-    std::ofstream(scriptPath) << script;
-    const std::string command = Quoted(Environment("KELVOR_BINARY_DIR") + "/kelvor") + " --script " +
-                                Quoted(scriptPath) + " --disk " + Quoted("0=" + disk_ + ",ro") + " --profile " +
-                                Quoted(folder_ + "/os2.ini") + " " + extraOptions + " 2>" +
-                                Quoted(folder_ + "/stderr.txt");
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "";
-    std::string output;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-    const int status = pclose(pipe);
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-    return output;
+    return RunKelvorScript(folder_, script, "--disk " + Quoted("0=" + disk_ + ",ro") + " " + extraOptions, exitCode_);
   }
 
-  std::vector<unsigned char> DiskSector(unsigned long sector) {
-    std::ifstream in(disk_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(sector * 512));
-    std::vector<unsigned char> bytes(512);
-    in.read(reinterpret_cast<char*>(bytes.data()), 512);
-    return bytes;
-  }
+  std::vector<unsigned char> DiskSector(unsigned long sector) { return ImageSector(disk_, sector); }
 
   std::string folder_;
   std::string disk_;
   int exitCode_ = -1;
 };
-
-// The lines of the n-th dump block (0-based) of the output.
-std::vector<std::string> DumpBlock(const std::string& output, int n) {
-  std::istringstream in(output);
-  std::vector<std::string> block;
-  std::string line;
-  int index = -1;
-  while (std::getline(in, line)) {
-    if (line == "--- dump") {
-      ++index;
-      continue;
-    }
-    if (index == n) block.push_back(line);
-    if (index > n) break;
-  }
-  return block;
-}
-
-std::string Field(const std::vector<std::string>& block, const std::string& name) {
-  for (const std::string& line : block) {
-    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
-    if (line == name + ":") return "";
-  }
-  return "<missing " + name + ">";
-}
-
-// Row r of the dump of a 512-byte sector in printable characters, as it
-// should appear: 16 hex pairs, the marker column, 16 characters, the offset,
-// then the seven untouched cells.
-std::string ExpectedRow(const std::vector<unsigned char>& sector, int r) {
-  std::string row;
-  char text[8];
-  for (int k = 0; k < 16; ++k) {
-    std::snprintf(text, sizeof text, "%02X ", sector[16 * r + k]);
-    row += text;
-  }
-  row += ' ';
-  for (int k = 0; k < 16; ++k) {
-    const unsigned char byte = sector[16 * r + k];
-    row += byte >= 0x20 && byte <= 0x7E ? static_cast<char>(byte) : '.';
-  }
-  std::snprintf(text, sizeof text, " %03X", 16 * r);
-  row += text;
-  row += std::string(7, ' ');
-  return row;
-}
 
 TEST_F(KelvorScript, EditDiskZeroShowsSectorZero) {
   const std::string output = Run("wait 100\ndump\ncmd 4225\ndump\nquit\n");
@@ -125,11 +48,7 @@ TEST_F(KelvorScript, EditDiskZeroShowsSectorZero) {
   EXPECT_EQ(Field(disk, "mode"), "10");
   EXPECT_EQ(Field(disk, "beeps"), "");
   const std::vector<unsigned char> sector = DiskSector(0);
-  for (int r = 0; r < 32; ++r) {
-    char name[16];
-    std::snprintf(name, sizeof name, "row %02d", r);
-    EXPECT_EQ(Field(disk, name), ExpectedRow(sector, r)) << name;
-  }
+  for (int r = 0; r < 32; ++r) EXPECT_EQ(Field(disk, DumpRowName(r)), ExpectedDumpRow(sector, r)) << DumpRowName(r);
 }
 
 TEST_F(KelvorScript, FirstStartAnnouncesTheMissingOptionsOnce) {

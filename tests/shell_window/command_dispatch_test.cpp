@@ -188,3 +188,50 @@ TEST_F(Dispatch, SaveLabelTogglesAndIsStored) {
 
 }  // namespace
 }  // namespace harness
+
+namespace harness {
+namespace {
+
+// Context help: the views with a help panel of their own show no box here;
+// every other view answers with notice 24, whether the help key, Help >
+// "~Help" or Options > "Not ~Dos Format" asked.
+struct ContextHelpCase {
+  EditorMode mode;
+  bool noticeShown;
+};
+
+class ContextHelp : public MainWindowTest, public ::testing::WithParamInterface<ContextHelpCase> {};
+
+TEST_P(ContextHelp, ViewsWithoutAPanelAnswerWithNotice24) {
+  Start();
+  editor.mode = GetParam().mode;
+  const size_t expected = GetParam().noticeShown ? 1 : 0;
+
+  WinSendMsg(editor.clientWindow, WM_HELP, MPVOID, MPVOID);
+  EXPECT_EQ(boxes().Count(IDD_NOTICE_BOX), expected) << "help key";
+  Command(IDM_HELP);
+  EXPECT_EQ(boxes().Count(IDD_NOTICE_BOX), 2 * expected) << "Help > ~Help";
+  if (GetParam().noticeShown) {
+    EXPECT_EQ(boxes().shown.back().upper, textTable[48]);
+  }
+
+  boxes() = Boxes{};
+  Command(IDM_NOT_DOS_FORMAT);
+  ASSERT_EQ(boxes().shown.size(), expected + 1) << "the help, then the Non Dos Format dialog";
+  if (GetParam().noticeShown) {
+    EXPECT_EQ(boxes().shown[0].templateId, IDD_NOTICE_BOX);
+  }
+  EXPECT_EQ(boxes().shown.back().templateId, IDD_NON_DOS_FORMAT);
+  EXPECT_TRUE(IsChecked(IDM_NOT_DOS_FORMAT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ContextHelp,
+                         ::testing::Values(ContextHelpCase{EditorMode::Idle, false},
+                                           ContextHelpCase{EditorMode::Disk1, false},
+                                           ContextHelpCase{EditorMode::Volume, false},
+                                           ContextHelpCase{EditorMode::FileOpened, true},
+                                           ContextHelpCase{EditorMode::PartitionView, true},
+                                           ContextHelpCase{EditorMode::Busy, true}));
+
+}  // namespace
+}  // namespace harness

@@ -8,15 +8,15 @@
 
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "program_support/private_profile.h"
+#include "program_support/test_folder.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
@@ -104,21 +104,14 @@ class MainWindowTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    folder_ = std::string(base != nullptr ? base : "/tmp") + "/kelvor-shell-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    os2::config::CurrentOptions().profilePath = folder_ + "/os2.ini";
+    folder_ = MakeTestFolder("kelvor-shell");
     boxes() = Boxes{};
-    os2::pm::SetDialogHandler(OnDialog);
+    UsePrivateProfile(folder_, OnDialog);
   }
 
   void TearDown() override {
     if (started_) EndProgram();
-    os2::pm::SetDialogHandler(nullptr);
-    os2::config::CurrentOptions().profilePath.clear();
-    std::filesystem::remove_all(folder_);
+    DropPrivateProfile(folder_);
   }
 
   // Starts the program as its main would, with the given arguments after the

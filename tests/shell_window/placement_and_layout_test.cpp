@@ -134,6 +134,40 @@ TEST_F(MainWindowLayout, AtFullSizeTheScrollBarsHaveNothingToScroll) {
   }
 }
 
+// Only the line, page and slider-position actions scroll; the thumb being
+// dragged and the end of a scroll action leave the view and the thumb alone.
+TEST_F(MainWindowLayout, OnlyLinePageAndSliderPositionScroll) {
+  Start();
+  Drain();
+  RECTL frame = {};
+  WinQueryWindowRect(editor.frameWindow, &frame);
+  WinSetWindowPos(editor.frameWindow, NULLHANDLE, 0, 0, frame.xRight - frame.xLeft,
+                  frame.yTop - frame.yBottom - 10 * editor.cellHeight, SWP_SIZE);
+  Drain();
+  ASSERT_LT(editor.visibleRows, 25);
+  const HWND bar = WinWindowFromID(editor.frameWindow, FID_VERTSCROLL);
+  auto originRow = [] {
+    SHORT row = 0;
+    SHORT column = 0;
+    VioGetOrg(&row, &column, editor.presentationSpace);
+    return row;
+  };
+  auto thumb = [bar] { return SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID)); };
+
+  // The user drags the thumb to row 3: tracking and the end of the drag do
+  // not move the view, nor the thumb back.
+  WinSendMsg(bar, SBM_SETPOS, MPFROMSHORT(3), MPVOID);
+  for (USHORT code : {SB_SLIDERTRACK, SB_ENDSCROLL}) {
+    WinSendMsg(editor.clientWindow, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(3, code));
+    EXPECT_EQ(originRow(), 0) << code;
+    EXPECT_EQ(thumb(), 3) << code;
+  }
+  WinSendMsg(editor.clientWindow, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(3, SB_SLIDERPOSITION));
+  EXPECT_EQ(originRow(), 3);
+  WinSendMsg(editor.clientWindow, WM_VSCROLL, MPFROMSHORT(FID_VERTSCROLL), MPFROM2SHORT(0, SB_LINEUP));
+  EXPECT_EQ(originRow(), 2);
+}
+
 TEST_F(MainWindowLayout, ButtonsCarryTheirTextsAndIds) {
   Start();
   const char* texts[] = {"~NxtSec", "~PrvSec", "Nxt~Clu", "PrvC~lu", "N~xt ent", "Pr~v ent",

@@ -7,24 +7,6 @@
 namespace os2::automation {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string TwoDigits(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d", value);
@@ -59,7 +41,7 @@ std::string FormatDump(const DumpState& state) {
     const std::string& cells = row < static_cast<int>(state.rows.size()) ? state.rows[row] : empty;
     for (int column = 0; column < kDumpColumns; ++column) {
       unsigned char byte = column < static_cast<int>(cells.size()) ? static_cast<unsigned char>(cells[column]) : ' ';
-      AppendUtf8(out, os2::text::Cp437Glyph(byte));
+      os2::text::AppendUtf8(out, os2::text::Cp437Glyph(byte));
     }
     out += "\n";
   }

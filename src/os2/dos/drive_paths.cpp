@@ -294,6 +294,15 @@ APIRET ChangeDirectory(const char* name) {
   return NO_ERROR;
 }
 
+std::string Os2NameOfHostPath(const std::string& hostPath) { return FullNameOfHostPath(hostPath); }
+
+bool HostPathOfOs2Name(const std::string& os2Name, std::string& hostPath) {
+  ResolvedName resolved;
+  if (ResolveName(os2Name.c_str(), resolved) != NO_ERROR) return false;
+  hostPath = resolved.hostPath;
+  return true;
+}
+
 void ResetDrivePaths() {
   PathState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);

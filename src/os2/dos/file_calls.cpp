@@ -194,17 +194,10 @@ APIRET APIENTRY DosQueryFileInfo(HFILE hf, ULONG ulInfoLevel, PVOID pInfo, ULONG
   if (!object) return ERROR_INVALID_HANDLE;
   auto* file = dynamic_cast<HostFile*>(object.get());
   if (file == nullptr) return ERROR_NOT_SUPPORTED;
-  if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_QUERYEASIZE) return ERROR_INVALID_LEVEL;
-  ULONG needed = ulInfoLevel == FIL_STANDARD ? sizeof(FILESTATUS3) : sizeof(FILESTATUS4);
-  if (pInfo == nullptr || cbInfoBuf < needed) return ERROR_BUFFER_OVERFLOW;
+  if (APIRET rc = os2::dos::CheckFileStatusBuffer(ulInfoLevel, pInfo, cbInfoBuf)) return rc;
   os2::dos::HostStatus status;
   if (APIRET rc = os2::dos::QueryHostStatusOfDescriptor(file->Descriptor(), file->HostPath(), status))
     return rc;
-  FILESTATUS3 standard {};
-  os2::dos::FillFileStatus3(status, standard);
-  FILESTATUS4 full {};
-  std::memcpy(&full, &standard, sizeof standard);
-  full.cbList = 4;  // an empty list of extended attributes
-  std::memcpy(pInfo, &full, needed);
+  os2::dos::StoreFileStatus(status, ulInfoLevel, pInfo);
   return NO_ERROR;
 }

@@ -128,4 +128,25 @@ void FillFileStatus3(const HostStatus& status, FILESTATUS3& out) {
   out.attrFile = status.attributes;
 }
 
+namespace {
+
+ULONG FileStatusSize(ULONG level) { return level == FIL_STANDARD ? sizeof(FILESTATUS3) : sizeof(FILESTATUS4); }
+
+}  // namespace
+
+APIRET CheckFileStatusBuffer(ULONG level, PVOID buffer, ULONG bufferSize) {
+  if (level != FIL_STANDARD && level != FIL_QUERYEASIZE) return ERROR_INVALID_LEVEL;
+  if (buffer == nullptr || bufferSize < FileStatusSize(level)) return ERROR_BUFFER_OVERFLOW;
+  return NO_ERROR;
+}
+
+void StoreFileStatus(const HostStatus& status, ULONG level, PVOID buffer) {
+  FILESTATUS3 standard {};
+  FillFileStatus3(status, standard);
+  FILESTATUS4 full {};
+  std::memcpy(&full, &standard, sizeof standard);
+  full.cbList = 4;  // an empty list of extended attributes
+  std::memcpy(buffer, &full, FileStatusSize(level));
+}
+
 }  // namespace os2::dos

@@ -31,4 +31,27 @@ void ToFatDateTime(std::time_t time, FDATE& date, FTIME& clock);
 
 void FillFileStatus3(const HostStatus& status, FILESTATUS3& out);
 
+// The dates, times, sizes and attributes of a FILESTATUS3 into another record
+// with the same fields (FILEFINDBUF3, FILEFINDBUF4, the 1.x FILESTATUS).
+template <class Record>
+void CopyStatusFields(const FILESTATUS3& from, Record& to) {
+  to.fdateCreation = from.fdateCreation;
+  to.ftimeCreation = from.ftimeCreation;
+  to.fdateLastAccess = from.fdateLastAccess;
+  to.ftimeLastAccess = from.ftimeLastAccess;
+  to.fdateLastWrite = from.fdateLastWrite;
+  to.ftimeLastWrite = from.ftimeLastWrite;
+  to.cbFile = from.cbFile;
+  to.cbFileAlloc = from.cbFileAlloc;
+  to.attrFile = static_cast<decltype(to.attrFile)>(from.attrFile);
+}
+
+// The information levels of DosQueryPathInfo and DosQueryFileInfo:
+// FIL_STANDARD (FILESTATUS3) and FIL_QUERYEASIZE (FILESTATUS4, with an empty
+// list of extended attributes). ERROR_INVALID_LEVEL for another level,
+// ERROR_BUFFER_OVERFLOW when the buffer cannot hold the record.
+APIRET CheckFileStatusBuffer(ULONG level, PVOID buffer, ULONG bufferSize);
+// Stores the record of a level that CheckFileStatusBuffer accepted.
+void StoreFileStatus(const HostStatus& status, ULONG level, PVOID buffer);
+
 }  // namespace os2::dos

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "os2/dos/directory_search.h"
+#include "os2/dos/file_status.h"
 
 namespace {
 
@@ -39,15 +40,7 @@ void StoreEntry(const os2::dos::FoundEntry& entry, ULONG level, unsigned char* a
   os2::dos::FillFileStatus3(entry.status, status);
   auto fill = [&](auto& record) {
     std::memset(&record, 0, sizeof record);
-    record.fdateCreation = status.fdateCreation;
-    record.ftimeCreation = status.ftimeCreation;
-    record.fdateLastAccess = status.fdateLastAccess;
-    record.ftimeLastAccess = status.ftimeLastAccess;
-    record.fdateLastWrite = status.fdateLastWrite;
-    record.ftimeLastWrite = status.ftimeLastWrite;
-    record.cbFile = status.cbFile;
-    record.cbFileAlloc = status.cbFileAlloc;
-    record.attrFile = status.attrFile;
+    os2::dos::CopyStatusFields(status, record);
     record.cchName = static_cast<UCHAR>(entry.name.size());
     std::memcpy(record.achName, entry.name.data(), entry.name.size());
   };

@@ -170,17 +170,10 @@ APIRET APIENTRY DosQueryPathInfo(PCSZ pszPathName, ULONG ulInfoLevel, PVOID pInf
     if (APIRET rc = FullName(pszPathName, fullName)) return rc;
     return CopyName(fullName, pInfoBuf, cbInfoBuf);
   }
-  if (ulInfoLevel != FIL_STANDARD && ulInfoLevel != FIL_QUERYEASIZE) return ERROR_INVALID_LEVEL;
-  ULONG needed = ulInfoLevel == FIL_STANDARD ? sizeof(FILESTATUS3) : sizeof(FILESTATUS4);
-  if (pInfoBuf == nullptr || cbInfoBuf < needed) return ERROR_BUFFER_OVERFLOW;
+  if (APIRET rc = os2::dos::CheckFileStatusBuffer(ulInfoLevel, pInfoBuf, cbInfoBuf)) return rc;
   os2::dos::HostStatus status;
   if (APIRET rc = StatusOfName(pszPathName, status)) return rc;
-  FILESTATUS3 standard {};
-  os2::dos::FillFileStatus3(status, standard);
-  FILESTATUS4 full {};
-  std::memcpy(&full, &standard, sizeof standard);
-  full.cbList = 4;  // an empty list of extended attributes
-  std::memcpy(pInfoBuf, &full, needed);
+  os2::dos::StoreFileStatus(status, ulInfoLevel, pInfoBuf);
   return NO_ERROR;
 }
 
@@ -199,15 +192,7 @@ APIRET16 APIENTRY16 DosQPathInfo(PCSZ pszPath, USHORT usInfoLevel, PBYTE pInfoBu
   FILESTATUS3 standard {};
   os2::dos::FillFileStatus3(status, standard);
   FILESTATUS old {};
-  old.fdateCreation = standard.fdateCreation;
-  old.ftimeCreation = standard.ftimeCreation;
-  old.fdateLastAccess = standard.fdateLastAccess;
-  old.ftimeLastAccess = standard.ftimeLastAccess;
-  old.fdateLastWrite = standard.fdateLastWrite;
-  old.ftimeLastWrite = standard.ftimeLastWrite;
-  old.cbFile = standard.cbFile;
-  old.cbFileAlloc = standard.cbFileAlloc;
-  old.attrFile = static_cast<USHORT>(standard.attrFile);
+  os2::dos::CopyStatusFields(standard, old);
   std::memcpy(pInfoBuf, &old, sizeof old);
   return NO_ERROR;
 }

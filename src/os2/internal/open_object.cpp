@@ -28,8 +28,9 @@ namespace {
 struct HandleTable {
   std::mutex lock;
   std::map<HFILE, std::shared_ptr<OpenObject>> objects;
-  HFILE next = 3;
 };
+
+constexpr HFILE kFirstHandle = 3;
 
 HandleTable& Table() {
   static HandleTable table;
@@ -41,8 +42,13 @@ HandleTable& Table() {
 HFILE RegisterHandle(std::shared_ptr<OpenObject> object) {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  while (table.objects.count(table.next) != 0 || table.next < 3) ++table.next;
-  HFILE handle = table.next++;
+  // The lowest free number, as OS/2 hands them out: a closed handle's number
+  // is used again, so numbers stay small (IOCtl handles travel in 16 bits).
+  HFILE handle = kFirstHandle;
+  for (auto found = table.objects.lower_bound(kFirstHandle);
+       found != table.objects.end() && found->first == handle; ++found) {
+    ++handle;
+  }
   table.objects[handle] = std::move(object);
   return handle;
 }

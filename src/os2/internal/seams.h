@@ -37,6 +37,14 @@ struct RecordedBeep {
 std::vector<RecordedBeep> TakeRecordedBeeps();
 // While muted (a script runs), DosBeep records but plays nothing.
 void SetBeepSoundMuted(bool muted);
+// File names as DosOpen maps them (drive letters of --path-drive, C: = /),
+// for WinFileDlg. The fully qualified OS/2 name (CP850) of a host path
+// (UTF-8); a host path below no drive comes back as it is.
+std::string Os2NameOfHostPath(const std::string& hostPath);
+// The host path (UTF-8) that an OS/2 name (CP850, relative names against the
+// current directories, wildcards kept) stands for; false when the name does
+// not resolve (unknown drive, characters OS/2 refuses).
+bool HostPathOfOs2Name(const std::string& os2Name, std::string& hostPath);
 }  // namespace os2::dos
 
 // ---- pm (implemented in pm/) ----
@@ -98,6 +106,8 @@ std::string Utf8ToCp850(const std::string& utf8);
 // The CP437 glyph of a byte as drawn in a text cell (0x00-0x1F as the PC
 // symbols, 0x7F as the house).
 char32_t Cp437Glyph(unsigned char byte);
+// Appends one code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 }  // namespace os2::text
 
 // ---- automation (implemented in automation/) ----

@@ -114,6 +114,7 @@ APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t lengt
   if (InUse(offset, length) || LockedByOther(holder)) return ERROR_DRIVE_LOCKED;
   if (TouchesBadSector(offset, length)) return ERROR_CRC;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
+  unflushed_ = true;
   std::size_t done = 0;
   while (done < length) {
     ssize_t put = pwrite(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
@@ -126,8 +127,11 @@ APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t lengt
 }
 
 APIRET Medium::Flush() {
-  if (readOnly_) return NO_ERROR;
-  return fsync(fd_) == 0 || errno == EINVAL ? NO_ERROR : IoError(errno);
+  if (readOnly_ || !unflushed_.exchange(false)) return NO_ERROR;
+  if (fsync(fd_) == 0 || errno == EINVAL) return NO_ERROR;
+  const int failure = errno;
+  unflushed_ = true;  // still owed to the medium
+  return IoError(failure);
 }
 
 bool Medium::InUse(std::uint64_t offset, std::uint64_t length) const {

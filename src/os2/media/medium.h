@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +45,8 @@ class Medium {
   APIRET Read(std::uint64_t offset, void* buffer, std::size_t length) const;
   APIRET Write(std::uint64_t offset, const void* buffer, std::size_t length,
                const MediumLock* holder = nullptr);
-  // Writes cached data through to the medium.
+  // Writes cached data through to the medium; nothing to do when no byte was
+  // written since the last flush.
   APIRET Flush();
 
   // Whether bytes [offset, offset + length) hold a file system in use.
@@ -66,6 +68,7 @@ class Medium {
   ino_t inode_ = 0;      // of the image
   std::optional<Geometry> driverGeometry_;
   std::vector<SectorRange> bad_;
+  std::atomic<bool> unflushed_{false};
 };
 
 // The exclusive lock of a medium (DSK_LOCKDRIVE): one holder among all

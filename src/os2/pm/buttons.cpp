@@ -58,15 +58,13 @@ std::vector<WindowPtr> RadioGroup(const WindowPtr& window) {
 }
 
 void NotifyOwner(const WindowPtr& window) {
-  HWND owner = window->owner ? window->owner : window->parent;
   ULONG kind = PrimaryStyle(window);
   if (kind == BS_PUSHBUTTON || kind == BS_USERBUTTON) {
     ULONG msg = (window->style & BS_HELP) ? WM_HELP : (window->style & BS_SYSCOMMAND) ? WM_SYSCOMMAND : WM_COMMAND;
-    WinPostMsg(owner, msg, MPFROMSHORT(window->id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    WinPostMsg(NotificationTarget(window), msg, MPFROMSHORT(window->id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
     return;
   }
-  if (WindowPtr ownerWindow = FindWindow(owner))
-    CallProcedure(ownerWindow, WM_CONTROL, MPFROM2SHORT(window->id, BN_CLICKED), ParamFromLong(window->handle));
+  SendControlNotification(window, BN_CLICKED);
 }
 
 void Clicked(HWND hwnd) {
@@ -185,12 +183,10 @@ MRESULT EXPENTRY ButtonProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       state->isDefault = ParamLow(mp1) != 0;
       if (auto* push = qobject_cast<QPushButton*>(window->widget.data())) push->setDefault(state->isDefault);
       return ResultLong(TRUE);
-    case WM_CHAR:
-      if (ParamHigh(mp2) == VK_SPACE && !(ParamLow(mp1) & (KC_CTRL | KC_ALT))) {
-        LetQtHandleKey();
-        return ResultLong(TRUE);
-      }
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CHAR: {
+      bool space = ParamHigh(mp2) == VK_SPACE && !(ParamLow(mp1) & (KC_CTRL | KC_ALT));
+      return ControlCharResult(space, hwnd, msg, mp1, mp2);
+    }
     case WM_PAINT: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -1,4 +1,5 @@
-// What all controls share: their text as the Qt widget shows it, and the
+// What all controls share: their text as the Qt widget shows it, their
+// notifications to the owner, the keys they leave to their Qt widget, and the
 // title bar of a frame (a text only; the desktop draws it).
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -44,6 +45,19 @@ std::string ControlText(const WindowPtr& window) {
   if (window->Kind() == Builtin::EntryField)
     if (auto* edit = qobject_cast<QLineEdit*>(window->widget.data())) return FromQt(edit->text());
   return window->text;
+}
+
+HWND NotificationTarget(const WindowPtr& control) { return control->owner ? control->owner : control->parent; }
+
+void SendControlNotification(const WindowPtr& control, USHORT code) {
+  if (WindowPtr target = FindWindow(NotificationTarget(control)))
+    CallProcedure(target, WM_CONTROL, MPFROM2SHORT(control->id, code), ParamFromLong(control->handle));
+}
+
+MRESULT ControlCharResult(bool widgetHandlesKey, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!widgetHandlesKey) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  LetQtHandleKey();
+  return ResultLong(TRUE);
 }
 
 MRESULT EXPENTRY TitleBarProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

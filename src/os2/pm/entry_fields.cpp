@@ -54,8 +54,7 @@ void CreateEntryFieldWidget(const WindowPtr& window, const ENTRYFDATA* data) {
     if (!record) return;
     if (auto* state = record->As<EntryState>()) state->changed = true;
     record->text = ControlText(record);
-    if (WindowPtr owner = FindWindow(record->owner ? record->owner : record->parent))
-      CallProcedure(owner, WM_CONTROL, MPFROM2SHORT(record->id, EN_CHANGE), ParamFromLong(hwnd));
+    SendControlNotification(record, EN_CHANGE);
   });
 }
 
@@ -103,11 +102,7 @@ MRESULT EXPENTRY EntryFieldProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp
     case EM_SETFIRSTCHAR:
     case EM_SETINSERTMODE: return ResultLong(TRUE);
     case WM_CHAR:
-      if (EditingKey(ParamLow(mp1), ParamLow(mp2), ParamHigh(mp2))) {
-        LetQtHandleKey();
-        return ResultLong(TRUE);
-      }
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+      return ControlCharResult(EditingKey(ParamLow(mp1), ParamLow(mp2), ParamHigh(mp2)), hwnd, msg, mp1, mp2);
     case WM_PAINT: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -8,13 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "os2/internal/seams.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {
-
-std::string HostPathToOs2(const std::string& host);
-std::string Os2PathToHost(const std::string& os2);
-
 namespace {
 
 const ULONG kOs2FileDlgSize = 328;
@@ -60,8 +57,9 @@ void RunQtDialog(HWND hwndOwner, PFILEDLG fild) {
   dialog.setFileMode(save ? QFileDialog::AnyFile
                           : (fild->fl & FDS_MULTIPLESEL) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   std::string initial(fild->szFullFile, strnlen(fild->szFullFile, sizeof fild->szFullFile));
-  if (!initial.empty()) {
-    QFileInfo info(ToQt(Os2PathToHost(initial)));
+  std::string initialHostPath;
+  if (!initial.empty() && os2::dos::HostPathOfOs2Name(initial, initialHostPath)) {
+    QFileInfo info(QString::fromStdString(initialHostPath));
     if (info.isDir()) {
       dialog.setDirectory(info.absoluteFilePath());
     } else {
@@ -75,7 +73,7 @@ void RunQtDialog(HWND hwndOwner, PFILEDLG fild) {
     return;
   }
   std::vector<std::string> names;
-  for (const QString& file : dialog.selectedFiles()) names.push_back(HostPathToOs2(FromQt(file)));
+  for (const QString& file : dialog.selectedFiles()) names.push_back(os2::dos::Os2NameOfHostPath(file.toStdString()));
   fild->lReturn = DID_OK;
   Store(fild, names);
 }

@@ -22,8 +22,7 @@ void Notify(HWND hwnd, USHORT code) {
   if (!window) return;
   auto* state = window->As<ListState>();
   if (state && state->quiet) return;
-  if (WindowPtr owner = FindWindow(window->owner ? window->owner : window->parent))
-    CallProcedure(owner, WM_CONTROL, MPFROM2SHORT(window->id, code), ParamFromLong(hwnd));
+  SendControlNotification(window, code);
 }
 
 int SortedPosition(QListWidget* list, const QString& text, bool descending) {
@@ -160,12 +159,8 @@ MRESULT EXPENTRY ListBoxProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
       bool navigation = (flags & KC_VIRTUALKEY) && (vk == VK_UP || vk == VK_DOWN || vk == VK_PAGEUP ||
                                                     vk == VK_PAGEDOWN || vk == VK_HOME || vk == VK_END ||
                                                     vk == VK_SPACE || vk == VK_LEFT || vk == VK_RIGHT);
-      if ((flags & KC_KEYUP) || navigation || ((flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) &&
-                                               !(flags & KC_VIRTUALKEY))) {
-        LetQtHandleKey();
-        return ResultLong(TRUE);
-      }
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+      bool typed = (flags & KC_CHAR) && !(flags & (KC_CTRL | KC_ALT)) && !(flags & KC_VIRTUALKEY);
+      return ControlCharResult((flags & KC_KEYUP) || navigation || typed, hwnd, msg, mp1, mp2);
     }
     case WM_PAINT: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);

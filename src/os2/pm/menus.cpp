@@ -67,7 +67,7 @@ HWND RootOf(const WindowPtr& menu) {
 void PostChoice(HWND root, const MenuItemRecord& item) {
   WindowPtr bar = FindWindow(root);
   if (!bar) return;
-  HWND owner = bar->owner ? bar->owner : bar->parent;
+  HWND owner = NotificationTarget(bar);
   ULONG msg = (item.style & MIS_SYSCOMMAND) ? WM_SYSCOMMAND : (item.style & MIS_HELP) ? WM_HELP : WM_COMMAND;
   WinPostMsg(owner, msg, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
 }
@@ -94,7 +94,7 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
     USHORT id = item.id;
     QObject::connect(popup, &QMenu::aboutToShow, [popup, submenuHandle, root, id] {
       if (WindowPtr bar = FindWindow(root))
-        if (WindowPtr owner = FindWindow(bar->owner ? bar->owner : bar->parent))
+        if (WindowPtr owner = FindWindow(NotificationTarget(bar)))
           CallProcedure(owner, WM_INITMENU, MPFROMSHORT(id), ParamFromLong(submenuHandle));
       FillQtMenu(popup, submenuHandle);
     });

@@ -250,6 +250,27 @@ void PostToQueue(const std::shared_ptr<Queue>& queue, const QMSG& message) {
   WakeQueue(queue);
 }
 
+namespace {
+
+// WinPostMsg and WinPostQueueMsg: a message stamped with the time, or
+// PMERR_INVALID_HMQ when the queue is gone.
+BOOL PostNewMessage(const std::shared_ptr<Queue>& queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!queue || queue->destroyed) {
+    SetError(PMERR_INVALID_HMQ);
+    return FALSE;
+  }
+  QMSG message{};
+  message.hwnd = hwnd;
+  message.msg = msg;
+  message.mp1 = mp1;
+  message.mp2 = mp2;
+  message.time = MessageTime();
+  PostToQueue(queue, message);
+  return TRUE;
+}
+
+}  // namespace
+
 }  // namespace os2::pm
 
 using namespace os2::pm;
@@ -382,33 +403,11 @@ BOOL APIENTRY WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!window) return FALSE;
     queue = window->queue;
   }
-  if (!queue || queue->destroyed) {
-    SetError(PMERR_INVALID_HMQ);
-    return FALSE;
-  }
-  QMSG message{};
-  message.hwnd = hwnd;
-  message.msg = msg;
-  message.mp1 = mp1;
-  message.mp2 = mp2;
-  message.time = MessageTime();
-  PostToQueue(queue, message);
-  return TRUE;
+  return PostNewMessage(queue, hwnd, msg, mp1, mp2);
 }
 
 BOOL APIENTRY WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  std::shared_ptr<Queue> queue = FindQueue(hmq);
-  if (!queue || queue->destroyed) {
-    SetError(PMERR_INVALID_HMQ);
-    return FALSE;
-  }
-  QMSG message{};
-  message.msg = msg;
-  message.mp1 = mp1;
-  message.mp2 = mp2;
-  message.time = MessageTime();
-  PostToQueue(queue, message);
-  return TRUE;
+  return PostNewMessage(FindQueue(hmq), NULLHANDLE, msg, mp1, mp2);
 }
 
 MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

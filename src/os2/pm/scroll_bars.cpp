@@ -42,7 +42,7 @@ void Notify(HWND hwnd, USHORT code, int position) {
   WindowPtr window = FindWindow(hwnd);
   if (!window) return;
   ULONG msg = (window->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
-  if (WindowPtr owner = FindWindow(window->owner ? window->owner : window->parent))
+  if (WindowPtr owner = FindWindow(NotificationTarget(window)))
     CallProcedure(owner, msg, MPFROMSHORT(window->id), MPFROM2SHORT(static_cast<SHORT>(position), code));
 }
 

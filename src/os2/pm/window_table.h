@@ -247,6 +247,13 @@ void CreateScrollBarWidget(const WindowPtr& window, const SBCDATA* data);
 void CreateMenuWidget(const WindowPtr& window);
 void ControlTextChanged(const WindowPtr& window);  // apply the record's text to the widget
 std::string ControlText(const WindowPtr& window);  // the text as the widget holds it
+// Where a control's notifications go: its owner, else its parent.
+HWND NotificationTarget(const WindowPtr& control);
+// WM_CONTROL (id, code) with the control's handle, sent to its notification target.
+void SendControlNotification(const WindowPtr& control, USHORT code);
+// A built-in control's answer to WM_CHAR: a key its Qt widget handles itself
+// is left to the widget (TRUE), any other goes to WinDefWindowProc.
+MRESULT ControlCharResult(bool widgetHandlesKey, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool IsPushButton(const WindowPtr& window);
 bool IsDefaultPushButton(const WindowPtr& window);
 void ClickButton(const WindowPtr& window);

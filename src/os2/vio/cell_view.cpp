@@ -1,8 +1,6 @@
 #include "os2/vio/cell_view.h"
 
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +12,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "os2/internal/monospace_font.h"
 #include "os2/internal/seams.h"
 
 namespace os2::vio {
@@ -24,8 +23,8 @@ constexpr QRgb kPcPalette[16] = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
-// The cell font: DejaVu Sans Mono, else the desktop's monospace font, measured
-// at a large size; each glyph is scaled from it into the cell.
+// The cell font, measured at its large size; each glyph is scaled from it into
+// the cell.
 struct CellFont {
   QFont font;
   qreal ascent = 0;
@@ -36,16 +35,8 @@ struct CellFont {
 const CellFont& TheCellFont() {
   static const CellFont cellFont = [] {
     CellFont result;
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    if (!QFontInfo(font).fixedPitch()) {
-      font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    }
-    font.setPixelSize(64);
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics(font);
-    result.font = font;
+    result.font = os2::text::LargeMonospaceFont();
+    const QFontMetricsF metrics(result.font);
     result.ascent = metrics.ascent();
     result.height = std::max<qreal>(1, metrics.ascent() + metrics.descent());
     result.advance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));

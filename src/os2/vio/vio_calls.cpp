@@ -62,6 +62,35 @@ void Show(HVPS handle, const CellRange& range) {
 
 void ShowWhole(HVPS handle) { Show(handle, CellRange{0, 0xFFFF, 0, 0xFFFF}); }
 
+// Runs `read` on the space under the lock.
+template <typename Read>
+APIRET16 ReadSpace(HVPS handle, Read read) {
+  Lock lock(CellSpaceLock());
+  const CellSpace* space = FindCellSpace(handle);
+  if (space == nullptr) {
+    return ERROR_VIO_INVALID_HANDLE;
+  }
+  return read(*space);
+}
+
+// Runs `change` on the space under the lock and, when it succeeds, shows the
+// whole space in its window once the lock is released.
+template <typename Change>
+APIRET16 ChangeAndShowWhole(HVPS handle, Change change) {
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr) {
+      return ERROR_VIO_INVALID_HANDLE;
+    }
+    if (APIRET16 rc = change(*space); rc != NO_ERROR) {
+      return rc;
+    }
+  }
+  ShowWhole(handle);
+  return NO_ERROR;
+}
+
 // Writes `count` cells from (row, column) on, running on into the next rows
 // and stopping at the end of the space; `write` changes one cell.
 template <typename WriteCell>
@@ -294,17 +323,14 @@ APIRET16 APIENTRY16 VioAssociate(HDC hdc, HVPS hvps) {
 }
 
 APIRET16 APIENTRY16 VioGetBuf(PULONG pLVB, PUSHORT pcbLVB, HVIO hvio) {
-  Lock lock(CellSpaceLock());
-  const CellSpace* space = FindCellSpace(hvio);
-  if (space == nullptr) {
-    return ERROR_VIO_INVALID_HANDLE;
-  }
-  if (pLVB == nullptr || pcbLVB == nullptr) {
-    return ERROR_VIO_INVALID_PARMS;
-  }
-  *pLVB = static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(space->memory.data));
-  *pcbLVB = static_cast<USHORT>(space->length);
-  return NO_ERROR;
+  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+    if (pLVB == nullptr || pcbLVB == nullptr) {
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
+    }
+    *pLVB = static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(space.memory.data));
+    *pcbLVB = static_cast<USHORT>(space.length);
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioShowPS(SHORT depth, SHORT width, SHORT offset, HVPS hvps) {
@@ -433,129 +459,93 @@ APIRET16 APIENTRY16 VioScrollDn(USHORT topRow, USHORT leftCol, USHORT botRow, US
 // ---- cursor, origin, cell size ----
 
 APIRET16 APIENTRY16 VioSetCurPos(USHORT row, USHORT col, HVIO hvio) {
-  {
-    Lock lock(CellSpaceLock());
-    CellSpace* space = FindCellSpace(hvio);
-    if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
-    }
-    if (APIRET16 rc = os2::vio::CheckPosition(*space, row, col); rc != NO_ERROR) {
+  return os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
+    if (APIRET16 rc = os2::vio::CheckPosition(space, row, col); rc != NO_ERROR) {
       return rc;
     }
-    space->cursorRow = row;
-    space->cursorColumn = col;
-  }
-  os2::vio::ShowWhole(hvio);
-  return NO_ERROR;
+    space.cursorRow = row;
+    space.cursorColumn = col;
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioGetCurPos(PUSHORT pRow, PUSHORT pCol, HVIO hvio) {
-  Lock lock(CellSpaceLock());
-  const CellSpace* space = FindCellSpace(hvio);
-  if (space == nullptr) {
-    return ERROR_VIO_INVALID_HANDLE;
-  }
-  if (pRow == nullptr || pCol == nullptr) {
-    return ERROR_VIO_INVALID_PARMS;
-  }
-  *pRow = static_cast<USHORT>(space->cursorRow);
-  *pCol = static_cast<USHORT>(space->cursorColumn);
-  return NO_ERROR;
+  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+    if (pRow == nullptr || pCol == nullptr) {
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
+    }
+    *pRow = static_cast<USHORT>(space.cursorRow);
+    *pCol = static_cast<USHORT>(space.cursorColumn);
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioSetCurType(PVIOCURSORINFO pInfo, HVIO hvio) {
-  {
-    Lock lock(CellSpaceLock());
-    CellSpace* space = FindCellSpace(hvio);
-    if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
-    }
+  return os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
     if (pInfo == nullptr) {
-      return ERROR_VIO_INVALID_PARMS;
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
-    space->cursorType = *pInfo;
-  }
-  os2::vio::ShowWhole(hvio);
-  return NO_ERROR;
+    space.cursorType = *pInfo;
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioGetCurType(PVIOCURSORINFO pInfo, HVIO hvio) {
-  Lock lock(CellSpaceLock());
-  const CellSpace* space = FindCellSpace(hvio);
-  if (space == nullptr) {
-    return ERROR_VIO_INVALID_HANDLE;
-  }
-  if (pInfo == nullptr) {
-    return ERROR_VIO_INVALID_PARMS;
-  }
-  *pInfo = space->cursorType;
-  return NO_ERROR;
+  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+    if (pInfo == nullptr) {
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
+    }
+    *pInfo = space.cursorType;
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioSetOrg(SHORT row, SHORT col, HVPS hvps) {
-  {
-    Lock lock(CellSpaceLock());
-    CellSpace* space = FindCellSpace(hvps);
-    if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+  return os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
+    if (row < 0 || row >= space.rows) {
+      return APIRET16{ERROR_VIO_ROW};
     }
-    if (row < 0 || row >= space->rows) {
-      return ERROR_VIO_ROW;
+    if (col < 0 || col >= space.columns) {
+      return APIRET16{ERROR_VIO_COL};
     }
-    if (col < 0 || col >= space->columns) {
-      return ERROR_VIO_COL;
-    }
-    space->originRow = row;
-    space->originColumn = col;
-  }
-  os2::vio::ShowWhole(hvps);
-  return NO_ERROR;
+    space.originRow = row;
+    space.originColumn = col;
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioGetOrg(PSHORT pRow, PSHORT pCol, HVPS hvps) {
-  Lock lock(CellSpaceLock());
-  const CellSpace* space = FindCellSpace(hvps);
-  if (space == nullptr) {
-    return ERROR_VIO_INVALID_HANDLE;
-  }
-  if (pRow == nullptr || pCol == nullptr) {
-    return ERROR_VIO_INVALID_PARMS;
-  }
-  *pRow = static_cast<SHORT>(space->originRow);
-  *pCol = static_cast<SHORT>(space->originColumn);
-  return NO_ERROR;
+  return os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
+    if (pRow == nullptr || pCol == nullptr) {
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
+    }
+    *pRow = static_cast<SHORT>(space.originRow);
+    *pCol = static_cast<SHORT>(space.originColumn);
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioSetDeviceCellSize(SHORT cy, SHORT cx, HVPS hvps) {
-  {
-    Lock lock(CellSpaceLock());
-    CellSpace* space = FindCellSpace(hvps);
-    if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
-    }
+  return os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
     if (cx < os2::vio::kMinimumCellWidth || cx > os2::vio::kMaximumCellWidth ||
         cy < os2::vio::kMinimumCellHeight || cy > os2::vio::kMaximumCellHeight) {
-      return ERROR_VIO_INVALID_PARMS;
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
-    space->cellWidth = cx;
-    space->cellHeight = cy;
-  }
-  os2::vio::ShowWhole(hvps);
-  return NO_ERROR;
+    space.cellWidth = cx;
+    space.cellHeight = cy;
+    return APIRET16{NO_ERROR};
+  });
 }
 
 APIRET16 APIENTRY16 VioGetDeviceCellSize(PSHORT pcy, PSHORT pcx, HVPS hvps) {
-  Lock lock(CellSpaceLock());
-  const CellSpace* space = FindCellSpace(hvps);
-  if (space == nullptr) {
-    return ERROR_VIO_INVALID_HANDLE;
-  }
-  if (pcy == nullptr || pcx == nullptr) {
-    return ERROR_VIO_INVALID_PARMS;
-  }
-  *pcy = static_cast<SHORT>(space->cellHeight);
-  *pcx = static_cast<SHORT>(space->cellWidth);
-  return NO_ERROR;
+  return os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
+    if (pcy == nullptr || pcx == nullptr) {
+      return APIRET16{ERROR_VIO_INVALID_PARMS};
+    }
+    *pcy = static_cast<SHORT>(space.cellHeight);
+    *pcx = static_cast<SHORT>(space.cellWidth);
+    return APIRET16{NO_ERROR};
+  });
 }
 
 // ---- configuration ----

@@ -1,0 +1,60 @@
+// The sector editor: the dump in the main window is also where bytes are
+// changed. A typed character changes one byte of the active buffer in place,
+// the changed cells are highlighted until the next full render, and the write
+// command of the target is armed. Nothing reaches the medium here.
+//
+// Cursor cells follow the dump row: on row r, column c <= 47 is the
+// hexadecimal area (byte 16 r + c / 3; c mod 3 = 0 the high nibble, else the
+// low one) and c >= 49 the character area (byte 16 r + c - 49).
+#pragma once
+
+#include "os2.h"
+
+namespace kelvor {
+
+// The colour of an edited cell: yellow background, blue character.
+inline constexpr BYTE kEditedCellAttribute = 0xE1;
+
+// The modes in which keys and characters reach the editor: the three file
+// modes, Disk0-Disk3 and Volume.
+bool IsEditableMode();
+
+// A typed character at the text cursor. Ignored outside the editable modes;
+// while "~HalfSector" is checked it shows warning 5 and changes nothing.
+// Otherwise it changes the byte under the cursor, highlights its cells and
+// moves the cursor on; a refused character only beeps.
+void TypeAtCursor(unsigned char character);
+
+// Stores a typed character into the byte under cell (row, column): a
+// hexadecimal digit into the high or low nibble, a character area cell as the
+// raw byte. Marks the buffer changed and enables the write command of the mode.
+// A cell that addresses no byte of the buffer changes nothing (false).
+bool StoreTypedByte(unsigned char character, USHORT row, USHORT column);
+
+// A cursor key: Backspace, Newline, Enter, Home, Left, Up, Right, Down and F2
+// move the cursor over the dump; Insert sets the block cursor again. Ignored
+// outside the editable modes.
+void MoveCursor(USHORT virtualKey);
+
+// Moves the visible part of the presentation space by a number of columns and
+// rows, within its edges; a cursor that would leave the view keeps its place
+// in the window. Sets the scroll bars and repaints the client.
+void ScrollView(SHORT columns, SHORT rows);
+
+// Sets the second attribute byte of `count` cells from (row, column) to 0;
+// their characters and colours stay.
+void ClearCellHighlight(USHORT row, USHORT column, USHORT count);
+
+// The notice that the cursor is at an end of its line.
+void ShowLineEndNotice();
+
+// The byte of the displayed block under cell (row, column) as the status bar
+// shows it: column 48, which belongs to no byte, counts as the first
+// character cell of its row.
+ULONG CellByteOffset(USHORT row, USHORT column);
+
+// The lowest row the cursor keys reach: 31 in the file modes, else the checked
+// sector size / 16 - 1.
+USHORT LastCursorRow();
+
+}  // namespace kelvor
