@@ -14,11 +14,11 @@ constexpr ULONG kLineStyle = WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER;
 // A warning or a notice: the push button covers the whole box, so a click
 // anywhere closes it; its text sits in the middle, under the message.
 #define INFORMATION_BOX_CONTROLS(systemIcon)                                                              \
-  {WC_BUTTON, ID_BOX_WHOLE_BUTTON, "", WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT | BS_NOBORDER, 0, 0, 220, 130}, \
-  {WC_STATIC, ID_BOX_PROGRAM_ICON, "#4196", WS_VISIBLE | SS_ICON, 8, 104, 20, 20},                       \
-  {WC_STATIC, ID_BOX_SYSTEM_ICON, systemIcon, WS_VISIBLE | SS_SYSICON, 192, 104, 20, 20},                \
-  {WC_STATIC, ID_BOX_UPPER_TEXT, "", kTextStyle, 32, 100, 156, 24},                                     \
-  {WC_STATIC, ID_BOX_LOWER_TEXT, "", kTextStyle, 8, 72, 204, 26},                                       \
+  {WC_BUTTON, ID_BOX_WHOLE_BUTTON, "", WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT | BS_NOBORDER, 0, 0, 220, 152}, \
+  {WC_STATIC, ID_BOX_PROGRAM_ICON, "#4196", WS_VISIBLE | SS_ICON, 8, 126, 20, 20},                       \
+  {WC_STATIC, ID_BOX_SYSTEM_ICON, systemIcon, WS_VISIBLE | SS_SYSICON, 192, 126, 20, 20},                \
+  {WC_STATIC, ID_BOX_UPPER_TEXT, "", kTextStyle, 32, 126, 156, 22},                                     \
+  {WC_STATIC, ID_BOX_LOWER_TEXT, "", kTextStyle, 8, 84, 204, 40},                                       \
   {WC_STATIC, ID_BOX_KEY_LINE, "Click or Press any key.", kLineStyle, 8, 6, 204, 10}
 
 const KVRCONTROL warningControls[] = {INFORMATION_BOX_CONTROLS("#14")};
@@ -49,10 +49,10 @@ const KVRCONTROL errorModeControls[] = {
 }  // namespace
 
 const KVRDLGTEMPLATE warningBoxTemplate = {
-    IDD_WARNING_BOX, "KELVOR", kBoxStyle, kBoxFrame, 60, 60, 220, 130, warningControls,
+    IDD_WARNING_BOX, "KELVOR", kBoxStyle, kBoxFrame, 60, 60, 220, 152, warningControls,
     KVR_COUNT(warningControls)};
 const KVRDLGTEMPLATE noticeBoxTemplate = {
-    IDD_NOTICE_BOX, "KELVOR", kBoxStyle, kBoxFrame, 60, 60, 220, 130, noticeControls,
+    IDD_NOTICE_BOX, "KELVOR", kBoxStyle, kBoxFrame, 60, 60, 220, 152, noticeControls,
     KVR_COUNT(noticeControls)};
 const KVRDLGTEMPLATE questionBoxTemplate = {
     IDD_QUESTION_BOX, "KELVOR", kBoxStyle, kBoxFrame, 60, 60, 220, 110, questionControls,
