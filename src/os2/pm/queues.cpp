@@ -167,6 +167,7 @@ void EnsureApplication() {
     for (std::string& argument : storage) argv.push_back(argument.data());
     argv.push_back(nullptr);
     argc = static_cast<int>(storage.size());
+    InstallPlatformNoticeFilter();
     new QApplication(argc, argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
   }

@@ -152,6 +152,8 @@ bool HaveDialogHandler();
 void CallIdleHandler();
 // Ensures QApplication exists (main thread).
 void EnsureApplication();
+// Drops the platform plugin's notices about unsupported window requests (platform_notices.cpp).
+void InstallPlatformNoticeFilter();
 
 // ---- timers (timers.cpp) ----
 void ArmQtTimer(const std::shared_ptr<Queue>& queue, Timer& timer);
