@@ -3,7 +3,11 @@
 // choice of an item posting WM_COMMAND to the frame.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QFrame>
 #include <QMenuBar>
+
+#include <map>
 
 #include "pm_test_support.h"
 #include "test_resources.h"
@@ -21,12 +25,12 @@ struct MenuWindow {
   HWND frame = NULLHANDLE;
   HWND client = NULLHANDLE;
   HWND menu = NULLHANDLE;
-  MenuWindow() {
+  explicit MenuWindow(ULONG resources = pmtest::kMainId) {
     pmtest::Main();
     pmtest::BindTestResources();
     WinRegisterClass(pmtest::Main().hab, "MENUCLIENT", MenuClientProc, 0, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU;
-    frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "MENUCLIENT", "Menu", 0, NULLHANDLE, pmtest::kMainId, &client);
+    frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "MENUCLIENT", "Menu", 0, NULLHANDLE, resources, &client);
     menu = WinWindowFromID(frame, FID_MENU);
   }
   ~MenuWindow() { WinDestroyWindow(frame); }
@@ -114,6 +118,149 @@ TEST(Menu, ChoosingAnItemPostsItsCommand) {
   file->actions()[2]->trigger();
   ASSERT_TRUE(pmtest::PumpUntil([] { return lastCommand != 0; }));
   EXPECT_EQ(lastCommand, pmtest::kCmdExit);
+}
+
+// The cells of a column menu by their labels, after the menu has been opened.
+std::map<QString, QAbstractButton*> OpenColumns(QMenu* menu) {
+  emit menu->aboutToShow();
+  menu->adjustSize();
+  menu->show();
+  std::map<QString, QAbstractButton*> cells;
+  for (QAbstractButton* cell : menu->findChildren<QAbstractButton*>()) cells[cell->text()] = cell;
+  return cells;
+}
+
+QMenu* BarMenu(HWND menu, int position) {
+  auto* bar = qobject_cast<QMenuBar*>(os2::pm::BackingWidget(menu));
+  if (!bar || position >= bar->actions().size()) return nullptr;
+  return bar->actions()[position]->menu();
+}
+
+TEST(MenuColumns, BreaksStartNewColumnsToTheRight) {
+  MenuWindow window(pmtest::kColumnsId);
+  QMenu* map = BarMenu(window.menu, 0);
+  ASSERT_NE(map, nullptr);
+  std::map<QString, QAbstractButton*> cells = OpenColumns(map);
+  ASSERT_EQ(cells.size(), 26u);
+  auto x = [&](char letter) { return cells.at(QStringLiteral("Drive &") + QChar(letter))->mapTo(map, QPoint(0, 0)); };
+  // Each column lies right of the one before; within a column the items go down.
+  EXPECT_GT(x('J').x(), x('I').x());
+  EXPECT_GT(x('S').x(), x('R').x());
+  EXPECT_EQ(x('A').x(), x('I').x());
+  EXPECT_EQ(x('J').x(), x('R').x());
+  EXPECT_EQ(x('S').x(), x('Z').x());
+  EXPECT_EQ(x('A').y(), x('J').y());
+  EXPECT_EQ(x('J').y(), x('S').y());
+  EXPECT_GT(x('I').y(), x('A').y());
+  EXPECT_LT(x('Z').y(), x('I').y());  // the third column is shorter
+  // The line of MIS_BREAKSEPARATOR sits between the first two columns only.
+  int lines = 0;
+  for (QFrame* frame : map->findChildren<QFrame*>())
+    if (frame->frameShape() == QFrame::VLine) {
+      ++lines;
+      int lineX = frame->mapTo(map, QPoint(0, 0)).x();
+      EXPECT_GT(lineX, x('A').x());
+      EXPECT_LE(lineX, x('J').x());
+    }
+  EXPECT_EQ(lines, 1);
+  map->hide();
+}
+
+TEST(MenuColumns, ChoosingAnItemOfTheThirdColumnPostsItsCommand) {
+  MenuWindow window(pmtest::kColumnsId);
+  QMenu* map = BarMenu(window.menu, 0);
+  ASSERT_NE(map, nullptr);
+  std::map<QString, QAbstractButton*> cells = OpenColumns(map);
+  ASSERT_EQ(cells.count(QStringLiteral("Drive &U")), 1u);
+  lastCommand = 0;
+  cells.at(QStringLiteral("Drive &U"))->click();
+  ASSERT_TRUE(pmtest::PumpUntil([] { return lastCommand != 0; }));
+  EXPECT_EQ(lastCommand, pmtest::kCmdDriveA + ('U' - 'A'));
+  EXPECT_FALSE(map->isVisible());
+}
+
+TEST(MenuColumns, KeysMoveAcrossColumnsAndMnemonicsChoose) {
+  MenuWindow window(pmtest::kColumnsId);
+  QMenu* map = BarMenu(window.menu, 0);
+  ASSERT_NE(map, nullptr);
+  OpenColumns(map);
+  auto press = [&](int key, const QString& text = QString()) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(map, &event);
+  };
+  auto selected = [&] { return SHORT1FROMMR(WinSendMsg(window.menu, MM_QUERYSELITEMID, nullptr, nullptr)); };
+  press(Qt::Key_Down);  // the first item
+  EXPECT_EQ(selected(), pmtest::kCmdDriveA);
+  press(Qt::Key_Down);
+  press(Qt::Key_Right);
+  press(Qt::Key_Right);
+  EXPECT_EQ(selected(), pmtest::kCmdDriveA + ('T' - 'A'));
+  press(Qt::Key_Up);
+  press(Qt::Key_Left);
+  EXPECT_EQ(selected(), pmtest::kCmdDriveA + ('J' - 'A'));
+  lastCommand = 0;
+  press(Qt::Key_Return);
+  ASSERT_TRUE(pmtest::PumpUntil([] { return lastCommand != 0; }));
+  EXPECT_EQ(lastCommand, pmtest::kCmdDriveA + ('J' - 'A'));
+  OpenColumns(map);
+  lastCommand = 0;
+  press(Qt::Key_Q, QStringLiteral("q"));
+  ASSERT_TRUE(pmtest::PumpUntil([] { return lastCommand != 0; }));
+  EXPECT_EQ(lastCommand, pmtest::kCmdDriveA + ('Q' - 'A'));
+}
+
+TEST(MenuColumns, AttributesOfColumnItemsAreShownAndObeyed) {
+  MenuWindow window(pmtest::kColumnsId);
+  QMenu* map = BarMenu(window.menu, 0);
+  ASSERT_NE(map, nullptr);
+  const USHORT driveW = pmtest::kCmdDriveA + ('W' - 'A');
+  const USHORT driveC = pmtest::kCmdDriveA + ('C' - 'A');
+  // Set before the menu opens ...
+  EXPECT_TRUE(WinEnableMenuItem(window.menu, driveW, FALSE));
+  EXPECT_TRUE(WinCheckMenuItem(window.menu, driveC, TRUE));
+  std::map<QString, QAbstractButton*> cells = OpenColumns(map);
+  QAbstractButton* w = cells.at(QStringLiteral("Drive &W"));
+  QAbstractButton* c = cells.at(QStringLiteral("Drive &C"));
+  EXPECT_FALSE(w->isEnabled());
+  EXPECT_TRUE(c->isChecked());
+  EXPECT_FALSE(cells.at(QStringLiteral("Drive &D"))->isChecked());
+  // ... and while it is open.
+  EXPECT_TRUE(WinCheckMenuItem(window.menu, driveC, FALSE));
+  EXPECT_TRUE(WinEnableMenuItem(window.menu, driveW, TRUE));
+  EXPECT_FALSE(c->isChecked());
+  EXPECT_TRUE(w->isEnabled());
+  // A disabled item is not chosen, by click or by its mnemonic.
+  EXPECT_TRUE(WinEnableMenuItem(window.menu, driveW, FALSE));
+  lastCommand = 0;
+  w->click();
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+  QCoreApplication::sendEvent(map, &key);
+  pmtest::PumpUntil([] { return lastCommand != 0; }, 50);
+  EXPECT_EQ(lastCommand, 0);
+  EXPECT_TRUE(map->isVisible());
+  map->hide();
+}
+
+TEST(MenuBar, HelpItemSitsAtTheRightEnd) {
+  MenuWindow window(pmtest::kColumnsId);
+  WinShowWindow(window.frame, TRUE);
+  auto* bar = qobject_cast<QMenuBar*>(os2::pm::BackingWidget(window.menu));
+  ASSERT_NE(bar, nullptr);
+  pmtest::PumpUntil([&] { return bar->isVisible() && bar->width() > 200; });
+  QRect help, others;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) continue;
+    if (action->text() == QStringLiteral("&Help"))
+      help = bar->actionGeometry(action);
+    else
+      others |= bar->actionGeometry(action);
+  }
+  ASSERT_FALSE(help.isEmpty());
+  ASSERT_FALSE(others.isEmpty());
+  EXPECT_GE(help.left(), others.right());
+  EXPECT_GT(help.right(), bar->width() - 20);  // at the end, not just after the others
+  // The record keeps its place: PM's positions are unchanged.
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(window.menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(1), nullptr)), 4601);
 }
 
 }  // namespace

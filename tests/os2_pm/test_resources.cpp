@@ -20,7 +20,24 @@ const KVRMENUITEM kBar[] = {
     {4100, "~File", MIS_TEXT, 0, kFileMenu, KVR_COUNT(kFileMenu)},
     {4101, "~Options", MIS_TEXT, 0, kOptionsMenu, KVR_COUNT(kOptionsMenu)},
 };
-const KVRMENU kMenus[] = {{kMainId, kBar, KVR_COUNT(kBar)}};
+// Drive A to Z in three columns: new columns at J (with a line) and S.
+#define DRIVE(letter, style) {static_cast<USHORT>(kCmdDriveA + (#letter[0] - 'A')), "Drive ~" #letter, style, 0, nullptr, 0}
+const KVRMENUITEM kDriveMenu[] = {
+    DRIVE(A, MIS_TEXT), DRIVE(B, MIS_TEXT), DRIVE(C, MIS_TEXT), DRIVE(D, MIS_TEXT), DRIVE(E, MIS_TEXT),
+    DRIVE(F, MIS_TEXT), DRIVE(G, MIS_TEXT), DRIVE(H, MIS_TEXT), DRIVE(I, MIS_TEXT),
+    DRIVE(J, MIS_TEXT | MIS_BREAKSEPARATOR), DRIVE(K, MIS_TEXT), DRIVE(L, MIS_TEXT), DRIVE(M, MIS_TEXT),
+    DRIVE(N, MIS_TEXT), DRIVE(O, MIS_TEXT), DRIVE(P, MIS_TEXT), DRIVE(Q, MIS_TEXT), DRIVE(R, MIS_TEXT),
+    DRIVE(S, MIS_TEXT | MIS_BREAK), DRIVE(T, MIS_TEXT), DRIVE(U, MIS_TEXT), DRIVE(V, MIS_TEXT),
+    DRIVE(W, MIS_TEXT), DRIVE(X, MIS_TEXT), DRIVE(Y, MIS_TEXT), DRIVE(Z, MIS_TEXT),
+};
+#undef DRIVE
+const KVRMENUITEM kHelpMenu[] = {{kCmdHelpIndex, "Help ~index", MIS_TEXT, 0, nullptr, 0}};
+const KVRMENUITEM kColumnsBar[] = {
+    {4600, "~Map", MIS_TEXT, 0, kDriveMenu, KVR_COUNT(kDriveMenu)},
+    {4601, "~Help", MIS_TEXT | MIS_HELP, 0, kHelpMenu, KVR_COUNT(kHelpMenu)},
+    {4100, "~File", MIS_TEXT, 0, kFileMenu, KVR_COUNT(kFileMenu)},
+};
+const KVRMENU kMenus[] = {{kMainId, kBar, KVR_COUNT(kBar)}, {kColumnsId, kColumnsBar, KVR_COUNT(kColumnsBar)}};
 
 const ACCEL kAccels[] = {
     {AF_CHAR | AF_CONTROL, 'n', kCmdNextSector},
