@@ -4,19 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "os2/media/little_endian.h"
 #include "os2/media/medium.h"
 
 namespace os2::media {
 
 namespace {
-
-std::uint16_t Le16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
-}
-std::uint64_t Le64(const std::uint8_t* bytes) {
-  return Le32(bytes) | (std::uint64_t{Le32(bytes + 4)} << 32);
-}
 
 bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
@@ -287,7 +280,7 @@ APIRET ReadAllocation(const VolumeSpan& volume, const VolumeProbe& probe, Alloca
         if (fat.bits == 12) {
           std::uint64_t at = entry * 3 / 2;
           if (at + 1 >= chunkEnd) break;
-          std::uint32_t word = bytes[at - chunkStart] | (bytes[at - chunkStart + 1] << 8);
+          std::uint32_t word = Le16(bytes + (at - chunkStart));
           value = (entry & 1) != 0 ? word >> 4 : word & 0xFFF;
         } else if (fat.bits == 16) {
           std::uint64_t at = entry * 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "os2.h"
+#include "os2/media/little_endian.h"
 
 namespace os2::media {
 
@@ -39,8 +40,8 @@ std::optional<Geometry> GeometryFromMbr(const std::uint8_t* sector0, std::uint64
     std::uint32_t head = entry[5];
     std::uint32_t sector = entry[6] & 0x3F;
     std::uint32_t cylinder = entry[7] | ((entry[6] & 0xC0u) << 2);
-    std::uint32_t first = entry[8] | (entry[9] << 8) | (entry[10] << 16) | (std::uint32_t{entry[11]} << 24);
-    std::uint32_t size = entry[12] | (entry[13] << 8) | (entry[14] << 16) | (std::uint32_t{entry[15]} << 24);
+    std::uint32_t first = Le32(entry + 8);
+    std::uint32_t size = Le32(entry + 12);
     if (sector == 0 || size == 0) continue;
     heads = std::max(heads, head + 1);
     sectors = std::max(sectors, sector);

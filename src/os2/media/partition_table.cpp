@@ -6,6 +6,7 @@
 
 #include "os2/media/file_system_probe.h"
 #include "os2/media/geometry.h"
+#include "os2/media/little_endian.h"
 #include "os2/media/medium.h"
 
 namespace os2::media {
@@ -13,10 +14,6 @@ namespace os2::media {
 namespace {
 
 constexpr int kMaxLogicalDrives = 256;
-
-std::uint32_t Le32(const std::uint8_t* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
-}
 
 struct Entry {
   std::uint8_t status;
@@ -31,8 +28,6 @@ Entry EntryAt(const std::uint8_t* sector, int index) {
 }
 
 bool HasSignature(const std::uint8_t* sector) { return sector[510] == 0x55 && sector[511] == 0xAA; }
-
-std::uint64_t Le64(const std::uint8_t* bytes) { return Le32(bytes) | (std::uint64_t{Le32(bytes + 4)} << 32); }
 
 // The MBR type that stands for a GPT partition type, 0 for types that get no
 // letter. GUIDs as stored: the first three fields little-endian.

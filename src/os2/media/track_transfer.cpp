@@ -3,13 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "os2/media/little_endian.h"
 #include "os2/media/medium.h"
 
 namespace os2::media {
 
 namespace {
-
-std::uint16_t Le16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 struct SectorTransfer {
   std::uint64_t regionByte;

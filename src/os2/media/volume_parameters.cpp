@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "os2/media/file_system_probe.h"
+#include "os2/media/little_endian.h"
 #include "os2/media/media_map.h"
 
 namespace os2::media {
 
 namespace {
-
-std::uint16_t Le16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* bytes) {
-  return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
-}
 
 USHORT Clip16(std::uint64_t value) { return static_cast<USHORT>(std::min<std::uint64_t>(value, 0xFFFF)); }
 
