@@ -3,7 +3,6 @@
 #include <linux/msdos_fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -25,7 +24,6 @@ using os2::dos::HostFile;
 constexpr ULONG kAccessMask = 0x0007;
 constexpr ULONG kShareMask = 0x0070;
 constexpr ULONG kCreatableAttributes = FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
-constexpr long kFatFileSystemMagic = 0x4d44;
 
 struct OpenRequest {
   bool reads = false;
@@ -99,8 +97,7 @@ APIRET OpenHostFile(const std::string& path, const OpenRequest& request, HostOpe
 APIRET PrepareNewContents(int fd, ULONG size, ULONG attributes) {
   if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
     return os2::dos::ErrorFromErrno(errno);
-  struct statfs fileSystem {};
-  if (fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == kFatFileSystemMagic) {
+  if (os2::dos::OnFatFileSystem(fd)) {
     __u32 stored = attributes;
     (void)ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &stored);
     return NO_ERROR;

@@ -28,8 +28,7 @@ std::string LastComponent(const std::string& hostPath) {
 }
 
 bool FatAttributes(int fd, ULONG& attributes) {
-  struct statfs fileSystem {};
-  if (fstatfs(fd, &fileSystem) != 0 || fileSystem.f_type != kFatFileSystemMagic) return false;
+  if (!OnFatFileSystem(fd)) return false;
   __u32 stored = 0;
   if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &stored) != 0) return false;
   attributes = stored & (FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY | FILE_ARCHIVED);
@@ -58,6 +57,11 @@ void AddBirthTime(int directoryFd, const char* path, int flags, HostStatus& stat
 }
 
 }  // namespace
+
+bool OnFatFileSystem(int fd) {
+  struct statfs fileSystem {};
+  return fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == kFatFileSystemMagic;
+}
 
 APIRET QueryHostStatus(const std::string& hostPath, HostStatus& status) {
   struct stat host {};

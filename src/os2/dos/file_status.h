@@ -26,6 +26,10 @@ struct HostStatus {
 APIRET QueryHostStatus(const std::string& hostPath, HostStatus& status);
 APIRET QueryHostStatusOfDescriptor(int fd, const std::string& hostPath, HostStatus& status);
 
+// Whether the descriptor's file lies on a mounted FAT file system (whose
+// directory entries hold the OS/2 attribute byte).
+bool OnFatFileSystem(int fd);
+
 // A host time as a FAT date and time in local time, limited to 1980-2107.
 void ToFatDateTime(std::time_t time, FDATE& date, FTIME& clock);
 
