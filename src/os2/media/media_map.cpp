@@ -112,13 +112,7 @@ void AssignDosLetters(MediaMap& map, Letters& letters) {
   }
 }
 
-void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptions& options) {
-  std::shared_ptr<Medium> medium;
-  std::string message;
-  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
-    map.messages.push_back("disk " + std::to_string(index) + ": " + message);
-    return;
-  }
+void AddOpenedDisk(MediaMap& map, int index, std::shared_ptr<Medium> medium, const MediaOptions& options) {
   DiskEntry disk;
   disk.partitions = ReadPartitions(*medium);
   if (disk.partitions.empty()) {
@@ -127,6 +121,16 @@ void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptio
   disk.geometry = ChooseGeometry(*medium, options, !disk.partitions.empty());
   disk.medium = std::move(medium);
   map.disks[static_cast<std::size_t>(index)] = std::move(disk);
+}
+
+void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptions& options) {
+  std::shared_ptr<Medium> medium;
+  std::string message;
+  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
+    map.messages.push_back("disk " + std::to_string(index) + ": " + message);
+    return;
+  }
+  AddOpenedDisk(map, index, std::move(medium), options);
 }
 
 void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOptions& options) {
@@ -242,11 +246,10 @@ MediaMap BuildMediaMap(const std::vector<std::string>& statements,
     int index = 0;
     for (const std::string& path : defaultDisks()) {
       if (index == 4) break;
-      std::shared_ptr<Medium> probe;
+      std::shared_ptr<Medium> medium;
       std::string ignored;
-      if (Medium::Open(path, MediaOptions{}, probe, ignored) != NO_ERROR) continue;
-      probe.reset();
-      AddDisk(map, index++, path, MediaOptions{});
+      if (Medium::Open(path, MediaOptions{}, medium, ignored) != NO_ERROR) continue;
+      AddOpenedDisk(map, index++, std::move(medium), MediaOptions{});
     }
   }
   Letters letters;
