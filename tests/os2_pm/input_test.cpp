@@ -114,6 +114,47 @@ TEST(Keyboard, AcceleratorsBecomeCommands) {
   EXPECT_EQ(seen[0].msg, static_cast<ULONG>(WM_CHAR));
 }
 
+TEST(Keyboard, TranslateAccelTurnsAMatchingCharMessageIntoItsCommand) {
+  pmtest::Main();
+  pmtest::BindTestResources();
+  HACCEL table = WinLoadAccelTable(pmtest::Main().hab, NULLHANDLE, pmtest::kMainId);
+  ASSERT_NE(table, NULLHANDLE);
+  const HWND target = 0x1234;
+  struct Case {
+    const char* name;
+    USHORT flags;
+    USHORT character;
+    USHORT virtualKey;
+    BOOL translated;
+    USHORT command;
+  };
+  const Case cases[] = {
+      {"ctrl+n", KC_CHAR | KC_CTRL, 'n', 0, TRUE, pmtest::kCmdNextSector},
+      {"ctrl+shift+N", KC_CHAR | KC_CTRL | KC_SHIFT, 'N', 0, TRUE, pmtest::kCmdNextSector},
+      {"F3", KC_VIRTUALKEY, 0, VK_F3, TRUE, pmtest::kCmdExit},
+      {"F3 up", KC_VIRTUALKEY | KC_KEYUP | KC_PREVDOWN, 0, VK_F3, FALSE, 0},
+      {"plain n", KC_CHAR, 'n', 0, FALSE, 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    QMSG message{};
+    message.hwnd = NULLHANDLE;
+    message.msg = WM_CHAR;
+    message.mp1 = MPFROMSH2CH(test.flags, 1, 0);
+    message.mp2 = MPFROM2SHORT(test.character, test.virtualKey);
+    EXPECT_EQ(WinTranslateAccel(pmtest::Main().hab, target, table, &message), test.translated);
+    if (test.translated) {
+      EXPECT_EQ(message.hwnd, target);
+      EXPECT_EQ(message.msg, static_cast<ULONG>(WM_COMMAND));
+      EXPECT_EQ(SHORT1FROMMP(message.mp1), test.command);
+      EXPECT_EQ(SHORT1FROMMP(message.mp2), CMDSRC_ACCELERATOR);
+    } else {
+      EXPECT_EQ(message.msg, static_cast<ULONG>(WM_CHAR));
+    }
+  }
+  WinDestroyAccelTable(table);
+}
+
 TEST(Mouse, PositionsHaveTheOriginAtTheBottomLeft) {
   MainWindow window;
   RECTL rect;

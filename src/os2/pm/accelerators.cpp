@@ -54,6 +54,12 @@ HACCEL AccelTableOf(const WindowPtr& frame) {
   return NULLHANDLE;
 }
 
+ULONG AcceleratorMessage(USHORT accelFlags) {
+  if (accelFlags & AF_SYSCOMMAND) return WM_SYSCOMMAND;
+  if (accelFlags & AF_HELP) return WM_HELP;
+  return WM_COMMAND;
+}
+
 }  // namespace os2::pm
 
 using namespace os2::pm;
@@ -120,15 +126,10 @@ BOOL APIENTRY WinDestroyAccelTable(HACCEL haccel) {
 
 BOOL APIENTRY WinTranslateAccel(HAB, HWND hwnd, HACCEL haccel, PQMSG pqmsg) {
   if (!pqmsg || pqmsg->msg != WM_CHAR) return FALSE;
-  CharMessage key;
-  key.flags = ParamLow(pqmsg->mp1);
-  key.scanCode = static_cast<UCHAR>(ParamLong(pqmsg->mp1) >> 24);
-  key.character = ParamLow(pqmsg->mp2);
-  key.virtualKey = ParamHigh(pqmsg->mp2);
   USHORT command = 0, flags = 0;
-  if (!MatchAccelerator(haccel, key, command, flags)) return FALSE;
+  if (!MatchAccelerator(haccel, CharMessageFromParams(pqmsg->mp1, pqmsg->mp2), command, flags)) return FALSE;
   pqmsg->hwnd = hwnd;
-  pqmsg->msg = (flags & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (flags & AF_HELP) ? WM_HELP : WM_COMMAND;
+  pqmsg->msg = AcceleratorMessage(flags);
   pqmsg->mp1 = MPFROMSHORT(command);
   pqmsg->mp2 = MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE);
   return TRUE;

@@ -361,13 +361,7 @@ MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_CLOSE:
       WinPostMsg(hwndDlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
       return nullptr;
-    case WM_CHAR: {
-      CharMessage key;
-      key.flags = ParamLow(mp1);
-      key.character = ParamLow(mp2);
-      key.virtualKey = ParamHigh(mp2);
-      return ResultLong(HandleDialogKey(dialog, key));
-    }
+    case WM_CHAR: return ResultLong(HandleDialogKey(dialog, CharMessageFromParams(mp1, mp2)));
     case WM_HELP: return nullptr;
     default: return FrameProcedure(hwndDlg, msg, mp1, mp2);
   }

@@ -131,6 +131,16 @@ bool TranslateKey(const QKeyEvent& event, bool release, CharMessage& out) {
   return true;
 }
 
+CharMessage CharMessageFromParams(MPARAM mp1, MPARAM mp2) {
+  CharMessage key;
+  key.flags = ParamLow(mp1);
+  key.repeat = static_cast<UCHAR>(ParamLong(mp1) >> 16);
+  key.scanCode = static_cast<UCHAR>(ParamLong(mp1) >> 24);
+  key.character = ParamLow(mp2);
+  key.virtualKey = ParamHigh(mp2);
+  return key;
+}
+
 bool DeliverKeyEvent(HWND hwnd, QKeyEvent* event, bool release) {
   if (release && event->isAutoRepeat()) return true;  // PM repeats key-downs only
   CharMessage key;
@@ -144,8 +154,8 @@ bool DeliverKeyEvent(HWND hwnd, QKeyEvent* event, bool release) {
       USHORT command = 0;
       USHORT accelFlags = 0;
       if (MatchAccelerator(AccelTableOf(frame), key, command, accelFlags)) {
-        ULONG msg = (accelFlags & AF_SYSCOMMAND) ? WM_SYSCOMMAND : (accelFlags & AF_HELP) ? WM_HELP : WM_COMMAND;
-        WinPostMsg(frame->handle, msg, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        WinPostMsg(frame->handle, AcceleratorMessage(accelFlags), MPFROMSHORT(command),
+                   MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
         return true;
       }
       if (key.virtualKey == VK_F1 && (key.flags & (KC_SHIFT | KC_CTRL | KC_ALT)) == 0) {

@@ -71,16 +71,8 @@ ULONG MessageTime() {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-bool IsDescendant(HWND hwnd, HWND ancestor) {
-  for (WindowPtr window = FindWindow(hwnd); window; window = FindWindow(window->parent)) {
-    if (window->handle == ancestor) return true;
-    if (window->parent == NULLHANDLE || window->handle == HWND_DESKTOP) break;
-  }
-  return false;
-}
-
 bool Matches(const QMSG& message, HWND filter, ULONG first, ULONG last) {
-  if (filter != NULLHANDLE && !IsDescendant(message.hwnd, filter)) return false;
+  if (filter != NULLHANDLE && !WinIsChild(message.hwnd, filter)) return false;
   if (first == 0 && last == 0) return true;
   if (first <= last) return message.msg >= first && message.msg <= last;
   return message.msg >= first || message.msg <= last;

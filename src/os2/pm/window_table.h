@@ -184,6 +184,8 @@ struct CharMessage {
   USHORT virtualKey = 0;
 };
 bool TranslateKey(const QKeyEvent& event, bool release, CharMessage& out);
+// The key that a WM_CHAR message's parameters carry.
+CharMessage CharMessageFromParams(MPARAM mp1, MPARAM mp2);
 // Delivers a Qt key event to a window as PM does (accelerators, WM_HELP, then
 // WM_CHAR). Returns true when the event was consumed, false when the Qt widget
 // should handle it itself.
@@ -284,6 +286,8 @@ const KVRPOINTER* FindPointerResource(ULONG id);
 // ---- accelerators (accelerators.cpp) ----
 bool MatchAccelerator(HACCEL table, const CharMessage& key, USHORT& command, USHORT& flags);
 HACCEL AccelTableOf(const WindowPtr& frame);
+// What a matched entry becomes: WM_SYSCOMMAND, WM_HELP or WM_COMMAND.
+ULONG AcceleratorMessage(USHORT accelFlags);
 
 // ---- pointers (pointers.cpp) ----
 QPixmap PointerPixmap(HPOINTER pointer);
