@@ -57,11 +57,6 @@ void Exit(HWND client) {
   }
 }
 
-void CheckOneOf(USHORT chosen, USHORT other) {
-  SetChecked(chosen, true);
-  SetChecked(other, false);
-}
-
 void ChooseSectorDisplay(USHORT chosen, USHORT other) {
   CheckOneOf(chosen, other);
   SaveOptions();

@@ -34,6 +34,10 @@ enum class EditorMode : std::uint8_t {
 constexpr bool IsDiskMode(EditorMode mode) {
   return mode >= EditorMode::Disk0 && mode <= EditorMode::Disk3;
 }
+// FileOpened, FileForward and FileBackward: an element of a file is shown.
+constexpr bool IsFileMode(EditorMode mode) {
+  return mode == EditorMode::FileOpened || mode == EditorMode::FileForward || mode == EditorMode::FileBackward;
+}
 // The mode of physical disk n (0-3).
 constexpr EditorMode DiskMode(unsigned disk) {
   return static_cast<EditorMode>(static_cast<unsigned>(EditorMode::Disk0) + (disk & 3));

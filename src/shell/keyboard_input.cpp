@@ -11,11 +11,6 @@
 namespace kelvor {
 namespace {
 
-bool IsEditMode(EditorMode mode) {
-  return IsDiskMode(mode) || mode == EditorMode::Volume || mode == EditorMode::FileOpened ||
-         mode == EditorMode::FileForward || mode == EditorMode::FileBackward;
-}
-
 // The byte editor changes the byte under the cursor; it takes characters
 // only in the edit modes and shows warning 5 in half-sector display.
 void SendToByteEditor(unsigned char character) { TypeAtCursor(character); }
@@ -23,7 +18,7 @@ void SendToByteEditor(unsigned char character) { TypeAtCursor(character); }
 void HandleVirtualKey(USHORT key) {
   switch (key) {
     case VK_INSERT:
-      if (IsEditMode(editor.mode)) SetCursorShape();
+      if (IsEditableMode()) SetCursorShape();
       break;
     case VK_NEWLINE:
     case VK_ENTER:
@@ -34,7 +29,7 @@ void HandleVirtualKey(USHORT key) {
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN:
-      if (IsEditMode(editor.mode)) MoveCursor(key);
+      if (IsEditableMode()) MoveCursor(key);
       break;
     case VK_PAGEDOWN:
       EnableStepButtons(false);

@@ -25,6 +25,11 @@ bool IsChecked(USHORT itemId) { return (ItemAttributes(itemId, MIA_CHECKED) & MI
 
 void SetChecked(USHORT itemId, bool on) { SetItemAttributes(itemId, MIA_CHECKED, on); }
 
+void CheckOneOf(USHORT chosen, USHORT other) {
+  SetChecked(chosen, true);
+  SetChecked(other, false);
+}
+
 bool IsDisabled(USHORT itemId) { return (ItemAttributes(itemId, MIA_DISABLED) & MIA_DISABLED) != 0; }
 
 void EnableItem(USHORT itemId, bool on) { SetItemAttributes(itemId, MIA_DISABLED, !on); }

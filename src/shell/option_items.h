@@ -1,5 +1,5 @@
 // The option operations on the main window's menu. Several display options
-// are stored only as the check marks of their menu items; these four calls
+// are stored only as the check marks of their menu items; these calls
 // read and change them. Every id is a menu command id; submenus are searched.
 #pragma once
 
@@ -12,6 +12,8 @@ namespace kelvor {
 bool IsChecked(USHORT itemId);
 // Sets or clears the check mark.
 void SetChecked(USHORT itemId, bool on);
+// Checks `chosen` and clears the check mark of `other`, its pair.
+void CheckOneOf(USHORT chosen, USHORT other);
 // True when the item is disabled (a pending window-system error is cleared
 // first, as for IsChecked).
 bool IsDisabled(USHORT itemId);

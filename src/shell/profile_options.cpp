@@ -32,11 +32,6 @@ void ShowMissingOptionsNotice() {
                 textTable[kMissingOptionsTitle], 0, MB_OK | MB_MOVEABLE | MB_INFORMATION);
 }
 
-void CheckPair(USHORT chosen, USHORT other) {
-  SetChecked(chosen, true);
-  SetChecked(other, false);
-}
-
 }  // namespace
 
 unsigned char optionsRecord[kOptionsRecordSize] = {};
@@ -94,19 +89,19 @@ void LoadOptions() {
   }
   const unsigned char* record = optionsRecord;
   if (record[0] == 1) {
-    CheckPair(IDM_SECOND_BUFFER, IDM_FIRST_BUFFER);
+    CheckOneOf(IDM_SECOND_BUFFER, IDM_FIRST_BUFFER);
   } else {
-    CheckPair(IDM_FIRST_BUFFER, IDM_SECOND_BUFFER);
+    CheckOneOf(IDM_FIRST_BUFFER, IDM_SECOND_BUFFER);
   }
   if (record[1] == 1) {
-    CheckPair(IDM_HALF_SECTOR, IDM_FULL_SECTOR);
+    CheckOneOf(IDM_HALF_SECTOR, IDM_FULL_SECTOR);
   } else {
-    CheckPair(IDM_FULL_SECTOR, IDM_HALF_SECTOR);
+    CheckOneOf(IDM_FULL_SECTOR, IDM_HALF_SECTOR);
   }
   if (record[3] == 1) {
-    CheckPair(IDM_NORMAL, IDM_PRINTABLE);
+    CheckOneOf(IDM_NORMAL, IDM_PRINTABLE);
   } else {
-    CheckPair(IDM_PRINTABLE, IDM_NORMAL);
+    CheckOneOf(IDM_PRINTABLE, IDM_NORMAL);
   }
   SetChecked(IDM_SAVE_LABEL, record[4] == 1);
 

@@ -38,10 +38,6 @@ void PutText(StatusLine& line, const char* text, LONG x) {
   line.x = x;
 }
 
-bool IsFileMode(EditorMode mode) {
-  return mode == EditorMode::FileOpened || mode == EditorMode::FileForward || mode == EditorMode::FileBackward;
-}
-
 // In a mode without a position the position commands and the buttons go off.
 void SwitchOffPositionCommands() {
   EnableItem(IDM_ABSOLUTE_SECTOR, false);

@@ -24,11 +24,6 @@ constexpr unsigned kFileModeRows = 32;
 constexpr unsigned kRootCaptionFirstRow = 4;
 constexpr unsigned kRootCaptionLastRow = 31;
 
-bool IsFileMode(EditorMode mode) {
-  return mode == EditorMode::FileOpened || mode == EditorMode::FileForward ||
-         mode == EditorMode::FileBackward;
-}
-
 // Draws one row at presentation-space row `row`, or appends the line end and
 // writes it to the dump file. A row outside the space is left off silently.
 void EmitRow(char* line, unsigned row, char target, USHORT failureLocation) {

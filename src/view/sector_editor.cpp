@@ -28,10 +28,6 @@ struct CursorCell {
   LONG column;
 };
 
-bool IsFileMode(EditorMode mode) {
-  return mode == EditorMode::FileOpened || mode == EditorMode::FileForward || mode == EditorMode::FileBackward;
-}
-
 // Modes 5-8: the cursor offset counts from the start of the file.
 bool CountsFromFileStart(EditorMode mode) {
   return IsFileMode(mode) || mode == EditorMode::FilePointerSet;
