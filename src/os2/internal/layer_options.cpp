@@ -11,22 +11,50 @@ LayerOptions& CurrentOptions() {
 
 namespace {
 
-// Matches "--name=value" or "--name value"; advances index past what it used.
-bool TakeValue(int argc, char** argv, int& index, const char* name, std::string& value,
-               bool& malformed) {
-  const char* argument = argv[index];
-  std::size_t nameLength = std::strlen(name);
-  if (std::strncmp(argument, name, nameLength) != 0) return false;
-  if (argument[nameLength] == '=') {
-    value = argument + nameLength + 1;
-    return true;
+// The options that take a value, as "--name=value" or "--name value".
+constexpr const char* kValueOptions[] = {"--disk",   "--drive",      "--media",   "--profile",
+                                         "--script", "--path-drive", "-platform"};
+
+// The value option that argument names, with the text after its "=" (or
+// nullptr when the value is the next argument); nullptr when none matches.
+const char* MatchValueOption(const char* argument, const char** inlineValue) {
+  for (const char* name : kValueOptions) {
+    std::size_t nameLength = std::strlen(name);
+    if (std::strncmp(argument, name, nameLength) != 0) continue;
+    if (argument[nameLength] == '=') {
+      *inlineValue = argument + nameLength + 1;
+      return name;
+    }
+    if (argument[nameLength] == '\0') {
+      *inlineValue = nullptr;
+      return name;
+    }
   }
-  if (argument[nameLength] != '\0') return false;
-  if (index + 1 >= argc) {
-    malformed = true;
-    return true;
+  return nullptr;
+}
+
+bool ApplyValueOption(const std::string& name, const std::string& value, LayerOptions& options,
+                      std::string& error) {
+  if (name == "--disk") {
+    options.media.push_back({MediaSource::Kind::Statement, "disk " + value});
+  } else if (name == "--drive") {
+    options.media.push_back({MediaSource::Kind::Statement, "drive " + value});
+  } else if (name == "--media") {
+    options.media.push_back({MediaSource::Kind::File, value});
+  } else if (name == "--profile") {
+    options.profilePath = value;
+  } else if (name == "--script") {
+    options.scriptPath = value;
+  } else if (name == "--path-drive") {
+    if (value.size() < 2 || value[1] != '=') {
+      error = "--path-drive expects L=DIR";
+      return false;
+    }
+    options.pathDrives.emplace_back(value[0], value.substr(2));
+  } else {  // -platform
+    options.platformArguments.push_back(name);
+    options.platformArguments.push_back(value);
   }
-  value = argv[++index];
   return true;
 }
 
@@ -36,8 +64,6 @@ bool ParseLayerOptions(int& argc, char** argv, std::string& error) {
   LayerOptions& options = CurrentOptions();
   int kept = 1;
   for (int index = 1; index < argc; ++index) {
-    std::string value;
-    bool malformed = false;
     const char* argument = argv[index];
     if (std::strcmp(argument, "--") == 0) {
       for (++index; index < argc; ++index) argv[kept++] = argv[index];
@@ -45,31 +71,22 @@ bool ParseLayerOptions(int& argc, char** argv, std::string& error) {
     }
     if (std::strcmp(argument, "--demo") == 0) {
       options.demo = true;
-    } else if (TakeValue(argc, argv, index, "--disk", value, malformed) && !malformed) {
-      options.media.push_back({MediaSource::Kind::Statement, "disk " + value});
-    } else if (!malformed && TakeValue(argc, argv, index, "--drive", value, malformed) && !malformed) {
-      options.media.push_back({MediaSource::Kind::Statement, "drive " + value});
-    } else if (!malformed && TakeValue(argc, argv, index, "--media", value, malformed) && !malformed) {
-      options.media.push_back({MediaSource::Kind::File, value});
-    } else if (!malformed && TakeValue(argc, argv, index, "--profile", value, malformed) && !malformed) {
-      options.profilePath = value;
-    } else if (!malformed && TakeValue(argc, argv, index, "--script", value, malformed) && !malformed) {
-      options.scriptPath = value;
-    } else if (!malformed && TakeValue(argc, argv, index, "--path-drive", value, malformed) && !malformed) {
-      if (value.size() < 2 || value[1] != '=') {
-        error = "--path-drive expects L=DIR";
+      continue;
+    }
+    const char* value = nullptr;
+    const char* name = MatchValueOption(argument, &value);
+    if (name == nullptr) {
+      argv[kept++] = argv[index];
+      continue;
+    }
+    if (value == nullptr) {
+      if (index + 1 >= argc) {
+        error = std::string(argument) + " expects a value";
         return false;
       }
-      options.pathDrives.emplace_back(value[0], value.substr(2));
-    } else if (!malformed && TakeValue(argc, argv, index, "-platform", value, malformed) && !malformed) {
-      options.platformArguments.push_back("-platform");
-      options.platformArguments.push_back(value);
-    } else if (malformed) {
-      error = std::string(argument) + " expects a value";
-      return false;
-    } else {
-      argv[kept++] = argv[index];
+      value = argv[++index];
     }
+    if (!ApplyValueOption(name, value, options, error)) return false;
   }
   argc = kept;
   argv[argc] = nullptr;
