@@ -140,11 +140,8 @@ BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray) {
   if (lCount < 0 || (lCount > 0 && alArray == nullptr)) {
     return FALSE;
   }
-  {
-    std::lock_guard lock(GpiLock());
-    if (Gpi().spaces.count(hps) == 0) {
-      return FALSE;
-    }
+  if (!os2::gpi::IsPresentationSpace(hps)) {
+    return FALSE;
   }
   // (planes, bits per pel) pairs, the display's own format first.
   constexpr LONG kFormats[] = {1, 24, 1, 1, 1, 4, 1, 8};

@@ -110,11 +110,8 @@ LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG pl
       (*plReqFonts > 0 && lMetricsLength > 0 && afmMetrics == nullptr)) {
     return GPI_ALTERROR;
   }
-  {
-    std::lock_guard lock(os2::gpi::GpiLock());
-    if (os2::gpi::Gpi().spaces.count(hps) == 0) {
-      return GPI_ALTERROR;
-    }
+  if (!os2::gpi::IsPresentationSpace(hps)) {
+    return GPI_ALTERROR;
   }
   // Every font here is public; none is loaded privately.
   const std::vector<FONTMETRICS> fonts = (flOptions & QF_PUBLIC) != 0

@@ -23,4 +23,9 @@ ULONG NewGpiHandle() {
   return handle;
 }
 
+bool IsPresentationSpace(HPS hps) {
+  std::lock_guard lock(GpiLock());
+  return Gpi().spaces.count(hps) != 0;
+}
+
 }  // namespace os2::gpi

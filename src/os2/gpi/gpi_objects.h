@@ -70,5 +70,7 @@ std::mutex& GpiLock();
 // Requires the lock.
 GpiTable& Gpi();
 ULONG NewGpiHandle();
+// Whether the handle names a presentation space. Takes the lock itself.
+bool IsPresentationSpace(HPS hps);
 
 }  // namespace os2::gpi

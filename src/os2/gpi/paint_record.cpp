@@ -59,12 +59,6 @@ void EndPaintRecord(HWND window) {
   }
 }
 
-bool IsRecordingPaint(HWND window) {
-  std::lock_guard lock(RecordLock());
-  auto found = Records().find(window);
-  return found != Records().end() && found->second.paintDepth > 0;
-}
-
 void RecordPaintedText(HWND window, const std::string& cp850) {
   std::lock_guard lock(RecordLock());
   auto found = Records().find(window);

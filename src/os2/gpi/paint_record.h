@@ -13,7 +13,6 @@ namespace os2::gpi {
 // outermost paint ends.
 void BeginPaintRecord(HWND window);
 void EndPaintRecord(HWND window);
-bool IsRecordingPaint(HWND window);
 // Adds a text drawn during the running paint (ignored outside a paint).
 void RecordPaintedText(HWND window, const std::string& cp850);
 

@@ -94,11 +94,8 @@ BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCCH pchString, LONG lCount
       lCount2 > TXTBOX_COUNT || (lCount2 > 0 && aptlPoints == nullptr)) {
     return FALSE;
   }
-  {
-    std::lock_guard lock(os2::gpi::GpiLock());
-    if (os2::gpi::Gpi().spaces.count(hps) == 0) {
-      return FALSE;
-    }
+  if (!os2::gpi::IsPresentationSpace(hps)) {
+    return FALSE;
   }
   const LONG width = lCount1 * os2::gpi::kTextCharacterWidth;
   const POINTL box[TXTBOX_COUNT] = {

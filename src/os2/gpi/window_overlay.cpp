@@ -101,13 +101,11 @@ void OverlayChanged(HWND window) {
   }
 }
 
-void DiscardOverlay(HWND window) {
+void DiscardDrawingOutsidePaint(HWND window) {
   if (OverlayWidget* overlay = ExistingOverlay(window)) {
     overlay->image.fill(Qt::transparent);
     overlay->update();
   }
 }
-
-void DiscardDrawingOutsidePaint(HWND window) { DiscardOverlay(window); }
 
 }  // namespace os2::gpi

@@ -17,7 +17,7 @@ namespace os2::gpi {
 QImage* OverlayImage(HWND window, QWidget* widget);
 // Shows what was drawn into the image.
 void OverlayChanged(HWND window);
-// Forgets everything drawn outside paints (the window is being repainted).
-void DiscardOverlay(HWND window);
+// DiscardDrawingOutsidePaint (a seam) forgets the image when the window is
+// repainted.
 
 }  // namespace os2::gpi

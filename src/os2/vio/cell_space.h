@@ -21,8 +21,7 @@ struct CellSpace {
   int rows = 0;
   int columns = 0;
   int cellBytes = 4;  // 2 (FORMAT_CGA) or 4 (FORMAT_4BYTE)
-  LowMemoryBlock memory;
-  std::size_t length = 0;  // rows * columns * cellBytes
+  LowMemoryBlock memory;  // Length() bytes
 
   int cursorRow = 0;
   int cursorColumn = 0;
@@ -39,6 +38,7 @@ struct CellSpace {
     return memory.data + (static_cast<std::size_t>(row) * columns + column) * cellBytes;
   }
   int CellCount() const { return rows * columns; }
+  std::size_t Length() const { return static_cast<std::size_t>(CellCount()) * cellBytes; }
 };
 
 // Every access to the table and to a space's fields holds this lock. Calls

@@ -1,5 +1,6 @@
 #include "os2/vio/cell_view.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -161,8 +162,6 @@ void PaintCursor(const CellSpace& space, QPainter& painter, const CellRange& ran
 CellRange WholeSpace(const CellSpace& space) {
   return CellRange{0, space.rows - 1, 0, space.columns - 1};
 }
-
-QColor PcPaletteColour(int index) { return QColor::fromRgb(kPcPalette[index & 0x0F]); }
 
 void PaintCells(const CellSpace& space, QPainter& painter, const CellRange& range) {
   const QPaintDevice* device = painter.device();

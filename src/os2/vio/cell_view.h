@@ -4,8 +4,6 @@
 // origin row.
 #pragma once
 
-#include <QColor>
-
 #include "os2/vio/cell_space.h"
 
 class QPainter;
@@ -21,9 +19,6 @@ struct CellRange {
 };
 
 CellRange WholeSpace(const CellSpace& space);
-
-// The colour of an attribute nibble (0 black ... 15 white).
-QColor PcPaletteColour(int index);
 
 // Paints the cells of the range that the view shows into the painter's
 // device. Requires the cell-space lock.

@@ -256,7 +256,6 @@ APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT for
   space.rows = depth;
   space.columns = width;
   space.cellBytes = cellBytes;
-  space.length = length;
   space.memory = os2::vio::AllocateLowMemory(length);
   if (space.memory.data == nullptr) {
     return ERROR_NOT_ENOUGH_MEMORY;
@@ -328,7 +327,7 @@ APIRET16 APIENTRY16 VioGetBuf(PULONG pLVB, PUSHORT pcbLVB, HVIO hvio) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pLVB = static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(space.memory.data));
-    *pcbLVB = static_cast<USHORT>(space.length);
+    *pcbLVB = static_cast<USHORT>(space.Length());
     return APIRET16{NO_ERROR};
   });
 }
@@ -364,7 +363,7 @@ APIRET16 APIENTRY16 VioShowBuf(USHORT offset, USHORT length, HVIO hvio) {
     if (space == nullptr) {
       return ERROR_VIO_INVALID_HANDLE;
     }
-    if (offset >= space->length) {
+    if (offset >= space->Length()) {
       return ERROR_VIO_INVALID_LENGTH;
     }
     if (length == 0) {
@@ -372,7 +371,7 @@ APIRET16 APIENTRY16 VioShowBuf(USHORT offset, USHORT length, HVIO hvio) {
     }
     const int firstCell = offset / space->cellBytes;
     const int lastCell = static_cast<int>(
-        (std::min<std::size_t>(static_cast<std::size_t>(offset) + length, space->length) - 1) /
+        (std::min<std::size_t>(static_cast<std::size_t>(offset) + length, space->Length()) - 1) /
         space->cellBytes);
     range = os2::vio::RowsOfRun(*space, firstCell / space->columns, firstCell % space->columns,
                                 lastCell - firstCell + 1);
