@@ -1,5 +1,7 @@
 #include "os2/automation/key_names.h"
 
+#include "os2/internal/ascii_names.h"
+
 #include <Qt>
 
 #include <cctype>
@@ -26,18 +28,8 @@ constexpr NamedKey kNamedKeys[] = {
     {"PageDown", Qt::Key_PageDown, ""}, {"Space", Qt::Key_Space, " "},
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool TakePrefix(std::string_view& name, std::string_view prefix) {
-  if (name.size() > prefix.size() && SameName(name.substr(0, prefix.size()), prefix)) {
+  if (name.size() > prefix.size() && os2::text::SameIgnoringAsciiCase(name.substr(0, prefix.size()), prefix)) {
     name.remove_prefix(prefix.size());
     return true;
   }
@@ -78,7 +70,7 @@ bool ParseKeyName(std::string_view name, KeyStroke& key) {
     return true;
   }
   for (const NamedKey& named : kNamedKeys) {
-    if (SameName(name, named.name)) {
+    if (os2::text::SameIgnoringAsciiCase(name, named.name)) {
       key.qtKey = named.qtKey;
       key.text = key.ctrl ? "" : named.text;
       return true;

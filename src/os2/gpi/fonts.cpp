@@ -8,6 +8,7 @@
 
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/text_font.h"
+#include "os2/internal/ascii_names.h"
 
 namespace os2::gpi {
 namespace {
@@ -76,13 +77,7 @@ bool SameFace(const char* asked, const char* face) {
   if (asked == nullptr) {
     return true;
   }
-  const std::size_t length = std::strlen(asked);
-  if (length != std::strlen(face)) {
-    return false;
-  }
-  return std::equal(asked, asked + length, face, [](char a, char b) {
-    return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-  });
+  return os2::text::SameIgnoringAsciiCase(asked, face);
 }
 
 std::vector<FONTMETRICS> FontsOfFace(const char* face) {

@@ -6,21 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "os2/internal/ascii_names.h"
+
 namespace os2::gpi {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
+using os2::text::SameIgnoringAsciiCase;
 
 std::vector<std::string> LpoptionsFiles() {
   std::vector<std::string> files;
@@ -57,7 +48,7 @@ std::optional<LpoptionsLine> ParseLine(const std::string& line) {
   LpoptionsLine parsed;
   skipBlanks();
   parsed.keyword = word();
-  if (!SameName(parsed.keyword, "Dest") && !SameName(parsed.keyword, "Default")) {
+  if (!SameIgnoringAsciiCase(parsed.keyword, "Dest") && !SameIgnoringAsciiCase(parsed.keyword, "Default")) {
     return std::nullopt;
   }
   skipBlanks();
@@ -123,7 +114,7 @@ std::string DefaultDestinationName() {
   }
   for (const std::string& path : LpoptionsFiles()) {
     for (const LpoptionsLine& line : ReadLpoptions(path)) {
-      if (SameName(line.keyword, "Default")) {
+      if (SameIgnoringAsciiCase(line.keyword, "Default")) {
         return line.destination;
       }
     }
@@ -140,7 +131,7 @@ bool IsPrinterUri(std::string_view value) {
 std::string UriFromLpoptions(const std::string& destination) {
   for (const std::string& path : LpoptionsFiles()) {
     for (const LpoptionsLine& line : ReadLpoptions(path)) {
-      if (!SameName(line.destination, destination)) {
+      if (!SameIgnoringAsciiCase(line.destination, destination)) {
         continue;
       }
       for (const auto& [name, value] : line.options) {
