@@ -111,6 +111,13 @@ TEST_F(EndToEnd, AScriptWithoutQuitEndsTheProgramAsQuitDoes) {
   EXPECT_EQ(run.exitCode, 3);
 }
 
+TEST_F(EndToEnd, QuitEndsTheProgramWhateverResponderIsArmed) {
+  // The armed No is for the quit question itself; it would keep the program running.
+  ProgramRun run = RunScript("answer 0 press No\nquit\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.exitCode, 3);
+}
+
 TEST_F(EndToEnd, ADialogWithoutResponderIsDismissedWithEscape) {
   ProgramRun run = RunScript("cmd 10\ndump\nquit\n");
   EXPECT_EQ(run.out.rfind("unanswered 100\n--- dump\ntitle: Automation demo\n", 0), 0u) << run.out;
