@@ -10,5 +10,8 @@ extern const KVRDLGTEMPLATE noticeBoxTemplate;    // 4756
 extern const KVRDLGTEMPLATE questionBoxTemplate;  // 4763
 extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
 extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
+extern const KVRDLGTEMPLATE partitionTableTemplate;      // 4600
+extern const KVRDLGTEMPLATE extendedPartitionsTemplate;  // 4601
+extern const KVRDLGTEMPLATE partitionHelpTemplate;       // 4602
 
 }  // namespace kelvor

@@ -5,6 +5,7 @@
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "partition/partition_viewer.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "shell/context_help.h"
@@ -208,6 +209,12 @@ static void RunCommand(HWND client, USHORT command) {
     // ---- View ----
     case IDM_RECHECK_DRIVES:
       RecheckDrives();
+      return;
+    case IDM_PARTITIONS:
+      if (ShowPartitionDialog()) WinInvalidateRect(client, nullptr, FALSE);
+      return;
+    case IDM_EXTENDED_PARTITIONS:
+      if (ShowExtendedDialog()) WinInvalidateRect(client, nullptr, FALSE);
       return;
 
     // ---- Options ----
