@@ -3,6 +3,7 @@
 #include "disk/disk_views.h"
 #include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
+#include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
 #include "partition/partition_viewer.h"
@@ -196,6 +197,10 @@ static void RunCommand(HWND client, USHORT command) {
     ShowDiskGeometry(command - IDM_DISK_FORMAT_0);
     return;
   }
+  if (command >= IDM_SURFACE_DISK_0 && command <= IDM_SURFACE_DISK_0 + 3) {
+    AnalyseSurface(command - IDM_SURFACE_DISK_0);
+    return;
+  }
   switch (command) {
     // ---- File ----
     case IDM_WRITE_BACK_SECTOR:
@@ -212,6 +217,12 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_PARTITIONS:
       if (ShowPartitionDialog()) WinInvalidateRect(client, nullptr, FALSE);
+      return;
+    case IDM_SURFACE_DISKETTE_A:
+      AnalyseSurface(kSurfaceDisketteA);
+      return;
+    case IDM_SURFACE_DISKETTE_B:
+      AnalyseSurface(kSurfaceDisketteB);
       return;
     case IDM_EXTENDED_PARTITIONS:
       if (ShowExtendedDialog()) WinInvalidateRect(client, nullptr, FALSE);

@@ -205,6 +205,8 @@ bool ScriptDriver::FindOpen(const DialogPattern& pattern, HWND& window, ULONG& t
 }
 
 void ScriptDriver::OnDialog(HWND dialog, ULONG templateId) {
+  // Answered like any modeless window once it is shown.
+  if (host_.OwnedByDesktop(dialog)) return;
   boxes_.push_back(host_.DescribeDialog(dialog, templateId));
   if (Answer(dialog, templateId, false)) return;
   if (quitting_ && host_.PressYes(dialog, templateId)) return;

@@ -72,7 +72,10 @@ class ScriptHost {
   virtual std::string TitleOf(HWND dialog) = 0;  // CP850
   virtual DialogBlock DescribeControls(HWND dialog, ULONG templateId) = 0;
   // The modeless dialog windows shown now, oldest first: window and template.
+  // A dialog owned by the desktop counts as modeless even when it runs a
+  // modal loop: it leaves the main window usable, and is never dismissed.
   virtual std::vector<std::pair<HWND, ULONG>> ModelessWindows() = 0;
+  virtual bool OwnedByDesktop(HWND /*dialog*/) { return false; }
 };
 
 class ScriptDriver {

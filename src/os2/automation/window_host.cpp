@@ -474,12 +474,18 @@ class WindowHost : public ScriptHost {
     return block;
   }
 
+  bool OwnedByDesktop(HWND dialog) override {
+    const HWND owner = WinQueryWindow(dialog, QW_OWNER);
+    return owner == NULLHANDLE || owner == HWND_DESKTOP;
+  }
+
   std::vector<std::pair<HWND, ULONG>> ModelessWindows() override {
     std::vector<std::pair<HWND, ULONG>> windows;
     for (HWND window : Children(HWND_DESKTOP)) {
       ULONG templateId = 0;
       bool modal = false;
-      if (!os2::pm::QueryDialogFacts(window, templateId, modal) || modal) continue;
+      if (!os2::pm::QueryDialogFacts(window, templateId, modal)) continue;
+      if (modal && !OwnedByDesktop(window)) continue;
       if (!WinIsWindowVisible(window)) continue;
       windows.emplace_back(window, templateId);
     }
