@@ -1,6 +1,7 @@
 #include "shell/command_dispatch.h"
 
 #include "disk/disk_views.h"
+#include "disk/diskette_erase.h"
 #include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
@@ -226,6 +227,14 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_EXTENDED_PARTITIONS:
       if (ShowExtendedDialog()) WinInvalidateRect(client, nullptr, FALSE);
+      return;
+
+    // ---- Zap ----
+    case IDM_ERASE_DISKETTE_A:
+    case IDM_ERASE_DISKETTE_B:
+      editor.zapDrive = command == IDM_ERASE_DISKETTE_A ? 'A' : 'B';
+      ZapDiskette();
+      ShowPresentationSpace();
       return;
 
     // ---- Options ----
