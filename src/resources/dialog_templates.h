@@ -10,5 +10,7 @@ extern const KVRDLGTEMPLATE noticeBoxTemplate;    // 4756
 extern const KVRDLGTEMPLATE questionBoxTemplate;  // 4763
 extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
 extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
+extern const KVRDLGTEMPLATE panelTemplate;        // 4860, unnumbered
+extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
 
 }  // namespace kelvor

@@ -145,4 +145,23 @@ inline constexpr unsigned short ID_NON_DOS_SECTORS_LABEL = 4369;
 inline constexpr unsigned short ID_NON_DOS_SIZE_LABEL = 4370;
 inline constexpr unsigned short ID_NON_DOS_NOTE = 4371;
 
+// ---- the panel dialog (help panels, volume information) and the About box ----
+// Neither template has a number of its own: these are the program's choice.
+inline constexpr unsigned short IDD_PANEL = 4860;
+inline constexpr unsigned short ID_PANEL_WHOLE_BUTTON = 1;  // the push button covering the panel
+inline constexpr unsigned short ID_PANEL_FIRST_ROW = 4862;  // rows 0-12: 4862-4874
+inline constexpr unsigned short kPanelRows = 13;
+inline constexpr unsigned short ID_PANEL_KEY_LINE = 4875;
+inline constexpr unsigned short ID_PANEL_PROGRAM_ICON = 4876;
+inline constexpr unsigned short ID_PANEL_SYSTEM_ICON = 4877;
+inline constexpr unsigned short IDD_ABOUT = 4861;
+inline constexpr unsigned short ID_ABOUT_OK = 1;
+inline constexpr unsigned short ID_ABOUT_ICON = 4878;
+inline constexpr unsigned short ID_ABOUT_NAME = 4879;
+inline constexpr unsigned short ID_ABOUT_VERSION = 4880;
+inline constexpr unsigned short ID_ABOUT_FRAME = 4881;
+inline constexpr unsigned short ID_ABOUT_CAUTION = 4882;
+inline constexpr unsigned short ID_ABOUT_LINE_1 = 4883;
+inline constexpr unsigned short ID_ABOUT_LINE_2 = 4884;
+
 }  // namespace kelvor
