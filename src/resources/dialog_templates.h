@@ -12,5 +12,6 @@ extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
 extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
 extern const KVRDLGTEMPLATE panelTemplate;        // 4860, unnumbered
 extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
+extern const KVRDLGTEMPLATE setColorsTemplate;    // 4297
 
 }  // namespace kelvor

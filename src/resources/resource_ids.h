@@ -164,4 +164,21 @@ inline constexpr unsigned short ID_ABOUT_CAUTION = 4882;
 inline constexpr unsigned short ID_ABOUT_LINE_1 = 4883;
 inline constexpr unsigned short ID_ABOUT_LINE_2 = 4884;
 
+// ---- the "Set Colors" dialog ----
+inline constexpr unsigned short IDD_SET_COLORS = 4297;
+inline constexpr unsigned short ID_COLOR_FOREGROUND_GROUP = 4298;
+inline constexpr unsigned short ID_COLOR_BACKGROUND_GROUP = 4299;
+inline constexpr unsigned short ID_COLOR_OK = 1;
+inline constexpr unsigned short ID_COLOR_CANCEL = 2;
+inline constexpr unsigned short ID_FOREGROUND_BLACK = 4303;
+inline constexpr unsigned short ID_FOREGROUND_WHITE = 4304;
+inline constexpr unsigned short ID_FOREGROUND_BLUE = 4305;
+inline constexpr unsigned short ID_FOREGROUND_GREEN = 4306;
+inline constexpr unsigned short ID_FOREGROUND_RED = 4308;
+inline constexpr unsigned short ID_BACKGROUND_BLACK = 4309;
+inline constexpr unsigned short ID_BACKGROUND_WHITE = 4310;
+inline constexpr unsigned short ID_BACKGROUND_BLUE = 4311;
+inline constexpr unsigned short ID_BACKGROUND_GREEN = 4312;
+inline constexpr unsigned short ID_BACKGROUND_RED = 4314;
+
 }  // namespace kelvor

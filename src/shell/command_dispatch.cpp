@@ -16,6 +16,7 @@
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
 #include "shell/status_bar.h"
+#include "view/display_options.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -229,6 +230,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_EBCDIC:
       ToggleEbcdic();
+      return;
+    case IDM_COLOR:
+      ChooseColours();
       return;
     case IDM_SECTOR_SIZE_512:
       ChooseSectorSize512();
