@@ -8,7 +8,7 @@ namespace {
 
 const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
-    &panelTemplate, &aboutTemplate, &setColorsTemplate,
+    &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
 };
 
 }  // namespace

@@ -181,4 +181,11 @@ inline constexpr unsigned short ID_BACKGROUND_BLUE = 4311;
 inline constexpr unsigned short ID_BACKGROUND_GREEN = 4312;
 inline constexpr unsigned short ID_BACKGROUND_RED = 4314;
 
+// ---- the "Available Fonts" dialog ----
+inline constexpr unsigned short IDD_AVAILABLE_FONTS = 4399;
+inline constexpr unsigned short ID_FONT_CAPTION = 4402;
+inline constexpr unsigned short ID_FONT_LIST = 4403;
+inline constexpr unsigned short ID_FONT_SELECT = 1;
+inline constexpr unsigned short ID_FONT_CANCEL = 2;
+
 }  // namespace kelvor

@@ -234,6 +234,9 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_COLOR:
       ChooseColours();
       return;
+    case IDM_SELECT_FONT:
+      ChooseFont();
+      return;
     case IDM_SECTOR_SIZE_512:
       ChooseSectorSize512();
       return;

@@ -3,7 +3,10 @@
 // across a restart.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,107 @@ TEST(SetColorsScript, AColourChangeIsKeptInTheProfileAcrossARestart) {
   EXPECT_NE(again.find("4304 radio \"White\"\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4311 radio \"Blue\"\n"), std::string::npos) << again;
   EXPECT_EQ(again.find("unanswered"), std::string::npos) << again;  // no first-start notice: the profile was kept
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace harness;
+
+class AvailableFonts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEditor();
+    kelvor::ForgetFontDialog();
+    folder_ = MakeTestFolder("kelvor-fonts");
+    os2::config::CurrentOptions().profilePath = folder_ + "/os2.ini";
+  }
+  void TearDown() override {
+    os2::config::CurrentOptions().profilePath.clear();
+    std::filesystem::remove_all(folder_);
+  }
+  static SHORT Selected(HWND dialog) {
+    return SHORT1FROMMR(WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
+  }
+  static std::vector<std::string> Lines(HWND dialog) {
+    std::vector<std::string> lines;
+    const LONG count = LONGFROMMR(WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+    for (LONG index = 0; index < count; ++index) {
+      char text[64] = {};
+      WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof text), MPFROMP(text));
+      lines.emplace_back(text);
+    }
+    return lines;
+  }
+  std::string folder_;
+};
+
+TEST_F(AvailableFonts, TheListHoldsTheVioCellSizesAndAChoiceSetsTheCellSize) {
+  std::vector<std::string> lines;
+  SHORT firstSelection = -2;
+  dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
+    lines = Lines(dialog);
+    firstSelection = Selected(dialog);
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(12), MPFROMSHORT(TRUE));
+    PressButton(dialog, ID_FONT_SELECT);
+  });
+  kelvor::ChooseFont();
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines.front(), "System VIO - 5 X 12");
+  EXPECT_EQ(lines[12], "System VIO - 10 X 18");
+  EXPECT_EQ(lines.back(), "System VIO - 12 X 30");
+  EXPECT_EQ(firstSelection, 0);  // the remembered line starts at 0
+  EXPECT_EQ(editor.fontCellWidth, 10u);
+  EXPECT_EQ(editor.fontCellHeight, 18u);
+
+  // The next opening selects that line again; Cancel changes nothing.
+  SHORT again = -2;
+  dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
+    again = Selected(dialog);
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
+    PressButton(dialog, ID_FONT_CANCEL);
+  });
+  kelvor::ChooseFont();
+  EXPECT_EQ(again, 12);
+  EXPECT_EQ(editor.fontCellWidth, 10u);
+  EXPECT_EQ(editor.fontCellHeight, 18u);
+}
+
+TEST_F(AvailableFonts, EnterOnALineChoosesIt) {
+  dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(6), MPFROMSHORT(TRUE));
+    WinSendMsg(dialog, WM_CONTROL, MPFROM2SHORT(ID_FONT_LIST, LN_ENTER),
+               MPFROMHWND(WinWindowFromID(dialog, ID_FONT_LIST)));
+  });
+  kelvor::ChooseFont();
+  EXPECT_EQ(editor.fontCellWidth, 8u);
+  EXPECT_EQ(editor.fontCellHeight, 8u);
+}
+
+TEST(FontLine, BitmapFontsShowTheirCellSizeOutlineFontsTheirFaceOnly) {
+  FONTMETRICS font{};
+  std::strcpy(font.szFacename, "System VIO");
+  font.lAveCharWidth = 7;
+  font.lMaxBaselineExt = 15;
+  EXPECT_EQ(kelvor::FontLine(font), "System VIO - 7 X 15");
+  font.fsDefn = FM_DEFN_OUTLINE;
+  EXPECT_EQ(kelvor::FontLine(font), "System VIO");
+  std::memset(font.szFacename, 'x', FACESIZE);  // no terminating zero: cut at the field's end
+  EXPECT_EQ(kelvor::FontLine(font), std::string(FACESIZE, 'x'));
+}
+
+TEST(AvailableFontsScript, AChosenCellSizeIsSaved) {
+  const std::string folder = MakeTestFolder("kelvor-font-saved");
+  int exitCode = -1;
+  RunKelvorScript(folder, "wait 50\nanswer \"Available Fonts\" select 12 press Select\ncmd 4400\nquit\n", "",
+                  exitCode);
+  EXPECT_EQ(exitCode, 0);
+  std::ifstream in(folder + "/os2.ini");
+  const std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(profile.find("FONTX=0A000000"), std::string::npos) << profile;
+  EXPECT_NE(profile.find("FONTY=12000000"), std::string::npos) << profile;
   std::filesystem::remove_all(folder);
 }
 

@@ -1,4 +1,4 @@
-// Template of the "Set Colors" dialog.
+// Templates of the "Set Colors" and "Available Fonts" dialogs.
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 
@@ -25,7 +25,26 @@ const KVRCONTROL setColorsControls[] = {
     {WC_BUTTON, ID_COLOR_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 108, 8, 48, 14},
 };
 
+const KVRCONTROL availableFontsControls[] = {
+    {WC_STATIC, ID_FONT_CAPTION, "Select a Face Name", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 8, 116, 144, 10},
+    {WC_LISTBOX, ID_FONT_LIST, "", WS_VISIBLE | WS_TABSTOP, 8, 28, 144, 86},
+    {WC_BUTTON, ID_FONT_SELECT, "Select", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 16, 6, 56, 14},
+    {WC_BUTTON, ID_FONT_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 88, 6, 56, 14},
+};
+
 }  // namespace
+
+const KVRDLGTEMPLATE availableFontsTemplate = {
+    IDD_AVAILABLE_FONTS,
+    "Available Fonts",
+    WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER,
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER,
+    60,
+    40,
+    160,
+    132,
+    availableFontsControls,
+    KVR_COUNT(availableFontsControls)};
 
 const KVRDLGTEMPLATE setColorsTemplate = {
     IDD_SET_COLORS,
