@@ -234,3 +234,42 @@ TEST(AvailableFontsScript, AChosenCellSizeIsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace harness;
+
+// The simple options of the Options menu, through a script on the fixture disk.
+TEST(DisplayOptionsScript, HalfSectorEbcdicAndARefusedSectorSize) {
+  const std::string folder = MakeTestFolder("kelvor-options");
+  const std::string disk = Environment("KELVOR_FIXTURES") + "/disk.img";
+  int exitCode = -1;
+  const std::string output = RunKelvorScript(folder,
+                                             "wait 50\n"
+                                             "cmd 4225\nwait 50\ndump\n"
+                                             "cmd 4843\ndump\n"
+                                             "cmd 4843\ndump\n"
+                                             "cmd 4291\ndump\n"
+                                             "cmd 4290\n"
+                                             "cmd 4295\ndump\n"
+                                             "quit\n",
+                                             "--disk " + Quoted("0=" + disk + ",ro"), exitCode);
+  EXPECT_EQ(exitCode, 0);
+  const auto before = DumpBlock(output, 0), ebcdic = DumpBlock(output, 1), back = DumpBlock(output, 2),
+             half = DumpBlock(output, 3), refused = DumpBlock(output, 4);
+  // EBCDIC twice gives the same dump; once, a different character column.
+  for (int row = 0; row < 32; ++row) EXPECT_EQ(Field(back, DumpRowName(row)), Field(before, DumpRowName(row))) << row;
+  bool differs = false;
+  for (int row = 0; row < 32; ++row) differs |= Field(ebcdic, DumpRowName(row)) != Field(before, DumpRowName(row));
+  EXPECT_TRUE(differs);
+  // Half sector: 16 rows of the dump, the rest cleared.
+  for (int row = 0; row < 16; ++row) EXPECT_NE(Field(half, DumpRowName(row)).find_first_not_of(' '), std::string::npos) << row;
+  for (int row = 16; row < 32; ++row) EXPECT_EQ(Field(half, DumpRowName(row)).find_first_not_of(' '), std::string::npos) << row;
+  // ~1024: the notice titled with the product word and "Sector size"; the dump stays.
+  EXPECT_NE(Field(refused, "boxes").find("4756 \"KELVOR\\nSector size\" \"Not Yet Implemented\";"), std::string::npos)
+      << Field(refused, "boxes");
+  for (int row = 0; row < 32; ++row) EXPECT_EQ(Field(refused, DumpRowName(row)), Field(before, DumpRowName(row))) << row;
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
