@@ -10,6 +10,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
     &surfaceRangeTemplate, &surfaceProgressTemplate,
+    &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "panels/help_panels.h"
 #include "partition/partition_viewer.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
@@ -18,6 +19,7 @@
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
 #include "shell/status_bar.h"
+#include "view/display_options.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -256,6 +258,12 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_EBCDIC:
       ToggleEbcdic();
       return;
+    case IDM_COLOR:
+      ChooseColours();
+      return;
+    case IDM_SELECT_FONT:
+      ChooseFont();
+      return;
     case IDM_SECTOR_SIZE_512:
       ChooseSectorSize512();
       return;
@@ -280,6 +288,36 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_HELP_KEYS:
       ShowNotice(Frame(), kKeysNotice);
+      return;
+    case IDM_HELP_SUPPORT:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Support));
+      return;
+    case IDM_HELP_VIEW_SECTOR:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::ViewingSectors));
+      return;
+    case IDM_HELP_EDIT_SECTOR:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::EditingSectors));
+      return;
+    case IDM_HELP_MAP_DISK:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::VolumeMap));
+      return;
+    case IDM_HELP_BUFFERS:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Buffers));
+      return;
+    case IDM_HELP_SURFACE:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::SurfaceAnalysis));
+      return;
+    case IDM_HELP_WARNING:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Warning));
+      return;
+    case IDM_HELP_SECTOR_SIZE:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::SectorSize));
+      return;
+    case IDM_HELP_NOTICE:
+      ShowNoticeText();
+      return;
+    case IDM_ABOUT:
+      ShowAbout();
       return;
 
     // ---- navigation buttons and their accelerators ----

@@ -55,6 +55,7 @@ std::string BeforeDump(const std::string& output) {
 
 TEST_F(ProgramDialogs, ARefusedOkLeavesTheDialogOpenForTheNextSteps) {
   const std::string output = Run(
+      "answer 4860 press Continue\n"  // the context help that the option opens first
       "answer \"Non Dos*\" show field 0 2 field 1 18 field 2 3000 press ~Ok show field 2 1024 press ~Ok\n"
       "cmd 4428\n"
       "dump\n"
@@ -70,13 +71,14 @@ TEST_F(ProgramDialogs, ARefusedOkLeavesTheDialogOpenForTheNextSteps) {
 }
 
 TEST_F(ProgramDialogs, StepsThatRunOutLeaveTheDialogToEscape) {
-  const std::string output = Run("answer 4363 field 0 9 show\ncmd 4428\ndump\nquit\n");
+  const std::string output = Run("answer 4860 press Continue\nanswer 4363 field 0 9 show\ncmd 4428\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   EXPECT_EQ(BeforeDump(output), NonDosBlock("9", "0", "0") + "unanswered 4363\n") << output;
 }
 
 TEST_F(ProgramDialogs, ATitleThatDoesNotMatchLeavesTheResponderArmed) {
   const std::string output = Run(
+      "answer 4860 press Continue\n"
       "answer \"Non Dos\" press ~Ok\n"  // no '*': the whole title must match
       "answer \"non dos*\" press ~Ok\n"  // case counts
       "cmd 4428\n"
