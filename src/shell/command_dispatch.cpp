@@ -1,6 +1,9 @@
 #include "shell/command_dispatch.h"
 
 #include "disk/disk_views.h"
+#include "disk/logical_drive.h"
+#include "disk/write_back.h"
+#include "fat/volume_navigation.h"
 #include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
@@ -151,7 +154,14 @@ void RecheckDrives() {
   if (!WinSetWindowText(Frame(), "KELVOR")) ReportWindowError(kLocationRecheckTitle, Frame());
   // The drive check dialog comes with the information panels.
   ClearTextWindow();
-  CountPhysicalDisks();
+  SurveyDrives();
+}
+
+// Edit > Volume > Drive X.
+void EditDrive(unsigned index) {
+  editor.driveSpec[0] = static_cast<char>('A' + index);
+  EditVolume();
+  InvalidateStatus();
 }
 
 // A navigation command whose button is off only beeps.
@@ -189,6 +199,10 @@ void EndMenuMode() {
 static void RunCommand(HWND client, USHORT command) {
   if (command >= IDM_EDIT_DISK_0 && command <= IDM_EDIT_DISK_0 + 3) {
     EditDisk(command - IDM_EDIT_DISK_0);
+    return;
+  }
+  if (command >= IDM_EDIT_VOLUME_A && command < IDM_EDIT_VOLUME_A + kDriveLetters) {
+    EditDrive(command - IDM_EDIT_VOLUME_A);
     return;
   }
   if (command >= IDM_DISK_FORMAT_0 && command <= IDM_DISK_FORMAT_0 + 3) {
@@ -258,37 +272,54 @@ static void RunCommand(HWND client, USHORT command) {
     // ---- navigation buttons and their accelerators ----
     case ID_BUTTON_NEXT_SECTOR:
       EndMenuMode();
-      // With "Nxt~Clu" on as well a FAT chain is walked (the volume
-      // navigation, still to come); otherwise the plain next block.
-      if (!IsButtonEnabled(NextClusterButton) && IsButtonEnabled(NextSectorButton)) NextSector();
+      // With "Nxt~Clu" on as well a FAT chain is walked; otherwise the plain
+      // next block.
+      if (IsButtonEnabled(NextClusterButton) && IsButtonEnabled(NextSectorButton)) {
+        ChainNextSector();
+      } else if (IsButtonEnabled(NextSectorButton)) {
+        NextSector();
+      }
       InvalidateStatus();
       return;
     case ID_BUTTON_PREVIOUS_SECTOR:
       EndMenuMode();
-      if (!IsButtonEnabled(NextClusterButton) && IsButtonEnabled(PreviousSectorButton)) PreviousSector();
+      if (IsButtonEnabled(NextClusterButton) && IsButtonEnabled(PreviousSectorButton)) {
+        ChainPreviousSector();
+      } else if (IsButtonEnabled(PreviousSectorButton)) {
+        PreviousSector();
+      }
       InvalidateStatus();
       return;
     case ID_BUTTON_NEXT_CLUSTER:
-      RefusedWhenOff(NextClusterButton);
+      if (!RefusedWhenOff(NextClusterButton)) NextCluster();
+      InvalidateStatus();
       return;
     case ID_BUTTON_PREVIOUS_CLUSTER:
-      RefusedWhenOff(PreviousClusterButton);
+      if (!RefusedWhenOff(PreviousClusterButton)) PreviousCluster();
+      InvalidateStatus();
       return;
     case ID_BUTTON_NEXT_ENTRY:
-      RefusedWhenOff(NextEntryButton);
+      if (!RefusedWhenOff(NextEntryButton)) NextEntry();
       return;
     case ID_BUTTON_PREVIOUS_ENTRY:
-      RefusedWhenOff(PreviousEntryButton);
+      if (!RefusedWhenOff(PreviousEntryButton)) PreviousEntry();
       return;
     case IDM_ROOT_DIRECTORY:
     case ID_BUTTON_ROOT:
-      RefusedWhenOff(RootButton);
+      if (!RefusedWhenOff(RootButton)) GoLandmark(IDM_ROOT_DIRECTORY);
+      InvalidateStatus();
+      return;
+    case IDM_BOOT_SECTOR:
+    case IDM_FIRST_FAT:
+    case IDM_SECOND_FAT:
+      GoLandmark(command);
       return;
     case ID_BUTTON_ASSIST:
       RefusedWhenOff(AssistButton);
       return;
     case ID_BUTTON_SELECT:
-      RefusedWhenOff(SelectButton);
+      if (!RefusedWhenOff(SelectButton)) OpenSelectedEntry();
+      InvalidateStatus();
       return;
     case ID_BUTTON_CTRL_T:
       EndMenuMode();
