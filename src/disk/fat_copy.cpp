@@ -66,6 +66,7 @@ bool ReadCopy(HFILE handle) {
   const ULONG size = FatCopySize(bpb);
   if (size > kFatCopyLimit) {
     ShowWarning(editor.frameWindow, kFatTooLargeWarning);
+    volume.copyRefused = 1;
     return false;
   }
   if (!MakeFatCopy(volume, size)) {
@@ -110,7 +111,9 @@ void LoadFatCopy() {
             NO_ERROR) {
       editor.fatVolume.allocation = allocation;
     }
-    if (rc == NO_ERROR && IsFatVolume() && !editor.fatVolume.loaded) goOn = ReadCopy(handle);
+    if (rc == NO_ERROR && IsFatVolume() && !editor.fatVolume.loaded && !editor.fatVolume.copyRefused) {
+      goOn = ReadCopy(handle);
+    }
   }
   ReportSystemError(DosClose(handle), kLocationClose, frame);
   if (goOn && editor.mode != EditorMode::Volume && continueWithMap != nullptr) continueWithMap();

@@ -530,7 +530,10 @@ void OpenVolume() {
   DosClose(handle);
 
   // 5. The FAT copy, when none is held.
-  if (!editor.fatVolume.loaded && !editor.nonDosMode) LoadFatCopy();
+  // A copy refused by warning 49 is not tried again on every move.
+  if (!editor.fatVolume.loaded && !editor.fatVolume.copyRefused && !editor.nonDosMode && IsFatDrive(letter)) {
+    LoadFatCopy();
+  }
 
   // 6.
   SetCursorShape();

@@ -43,6 +43,7 @@ bool MakeFatCopy(FatVolumeInfo& volume, ULONG size) {
 void ReleaseFatCopy(FatVolumeInfo& volume) {
   std::vector<unsigned char>().swap(volume.copy);
   volume.loaded = 0;
+  volume.copyRefused = 0;
 }
 
 USHORT ReadFatEntry(const FatVolumeInfo& volume, USHORT cluster) {

@@ -23,6 +23,7 @@ struct FatVolumeInfo {
   std::vector<unsigned char> copy; // the first FAT exactly as on disk
   BOOL loaded = 0;                 // 1 while the copy exists
   BOOL fat16 = 0;                  // 1 for 16-bit entries; kept while no copy is held
+  BOOL copyRefused = 0;            // warning 49 was given: no copy is tried again
 };
 
 // The FAT fields of the block can be used for the arithmetic below: bytes
@@ -44,7 +45,8 @@ constexpr bool IsEndOfChain(USHORT entry, bool fat16) { return fat16 ? entry > 0
 // from the allocation record's cluster count. Returns false (nothing held)
 // when the memory cannot be had.
 bool MakeFatCopy(FatVolumeInfo& volume, ULONG size);
-// Frees the copy and clears the loaded flag; the 16-bit flag stays.
+// Frees the copy and clears the loaded and refused flags; the 16-bit flag
+// stays.
 void ReleaseFatCopy(FatVolumeInfo& volume);
 
 // FAT entry n from the copy. An entry whose bytes lie (even partly) past

@@ -103,7 +103,7 @@ void EditVolume() {
   WinSetWindowText(frame, textTable[182]);
   editor.mode = EditorMode::Volume;
   if (editor.nonDosMode) ShowNotice(frame, kNonDosNotice);
-  if (editor.fatVolume.loaded) ReleaseFatCopy(editor.fatVolume);
+  ReleaseFatCopy(editor.fatVolume);  // also forgets a refused copy of the volume before
   for (USHORT item = IDM_BOOT_SECTOR; item <= IDM_CLUSTER; ++item) EnableItem(item, true);
   EnableItem(IDM_SAVE_BUFFER, true);
   EnableItem(IDM_LOAD_BUFFER, true);
