@@ -14,6 +14,7 @@
 #include "shell/option_items.h"
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
+#include "shell/select_commands.h"
 #include "shell/status_bar.h"
 #include "view/sector_display.h"
 
@@ -203,6 +204,17 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_EXIT:
       Exit(client);
+      return;
+
+    // ---- Select ----
+    case IDM_ABSOLUTE_SECTOR:
+      SelectAbsoluteSector(client);
+      return;
+    case IDM_ABSOLUTE_CYLINDER:
+      SelectAbsoluteCylinder(client);
+      return;
+    case IDM_HEAD:
+      SelectHead(client);
       return;
 
     // ---- View ----
