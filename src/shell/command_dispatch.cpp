@@ -296,6 +296,10 @@ static void RunCommand(HWND client, USHORT command) {
     case ID_BUTTON_ROOT:
       RefusedWhenOff(RootButton);
       return;
+    case ID_BUTTON_MAP:
+      // The cluster listing behind an enabled button comes with the volume map.
+      RefusedWhenOff(MapButton);
+      return;
     case ID_BUTTON_ASSIST:
       RefusedWhenOff(AssistButton);
       return;

@@ -222,6 +222,71 @@ TEST_F(KelvorScript, AValueEntryOverUnsavedChangesAsksFirst) {
   EXPECT_EQ(Field(moved, "row 00"), ExpectedDumpRow(DiskSector(5), 0));
 }
 
+TEST_F(KelvorScript, TheKeyHelpSaysWhatTheKeysDoOnADisk) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "key Ctrl+t\n"
+      "cmd 4431\n"  // Help > Keys
+      "dump\n"
+      "key Ctrl+n\n"
+      "dump\n"
+      "key PageDown\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::string boxes = Field(DumpBlock(output, 0), "boxes");
+  // Ctrl+N steps through a volume only; on a disk PageDown does.
+  EXPECT_NE(boxes.find("4756 \"Control keys\" \"Ctrl+N / Ctrl+P  next / previous sector of a volume\\n(disk or "
+                       "file: PageDown / PageUp)"),
+            std::string::npos)
+      << boxes;
+  // PageDown and PageUp page through sectors; they do not move the cursor.
+  EXPECT_NE(boxes.find("PageDown and PageUp show the next and the previous sector."), std::string::npos) << boxes;
+  EXPECT_EQ(boxes.find("PageDown move the cursor"), std::string::npos) << boxes;
+  EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000000") << "Ctrl+N on a disk";
+  EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "");
+  EXPECT_EQ(Field(DumpBlock(output, 2), "status").substr(0, 17), "Sector:0000000001") << "PageDown on a disk";
+}
+
+TEST_F(KelvorScript, TheDisabledMapButtonBeepsLikeTheOthers) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "key Ctrl+m\n"
+      "dump\n"
+      "cmd 4749\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "beeps"), "300/100");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "300/100");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "mode"), "10");
+}
+
+TEST_F(KelvorScript, AGoodReadClearsTheCaptionOfAFailedOne) {
+  // 100 sectors behind a geometry of 126: sector 110 cannot be read.
+  const std::string image = folder_ + "/short.img";
+  std::ofstream(image, std::ios::binary) << std::string(100 * 512, '\x5A');
+  const std::string output = RunKelvorScript(folder_,
+                                             "cmd 4291\n"  // HalfSector: 16 rows of dump
+                                             "cmd 4225\n"
+                                             "answer 4727 field 0 110 press ~Ok\n"
+                                             "cmd 4286\n"
+                                             "dump\n"
+                                             "answer 4727 field 0 5 press ~Ok\n"
+                                             "cmd 4286\n"
+                                             "dump\n"
+                                             "quit\n",
+                                             "--disk " + Quoted("0=" + image + ",ro,chs=1/2/63"), exitCode_);
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> failed = DumpBlock(output, 0);
+  EXPECT_NE(Field(failed, "boxes").find("KELVOR0665"), std::string::npos) << Field(failed, "boxes");
+  EXPECT_NE(Field(failed, "row 20"), std::string(76, ' ')) << "the caption of the failed read";
+  const std::vector<std::string> good = DumpBlock(output, 1);
+  EXPECT_EQ(Field(good, "status").substr(0, 17), "Sector:0000000005");
+  for (int r = 16; r < 32; ++r) EXPECT_EQ(Field(good, DumpRowName(r)), std::string(76, ' ')) << r;
+  EXPECT_EQ(Field(good, "row 00").substr(0, 3), "5A ");
+}
+
 TEST_F(KelvorScript, AcceleratorsReachTheirCommands) {
   const std::string output = Run(
       "wait 50\n"
