@@ -10,5 +10,6 @@ extern const KVRDLGTEMPLATE noticeBoxTemplate;    // 4756
 extern const KVRDLGTEMPLATE questionBoxTemplate;  // 4763
 extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
 extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
+extern const KVRDLGTEMPLATE valueEntryTemplate;   // 4727
 
 }  // namespace kelvor

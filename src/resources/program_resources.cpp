@@ -8,6 +8,7 @@ namespace {
 
 const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
+    &valueEntryTemplate,
 };
 
 }  // namespace

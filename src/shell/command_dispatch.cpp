@@ -17,6 +17,7 @@
 #include "shell/option_items.h"
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
+#include "shell/select_commands.h"
 #include "shell/status_bar.h"
 #include "view/sector_display.h"
 
@@ -219,6 +220,17 @@ static void RunCommand(HWND client, USHORT command) {
       Exit(client);
       return;
 
+    // ---- Select ----
+    case IDM_ABSOLUTE_SECTOR:
+      SelectAbsoluteSector(client);
+      return;
+    case IDM_ABSOLUTE_CYLINDER:
+      SelectAbsoluteCylinder(client);
+      return;
+    case IDM_HEAD:
+      SelectHead(client);
+      return;
+
     // ---- View ----
     case IDM_RECHECK_DRIVES:
       RecheckDrives();
@@ -313,6 +325,10 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_FIRST_FAT:
     case IDM_SECOND_FAT:
       GoLandmark(command);
+      return;
+    case ID_BUTTON_MAP:
+      // The cluster listing behind an enabled button comes with the volume map.
+      RefusedWhenOff(MapButton);
       return;
     case ID_BUTTON_ASSIST:
       RefusedWhenOff(AssistButton);
