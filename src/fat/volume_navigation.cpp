@@ -9,6 +9,7 @@
 #include "disk/text_window.h"
 #include "fat/fat_volume.h"
 #include "messages/message_reporter.h"
+#include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
@@ -36,6 +37,8 @@ constexpr unsigned kEntrySize = 32;
 constexpr BYTE kDirectoryAttribute = 0x10;
 
 const BIOSPARAMETERBLOCK& Bpb() { return editor.fatVolume.bpb; }
+
+ULONG Held32(std::uint64_t value) { return value > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<ULONG>(value); }
 
 void ChainBeep() { DosBeep(300, 50); }
 
@@ -297,9 +300,55 @@ void GoLandmark(USHORT command) {
     case IDM_ROOT_DIRECTORY:
       GoRootDirectory();
       break;
+    case IDM_RELATIVE_SECTOR: {
+      // OK moves to the typed sector of the volume; Cancel only repaints.
+      if (IsDisabled(IDM_RELATIVE_SECTOR)) return;
+      const ULONG before = editor.volumeSector;
+      if (EnterRelativeSector(editor.frameWindow) == kValueAccepted) {
+        MoveToLandmark(Held32(std::uint64_t{editor.volumeSector} + bpb.cHiddenSectors));
+      } else {
+        editor.volumeSector = before;
+        Invalidate();
+      }
+      break;
+    }
+    case IDM_CLUSTER: {
+      if (IsDisabled(IDM_CLUSTER)) return;
+      const ULONG before = editor.volumeSector;
+      const USHORT current = SectorToCluster(bpb, editor.volumeSector);
+      if (EnterCluster(editor.frameWindow, current, editor.fatVolume.allocation.cUnit) == kValueAccepted) {
+        const ULONG cluster = editor.volumeSector > 0xFFFF ? 0xFFFF : editor.volumeSector;
+        MoveToLandmark(ClusterToSector(bpb, static_cast<USHORT>(cluster)));
+      } else {
+        editor.volumeSector = before;
+        Invalidate();
+      }
+      break;
+    }
     default:
       return;
   }
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
+void VolumeCylinderEntry() {
+  if (IsDisabled(IDM_ABSOLUTE_CYLINDER)) return;
+  const ULONG before = editor.volumeSector;
+  if (EnterCylinder(editor.frameWindow) == kValueAccepted) {
+    MoveToLandmark(Held32(std::uint64_t{editor.volumeSector} + Bpb().cHiddenSectors));
+  } else {
+    editor.volumeSector = before;
+    Invalidate();
+  }
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
+void VolumeHeadEntry() {
+  if (IsDisabled(IDM_HEAD)) return;
+  EnterHead(editor.frameWindow);
+  MoveToLandmark(editor.volumeSector);
   ShowPresentationSpace();
   InvalidateStatus();
 }

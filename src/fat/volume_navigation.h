@@ -33,4 +33,10 @@ void OpenSelectedEntry();
 // through the value-entry dialog).
 void GoLandmark(USHORT command);
 
+// Select > absolute ~Cylinder... and ~Head... in Volume mode (value entry
+// kinds 5 and 2): the cylinder counts from the volume start, the head on the
+// whole disk; afterwards the plain-sector buttons and a read.
+void VolumeCylinderEntry();
+void VolumeHeadEntry();
+
 }  // namespace kelvor

@@ -143,7 +143,7 @@ ULONG EnterSector(HWND owner, ValueKind kind) {
 
 PositionFrame CurrentPositionFrame() {
   if (InVolume()) {
-    const BIOSPARAMETERBLOCK& bpb = editor.volumeBpb;
+    const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
     return {editor.volumeSector, bpb.cHiddenSectors, editor.volumeSize, bpb.cHeads, bpb.usSectorsPerTrack,
             bpb.cCylinders};
   }

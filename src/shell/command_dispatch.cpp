@@ -324,6 +324,8 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_BOOT_SECTOR:
     case IDM_FIRST_FAT:
     case IDM_SECOND_FAT:
+    case IDM_RELATIVE_SECTOR:
+    case IDM_CLUSTER:
       GoLandmark(command);
       return;
     case ID_BUTTON_MAP:

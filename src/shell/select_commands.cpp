@@ -2,6 +2,7 @@
 
 #include "disk/disk_views.h"
 #include "disk/physical_disk.h"
+#include "fat/volume_navigation.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
@@ -75,9 +76,10 @@ void SelectAbsoluteCylinder(HWND client) {
     DiskValueEntry(client, ValueKind::Cylinder, IDM_ABSOLUTE_CYLINDER);
     return;
   }
-  // NOT YET BUILT: in Volume mode the cylinder entry reads the volume sector
-  // (volumeSector = the accepted value + hidden sectors, then the read of the
-  // volume navigation). Until it exists the view is only drawn again.
+  if (editor.mode == EditorMode::Volume) {
+    VolumeCylinderEntry();
+    return;
+  }
   Redisplay();
 }
 
@@ -86,9 +88,10 @@ void SelectHead(HWND client) {
     DiskValueEntry(client, ValueKind::Head, IDM_HEAD);
     return;
   }
-  // NOT YET BUILT: in Volume mode the head entry reads the volume sector
-  // through the volume navigation. Until it exists the view is only drawn
-  // again.
+  if (editor.mode == EditorMode::Volume) {
+    VolumeHeadEntry();
+    return;
+  }
   Redisplay();
 }
 

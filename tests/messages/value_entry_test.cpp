@@ -281,10 +281,10 @@ TEST_F(ValueEntryDialog, DecimalKindsReadNoHexAndRefuseTooLargeNumbers) {
 
 TEST_F(ValueEntryDialog, KindFiveOnAVolumeCountsFromTheVolumeStart) {
   editor.mode = EditorMode::Volume;
-  editor.volumeBpb.cHeads = 255;
-  editor.volumeBpb.usSectorsPerTrack = 63;
-  editor.volumeBpb.cHiddenSectors = 63;
-  editor.volumeBpb.cCylinders = 3;
+  editor.fatVolume.bpb.cHeads = 255;
+  editor.fatVolume.bpb.usSectorsPerTrack = 63;
+  editor.fatVolume.bpb.cHiddenSectors = 63;
+  editor.fatVolume.bpb.cCylinders = 3;
   editor.volumeSize = 40000;
   editor.volumeSector = 63;
   TypeAndPressOk("2");
@@ -296,7 +296,7 @@ TEST_F(ValueEntryDialog, KindFiveOnAVolumeCountsFromTheVolumeStart) {
 
 TEST_F(ValueEntryDialog, RelativeSectorAndClusterAreStoredForTheCallerToPlace) {
   editor.mode = EditorMode::Volume;
-  editor.volumeBpb.cHiddenSectors = 2048;
+  editor.fatVolume.bpb.cHiddenSectors = 2048;
   editor.volumeSize = 40960;
   editor.volumeSector = 2048 + 100;
   TypeAndPressOk("0x200");

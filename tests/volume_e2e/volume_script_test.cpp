@@ -334,4 +334,50 @@ TEST_F(VolumeScript, TheFirstClusterOfADisketteIsSector33) {
   EXPECT_EQ(RowData(Field(block, "row 00")), RowData(ExpectedDumpRow(bytes, 0)));
 }
 
+TEST_F(VolumeScript, TheValueEntryLandmarksMoveWithinTheVolume) {
+  const std::string output = Run(
+      "wait 100\ncmd 4262\n"
+      // D~OS/CP Relative sector: 0x54 is the root directory, sector 84.
+      "answer 4727 field 0 0x54 press ~Ok\ncmd 4418\ndump\n"
+      // Cancel leaves the position.
+      "answer 4727 field 0 7 press ~Cancel\ncmd 4418\ndump\n"
+      // ~DOS/CP Cluster: 0x2 is cluster 2.
+      "answer 4727 field 0 0x2 press ~Ok\ncmd 4419\ndump\n"
+      // The boot sector (head 32 of the disk); ~Head 34 is two tracks on.
+      "cmd 4414\nanswer 4727 field 0 34 press ~Ok\ncmd 4293\ndump\n"
+      // absolute ~Cylinder 1 of the volume: 255 x 63 sectors from its start.
+      "answer 4727 field 0 1 press ~Ok\ncmd 4292\ndump\nquit\n");
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "status").substr(0, 17), "Sector:0000000084");
+  ExpectDumpOf(output, 0, kDriveCFirst + 84, "relative sector 0x54");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000084");
+  EXPECT_EQ(Field(DumpBlock(output, 2), "status").substr(0, 17), "Sector:0000000116");
+  ExpectDumpOf(output, 2, kDriveCFirst + 116, "cluster 2");
+  EXPECT_EQ(Field(DumpBlock(output, 3), "status").substr(0, 17), "Sector:0000000126");
+  ExpectDumpOf(output, 3, kDriveCFirst + 126, "head 34");
+  EXPECT_EQ(Field(DumpBlock(output, 4), "status").substr(0, 17), "Sector:0000016065");
+  ExpectDumpOf(output, 4, kDriveCFirst + 16065, "cylinder 1");
+}
+
+TEST_F(VolumeScript, TheCylinderOfAVolumeWithHidden63CountsFromItsStart) {
+  // A disk of 2 heads and 16 sectors a track whose only partition starts at
+  // sector 63: that is cylinder 1 of the disk but cylinder 0 of the volume.
+  const std::string image = folder_ + "/hidden63.img";
+  int status = 0;
+  Capture("truncate -s 8M " + Quoted(image) + " && printf 'start=63, size=16321, type=6\n' | sfdisk --quiet "
+          "--no-reread --no-tell-kernel " + Quoted(image) + " && mkfs.fat -F 12 --offset 63 -h 63 -g 2/16 " +
+          Quoted(image) + " 8160 >/dev/null 2>&1",
+          status);
+  ASSERT_EQ(status, 0);
+  // OK on the value first shown keeps the boot sector.
+  const std::string output =
+      Run("wait 100\ncmd 4262\nanswer 4727 press ~Ok\ncmd 4292\ndump\n"
+          "answer 4727 field 0 2 press ~Ok\ncmd 4292\ndump\nquit\n",
+          "--disk " + Quoted("0=" + image + ",chs=512/2/16"));
+  EXPECT_EQ(Field(DumpBlock(output, 0), "status").substr(0, 24), "Sector:0000000000 Disk:C");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000064");
+  const std::vector<unsigned char> bytes = ImageSector(image, 63 + 64);
+  EXPECT_EQ(RowData(Field(DumpBlock(output, 1), "row 00")), RowData(ExpectedDumpRow(bytes, 0)));
+}
+
 }  // namespace
