@@ -357,4 +357,47 @@ TEST_F(LogicalDrive, AVolumeMarkedFatWithUnusableFieldsIsShownSectorBySector) {
   EXPECT_TRUE(boxes().shown.empty());
 }
 
+TEST_F(LogicalDrive, TheVolumeSurveyFillsTheThirteenLines) {
+  const std::string diskette = Copy("floppy-1440.img", "a.img");
+  StartWith({"drive A=" + diskette});
+  struct Case {
+    char letter;
+    std::vector<std::string> lines;  // an empty text: the line must be empty
+  };
+  auto format = [](const char* text, auto... values) {
+    char line[128];
+    std::snprintf(line, sizeof line, text, values...);
+    return std::string(line);
+  };
+  // C: 10208 clusters of 4 sectors (fsstat: 2 - 10209), 40950 sectors;
+  // the diskette: 2847 clusters of one sector, 2880 sectors.
+  ULONG cMaximumPath = 0;
+  DosQuerySysInfo(QSV_MAX_PATH_LENGTH, QSV_MAX_PATH_LENGTH, &cMaximumPath, sizeof cMaximumPath);
+  const std::string pathLine = format("Maximum Path Length    =    %u", static_cast<unsigned>(cMaximumPath & 0xFFFF));
+  const Case cases[] = {
+      {'C',
+       {"DRIVE       C", format(textTable[253], "KELVOR_C"), format(textTable[250], 10208ul, 10208ul * 2048ul), "",
+        format(textTable[251], 512u, 63u), format(textTable[248], 4ul, 255u), "File System type is     FAT",
+        textTable[242], pathLine, textTable[235], "", "", format(textTable[246], 40950u)}},
+      {'A',
+       {"DRIVE       A", format(textTable[253], "KELVOR_A"), format(textTable[250], 2847ul, 2847ul * 512ul), "",
+        format(textTable[251], 512u, 18u), format(textTable[248], 1ul, 2u), "File System type is     FAT",
+        textTable[242], pathLine, textTable[233], textTable[230], textTable[229], format(textTable[246], 2880u)}},
+  };
+  for (const Case& c : cases) {
+    editor.mode = EditorMode::Idle;
+    editor.driveSpec[0] = c.letter;
+    editor.driveSpec[1] = ':';
+    for (int line = 0; line < kMapTextLineCount; ++line) std::memset(editor.mapTextLines[line], 'x', 10);
+    ASSERT_EQ(SurveyVolume(), 0) << c.letter;
+    for (int line = 0; line < kMapTextLineCount; ++line) {
+      if (line == 3) continue;  // the free clusters: counted by the layer from the FAT
+      EXPECT_EQ(std::string(editor.mapTextLines[line]), c.lines[static_cast<std::size_t>(line)])
+          << c.letter << " line " << line;
+    }
+    EXPECT_EQ(std::string(editor.mapTextLines[3]).rfind(format(textTable[249], 0ul, 0ul).substr(0, 20), 0), 0u);
+  }
+  EXPECT_TRUE(boxes().shown.empty());
+}
+
 }  // namespace
