@@ -105,7 +105,12 @@ void EditVolume() {
   ClearTextWindow();
   WinSetWindowText(frame, textTable[182]);
   editor.mode = EditorMode::Volume;
-  if (editor.nonDosMode) ShowNotice(frame, kNonDosNotice);
+  if (editor.nonDosMode) {
+    ShowNotice(frame, kNonDosNotice);
+    // No parameter block is read: the hidden sectors of a volume shown before
+    // would mean nothing here. The sectors count from the drive's start.
+    editor.fatVolume.bpb.cHiddenSectors = 0;
+  }
   ReleaseFatCopy(editor.fatVolume);  // also forgets a refused copy of the volume before
   for (USHORT item = IDM_BOOT_SECTOR; item <= IDM_CLUSTER; ++item) EnableItem(item, true);
   EnableItem(IDM_SAVE_BUFFER, true);

@@ -117,7 +117,8 @@ struct EditorState {
   ULONG volumeSize = 0;
   BOOL nonDosMode = 0;
   // Per drive letter: the letter when the drive exists (else 0), and the first
-  // character of its file-system driver name ('R' for a drive not ready).
+  // character of its file-system driver name ('R' for a drive not ready; 'F'
+  // only for a driver named exactly "FAT", so FAT32 is never taken for FAT).
   char driveTable[kDriveLetters] = {};
   char fileSystemTable[kDriveLetters] = {};
 
