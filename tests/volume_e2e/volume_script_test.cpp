@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -378,6 +379,20 @@ TEST_F(VolumeScript, TheCylinderOfAVolumeWithHidden63CountsFromItsStart) {
   EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000064");
   const std::vector<unsigned char> bytes = ImageSector(image, 63 + 64);
   EXPECT_EQ(RowData(Field(DumpBlock(output, 1), "row 00")), RowData(ExpectedDumpRow(bytes, 0)));
+}
+
+TEST_F(VolumeScript, TheSixteenBitProgramOpensTheVolumeAlike) {
+  const std::string scriptPath = folder_ + "/test16.script";
+  std::ofstream(scriptPath) << "wait 100\ncmd 4262\ncmd 4748\ndump\nquit\n";
+  int status = 0;
+  const std::string output =
+      Capture(Quoted(Environment("KELVOR_BINARY_DIR") + "/kelvor16") + " --script " + Quoted(scriptPath) +
+                  " --profile " + Quoted(folder_ + "/os2-16.ini") + " --disk " + Quoted("0=" + copy_) + " 2>" +
+                  Quoted(folder_ + "/stderr16.txt"),
+              status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "status").substr(0, 24), "Sector:0000000084 Disk:C");
+  ExpectDumpOf(output, 0, kDriveCFirst + 84, "root directory in kelvor16");
 }
 
 }  // namespace
