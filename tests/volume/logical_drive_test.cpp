@@ -400,4 +400,31 @@ TEST_F(LogicalDrive, TheVolumeSurveyFillsTheThirteenLines) {
   EXPECT_TRUE(boxes().shown.empty());
 }
 
+TEST_F(LogicalDrive, AReadWithoutHeadsSectorsOrSectorSizeIsRefusedBeforeAnyDivision) {
+  StartWith();
+  Command(EditVolumeItem('C'));
+  struct Case {
+    const char* name;
+    void (*damage)(BIOSPARAMETERBLOCK&);
+  };
+  const Case cases[] = {
+      {"no heads", [](BIOSPARAMETERBLOCK& b) { b.cHeads = 0; }},
+      {"no sectors per track", [](BIOSPARAMETERBLOCK& b) { b.usSectorsPerTrack = 0; }},
+      {"no bytes per sector", [](BIOSPARAMETERBLOCK& b) { b.usBytesPerSector = 0; }},
+  };
+  for (const Case& c : cases) {
+    const BIOSPARAMETERBLOCK good = editor.fatVolume.bpb;
+    c.damage(editor.fatVolume.bpb);
+    boxes().shown.clear();
+    HFILE handle = NULLHANDLE;
+    ASSERT_EQ(OpenDrive(false, handle), NO_ERROR);
+    ReadLogicalSector(handle);
+    DosClose(handle);
+    ASSERT_EQ(boxes().shown.size(), 1u) << c.name;
+    EXPECT_EQ(boxes().shown[0].lower, textTable[181]) << c.name;
+    EXPECT_EQ(transferPacket.bytes, nullptr) << c.name;  // and nothing to write back
+    editor.fatVolume.bpb = good;
+  }
+}
+
 }  // namespace
