@@ -395,4 +395,22 @@ TEST_F(VolumeScript, TheSixteenBitProgramOpensTheVolumeAlike) {
   ExpectDumpOf(output, 0, kDriveCFirst + 84, "root directory in kelvor16");
 }
 
+TEST_F(VolumeScript, TheMouseChoosesAnEntryOnTheMarkerColumnAndADoubleClickOpensIt) {
+  const unsigned long root = kDriveCFirst + 4 + 2 * 40;
+  const int docsEntry = EntryIndex(ImageSector(copy_, root), "DOCS       ");
+  ASSERT_GE(docsEntry, 0);
+  const unsigned long docs = InodeOf(copy_, kDriveCFirst, "DOCS");
+  const std::string row = std::to_string(2 * docsEntry);
+  const std::string output = Run("wait 100\ncmd 4262\nclick 3 48\ndump\ncmd 4748\nclick " + row +
+                                 " 47\ndump\nclick " + row + " 48 double\ndump\nquit\n");
+  // Outside a directory the marker column only beeps.
+  EXPECT_EQ(Field(DumpBlock(output, 0), "beeps"), "50/10");
+  // In the root directory a click marks the entry of its row: ">" and "<".
+  const std::string marked = Field(DumpBlock(output, 1), DumpRowName(2 * docsEntry));
+  EXPECT_EQ(marked.substr(48, 1), ">") << marked;
+  EXPECT_EQ(marked.substr(marked.size() - 11, 1), "<") << marked;
+  // The double click opens it.
+  ExpectDumpOf(output, 2, kDriveCFirst + FileSectors(copy_, kDriveCFirst, docs)[0], "DOCS by double click");
+}
+
 }  // namespace
