@@ -1,7 +1,9 @@
 #include "shell/program_run.h"
 
 #include "disk/physical_disk.h"
+#include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "print/print_thread.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
 #include "shell/main_window.h"
@@ -29,7 +31,13 @@ USHORT QueryOsVersion() {
 #endif
 }
 
-void RedrawSectorView() { RenderSector('V'); }
+// After a good read or write: the text window is cleared first, so that
+// nothing of an earlier view stays below a shorter dump (the diagnostic of a
+// failed read reaches row 20, a half-sector dump only row 15).
+void RedrawSectorView() {
+  ClearTextWindow();
+  RenderSector('V');
+}
 
 // The windows go with the frame: client, presentation space, status bar and
 // buttons.
@@ -56,15 +64,6 @@ int ShutDown() {
 }
 
 }  // namespace
-
-// The print thread comes with printing: until then there is none, and the
-// print queue stays empty.
-void StartPrintThread() {}
-
-void StopPrintThread() {
-  ResetPrintThreadDone();
-  if (WinPostQueueMsg(editor.printQueue, WM_USER + 2, MPVOID, MPVOID)) WaitForPrintThreadDone();
-}
 
 StartResult StartProgram(int argumentCount, char* arguments[]) {
   editor.argumentCount = argumentCount;
