@@ -10,6 +10,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
     &surfaceRangeTemplate, &surfaceProgressTemplate,
+    &driveCheckTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate,
 };

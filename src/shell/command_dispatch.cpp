@@ -10,6 +10,7 @@
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "panels/drive_check.h"
 #include "panels/help_panels.h"
 #include "partition/partition_viewer.h"
 #include "resources/resource_ids.h"
@@ -98,7 +99,7 @@ void ShowDiskGeometry(unsigned disk) {
 void RecheckDrives() {
   LeaveMap();
   if (!WinSetWindowText(Frame(), "KELVOR")) ReportWindowError(kLocationRecheckTitle, Frame());
-  // The drive check dialog comes with the information panels.
+  if (AskDriveCheck()) WinInvalidateRect(editor.clientWindow, nullptr, FALSE);
   ClearTextWindow();
   SurveyDrives();
 }

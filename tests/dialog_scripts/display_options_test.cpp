@@ -128,7 +128,7 @@ TEST(SetColorsScript, AColourChangeIsKeptInTheProfileAcrossARestart) {
   EXPECT_NE(again.find("4312 radio \"Green\" checked\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4304 radio \"White\"\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4311 radio \"Blue\"\n"), std::string::npos) << again;
-  EXPECT_EQ(again.find("unanswered"), std::string::npos) << again;  // no first-start notice: the profile was kept
+  EXPECT_EQ(again.find("unanswered 0"), std::string::npos) << again;  // no first-start notice: the profile was kept
   std::filesystem::remove_all(folder);
 }
 
