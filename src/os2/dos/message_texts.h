@@ -9,4 +9,10 @@ namespace os2::dos {
 // there is none.
 const char* SystemMessageText(ULONG number);
 
+// ERROR_DRIVE_LOCKED (108) has two causes with their own texts: the next
+// text of 108 asked for on this thread says the cause of the last refusal
+// noted here, then it is the lock's text again.
+enum class LockedCause { OtherHolder, MountedFileSystem };
+APIRET DriveLocked(LockedCause cause);
+
 }  // namespace os2::dos

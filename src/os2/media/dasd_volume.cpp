@@ -96,7 +96,7 @@ class DasdVolume : public OpenObject {
         return TransferTrack(region, write, parameters, parametersMax, data, dataMax, dataLength);
       }
       case DSK_LOCKDRIVE:
-        return driveLock_.Acquire(*drive_.medium, VolumeStart(), VolumeBytes());
+        return driveLock_.Acquire(*drive_.medium);
       case DSK_UNLOCKDRIVE:
         return driveLock_.Release();
       case DSK_REDETERMINEMEDIA:

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os2/dos/message_texts.h"
 #include "os2/media/block_devices.h"
 #include "os2/media/in_use.h"
 
@@ -69,6 +70,10 @@ APIRET Medium::Open(const std::string& path, const MediaOptions& options,
     opened->device_ = status.st_dev;
     opened->inode_ = status.st_ino;
     opened->bytes_ = static_cast<std::uint64_t>(status.st_size);
+    if (opened->bytes_ < kSectorBytes) {
+      message = path + ": smaller than one sector (" + std::to_string(opened->bytes_) + " bytes)";
+      return ERROR_OPEN_FAILED;
+    }
   } else {
     message = path + ": neither an image file nor a block device";
     return ERROR_OPEN_FAILED;
@@ -111,7 +116,8 @@ APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t lengt
   if (readOnly_) return ERROR_WRITE_PROTECT;
   if (offset > bytes_ || length > bytes_ - offset) return ERROR_SECTOR_NOT_FOUND;
   if (length == 0) return NO_ERROR;
-  if (InUse(offset, length) || LockedByOther(holder)) return ERROR_DRIVE_LOCKED;
+  if (HoldsFileSystemInUse()) return os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
+  if (LockedByOther(holder)) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   if (TouchesBadSector(offset, length)) return ERROR_CRC;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   unflushed_ = true;
@@ -134,13 +140,8 @@ APIRET Medium::Flush() {
   return IoError(failure);
 }
 
-bool Medium::InUse(std::uint64_t offset, std::uint64_t length) const {
-  std::vector<ByteRange> busy =
-      blockDevice_ ? BusyRangesOfBlockDevice(device_) : BusyRangesOfImage(device_, inode_);
-  for (const ByteRange& range : busy) {
-    if (range.Overlaps(offset, length)) return true;
-  }
-  return false;
+bool Medium::HoldsFileSystemInUse() const {
+  return os2::media::HoldsFileSystemInUse(MediumIdentity{blockDevice_, device_, inode_}, CurrentSystemView());
 }
 
 bool Medium::LockedByOther(const MediumLock* holder) const {
@@ -154,14 +155,14 @@ bool Medium::LockedByOther(const MediumLock* holder) const {
 
 MediumLock::~MediumLock() { Release(); }
 
-APIRET MediumLock::Acquire(const Medium& medium, std::uint64_t offset, std::uint64_t length) {
+APIRET MediumLock::Acquire(const Medium& medium) {
   if (Held()) return NO_ERROR;
-  if (medium.InUse(offset, length)) return ERROR_DRIVE_LOCKED;
+  if (medium.HoldsFileSystemInUse()) return os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
   int fd = ReopenDescription(medium.fd_);
-  if (fd < 0) return ERROR_DRIVE_LOCKED;
+  if (fd < 0) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    return ERROR_DRIVE_LOCKED;
+    return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   }
   fd_ = fd;
   return NO_ERROR;

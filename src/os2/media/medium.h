@@ -22,7 +22,8 @@ class MediumLock;
 class Medium {
  public:
   // Opens PATH for reading and writing, or for reading only when the options
-  // say "ro" or the file is not writable. Answers 2 / 110 with a message.
+  // say "ro" or the file is not writable. Answers 2 / 110 with a message;
+  // 110 also for a directory, and for an image smaller than one sector.
   static APIRET Open(const std::string& path, const MediaOptions& options,
                      std::shared_ptr<Medium>& medium, std::string& message);
   ~Medium();
@@ -40,8 +41,9 @@ class Medium {
 
   // Transfers within the medium. 27 when a byte lies beyond the end, 23 for a
   // simulated bad sector or an I/O error; writes: 19 on read-only media, 108
-  // where a mounted file system lives or the medium is locked by another
-  // handle (unless `holder` is that handle's lock).
+  // when the medium holds a mounted file system anywhere on it (see
+  // in_use.h), or is locked by another handle (unless `holder` is that
+  // handle's lock).
   APIRET Read(std::uint64_t offset, void* buffer, std::size_t length) const;
   APIRET Write(std::uint64_t offset, const void* buffer, std::size_t length,
                const MediumLock* holder = nullptr);
@@ -49,8 +51,8 @@ class Medium {
   // written since the last flush.
   APIRET Flush();
 
-  // Whether bytes [offset, offset + length) hold a file system in use.
-  bool InUse(std::uint64_t offset, std::uint64_t length) const;
+  // Whether the medium holds a file system in use, anywhere on it.
+  bool HoldsFileSystemInUse() const;
   // Whether another handle or process holds the medium's lock.
   bool LockedByOther(const MediumLock* holder) const;
 
@@ -79,8 +81,8 @@ class MediumLock {
   ~MediumLock();
   MediumLock(const MediumLock&) = delete;
   MediumLock& operator=(const MediumLock&) = delete;
-  // 108 when another holds it or bytes [offset, offset + length) are in use.
-  APIRET Acquire(const Medium& medium, std::uint64_t offset, std::uint64_t length);
+  // 108 when another holds it or the medium holds a file system in use.
+  APIRET Acquire(const Medium& medium);
   // ERROR_NOT_LOCKED (158) when this lock is not held.
   APIRET Release();
   bool Held() const { return fd_ >= 0; }

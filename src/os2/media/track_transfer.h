@@ -28,7 +28,8 @@ struct TrackRegion {
   const MediumLock* lock = nullptr;  // held by the handle that transfers
 };
 
-// Answers 87 for a malformed packet or a data buffer shorter than the
+// A geometry whose heads x sectors per track exceed 65535 (or with no heads,
+// no sectors, more than 65535 cylinders) transfers nothing (27). Answers 87 for a malformed packet or a data buffer shorter than the
 // sectors, 27 (nothing transferred) when a sector lies outside the region or
 // the track, 23 for an unreadable sector (the sectors before it are
 // transferred), 19 on read-only media, 108 where a file system is in use.
