@@ -260,4 +260,43 @@ TEST_F(MountedMedia, NoByteIsWrittenAndNoLockTakenAndTheRefusalSaysWhy) {
   EXPECT_EQ(std::string(os2::dos::SystemMessageText(ERROR_DRIVE_LOCKED)).find("mounted"), std::string::npos);
 }
 
+// Through the calls the program makes: with a partition of a loop device over
+// the disk image mounted, the partition-table area of the disk, the volume's
+// sectors and the volume's lock are all refused, and the image keeps every byte.
+TEST_F(MountedMedia, DiskAndVolumeCallsRefuseAMediumWithAMountedFileSystem) {
+  const std::string image = scratch_.CopyOf("disk.img", "mounted.img");
+  media_test::ScratchFolder root;
+  FakeMachine machine(root.Path());
+  fs::path loop = machine.AddDevice("loop3", "7:3", image);
+  machine.AddPartition(loop, "loop3p2", "259:7");
+  machine.Mount("259:7", "/dev/loop3p2");
+  os2::media::SetSystemViewForTesting(machine.View());
+  media_test::ScopedMedia media("disk 0=" + image);
+  USHORT count = 0, disk = 0;
+  ASSERT_EQ(DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0), NO_ERROR);
+  char unit[3] = "1:";
+  ASSERT_EQ(DosPhysicalDisk(INFO_GETIOCTLHANDLE, &disk, sizeof disk, unit, sizeof unit), NO_ERROR);
+  std::vector<std::uint8_t> data(1025, 0x33);
+  std::vector<std::uint8_t> packet = media_test::TrackPacket(0, 0, 2, 1, 63);  // sector 3
+  EXPECT_EQ(media_test::TrackIOCtl(disk, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, packet, data), ERROR_DRIVE_LOCKED);
+  EXPECT_EQ(media_test::TrackIOCtl(disk, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet, data), NO_ERROR);
+  BYTE parameter = 0, answer = 0;
+  ULONG parameterLength = 1, dataLength = 1;
+  EXPECT_EQ(DosDevIOCtl(disk, IOCTL_PHYSICALDISK, PDSK_LOCKPHYSDRIVE, &parameter, 1, &parameterLength, &answer, 1,
+                        &dataLength),
+            ERROR_DRIVE_LOCKED);
+  DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &disk, sizeof disk);
+
+  unsigned long volume = 0;
+  ASSERT_EQ(media_test::OpenDrive('C', OPEN_ACCESS_READWRITE, volume), NO_ERROR);
+  EXPECT_EQ(DosDevIOCtl(static_cast<HFILE>(volume), IOCTL_DISK, DSK_LOCKDRIVE, &parameter, 1, &parameterLength,
+                        &answer, 1, &dataLength),
+            ERROR_DRIVE_LOCKED);
+  ULONG written = 0;
+  EXPECT_EQ(DosWrite(static_cast<HFILE>(volume), data.data(), 512, &written), ERROR_DRIVE_LOCKED);
+  EXPECT_EQ(written, 0u);
+  DosClose(static_cast<HFILE>(volume));
+  EXPECT_TRUE(media_test::DifferingBytes(image, media_test::FixturePath("disk.img")).empty());
+}
+
 }  // namespace
