@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <mutex>
 
@@ -39,6 +40,15 @@ void ShowNotice() {
     if (!state.text) return;
     text = *state.text;
     owner = state.owner;
+  }
+  if (owner != NULLHANDLE) {
+    if (!WinIsWindow(NULLHANDLE, owner)) return;  // the program ended first
+    // A dialog or box of the program's own start-up is open (its owner is
+    // disabled meanwhile): this box comes after it, not on top of it.
+    if (!WinIsWindowEnabled(owner)) {
+      QTimer::singleShot(100, QCoreApplication::instance(), [] { ShowNotice(); });
+      return;
+    }
   }
   WinMessageBox(HWND_DESKTOP, owner != NULLHANDLE ? owner : HWND_DESKTOP, text.c_str(), "KELVOR - Media", 0,
                 MB_OK | MB_WARNING | MB_MOVEABLE);
