@@ -148,19 +148,37 @@ static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
 }  // namespace
 
 namespace {
-thread_local LockedCause lastLockedCause = LockedCause::OtherHolder;
+
+struct NextText {
+  bool set = false;
+  ULONG code = 0;
+  std::string text;
+};
+thread_local NextText nextText;
+thread_local std::string shownText;  // keeps the text handed out alive
+
 }  // namespace
 
+APIRET WithText(APIRET code, const std::string& text) {
+  nextText = NextText{true, code, text};
+  return code;
+}
+
 APIRET DriveLocked(LockedCause cause) {
-  lastLockedCause = cause;
-  return ERROR_DRIVE_LOCKED;
+  if (cause == LockedCause::OtherHolder) {
+    if (nextText.set && nextText.code == ERROR_DRIVE_LOCKED) nextText = NextText{};
+    return ERROR_DRIVE_LOCKED;
+  }
+  return WithText(ERROR_DRIVE_LOCKED,
+                  "The medium holds a mounted file system, so nothing is written to it. Unmount every file system "
+                  "on it (its partitions and any loop device over it) first.");
 }
 
 const char* SystemMessageText(ULONG number) {
-  if (number == ERROR_DRIVE_LOCKED && lastLockedCause == LockedCause::MountedFileSystem) {
-    lastLockedCause = LockedCause::OtherHolder;
-    return "The medium holds a mounted file system, so nothing is written to it. Unmount every file system "
-           "on it (its partitions and any loop device over it) first.";
+  if (nextText.set && nextText.code == number) {
+    shownText = std::move(nextText.text);
+    nextText = NextText{};
+    return shownText.c_str();
   }
   auto found = std::lower_bound(std::begin(kTexts), std::end(kTexts), number,
                                 [](const MessageText& entry, ULONG wanted) { return entry.number < wanted; });

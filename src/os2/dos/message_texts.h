@@ -1,6 +1,8 @@
 // Our texts for the system messages (the numbers are OS/2's return codes).
 #pragma once
 
+#include <string>
+
 #include "os2.h"
 
 namespace os2::dos {
@@ -14,5 +16,10 @@ const char* SystemMessageText(ULONG number);
 // noted here, then it is the lock's text again.
 enum class LockedCause { OtherHolder, MountedFileSystem };
 APIRET DriveLocked(LockedCause cause);
+
+// Returns `code`, and makes the next text of that code asked for on this
+// thread `text` (a refusal that says its own reason); later it is the
+// code's own text again.
+APIRET WithText(APIRET code, const std::string& text);
 
 }  // namespace os2::dos

@@ -8,6 +8,7 @@
 
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "os2/journal/journal.h"
 #include "os2/media/startup_notice.h"
 
 int Os2ProgramMain(int argc, char* argv[]);
@@ -39,6 +40,9 @@ int main(int argc, char* argv[]) {
     std::fputs(os2::config::VersionText(program).c_str(), stdout);
     return 0;
   }
+  os2::journal::SetJournalProgram(program);
+  if (options.listJournal) return os2::journal::ListJournal(stdout, stderr);
+  if (options.undoRecord != 0) return os2::journal::UndoRecord(options.undoRecord, options.yes, stdin, stdout, stderr);
   if (!options.scriptPath.empty()) {
     // A script runs without a visible window unless a platform was chosen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -14,7 +14,8 @@ namespace {
 
 // The options that take a value, as "--name=value" or "--name value".
 constexpr const char* kValueOptions[] = {"--disk",   "--drive",      "--media",   "--profile",
-                                         "--script", "--path-drive", "-platform", "--scale"};
+                                         "--script", "--path-drive", "-platform", "--scale",
+                                         "--undo"};
 
 // The value option that argument names, with the text after its "=" (or
 // nullptr when the value is the next argument); nullptr when none matches.
@@ -62,6 +63,14 @@ bool ApplyValueOption(const std::string& name, const std::string& value, LayerOp
       return false;
     }
     options.scale = scale;
+  } else if (name == "--undo") {
+    bool digits = !value.empty() && value.size() <= 19;
+    for (char c : value) digits = digits && c >= '0' && c <= '9';
+    options.undoRecord = digits ? std::stoull(value) : 0;
+    if (options.undoRecord == 0) {
+      error = "--undo expects a record number from --journal, not \"" + value + "\"";
+      return false;
+    }
   } else {  // -platform
     options.platformArguments.push_back(name);
     options.platformArguments.push_back(value);
@@ -90,6 +99,12 @@ bool ParseLayerOptions(int& argc, char** argv, std::string& error) {
     }
     if (std::strcmp(argument, "--version") == 0) {
       options.version = true;
+      continue;
+    }
+    if (std::strcmp(argument, "--no-journal") == 0 || std::strcmp(argument, "--journal") == 0 ||
+        std::strcmp(argument, "--yes") == 0) {
+      bool& flag = argument[2] == 'n' ? options.noJournal : argument[2] == 'j' ? options.listJournal : options.yes;
+      flag = true;
       continue;
     }
     const char* value = nullptr;

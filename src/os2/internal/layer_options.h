@@ -27,6 +27,10 @@ struct LayerOptions {
   bool help = false;                     // --help
   bool version = false;                  // --version
   unsigned scale = 0;                    // --scale N (0: not given)
+  bool noJournal = false;                // --no-journal
+  bool listJournal = false;              // --journal
+  unsigned long long undoRecord = 0;     // --undo N (0: none)
+  bool yes = false;                      // --yes
 };
 
 // The options of this process. Read by every area of the layer at first use.

@@ -152,6 +152,7 @@ void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptio
     map.messages.push_back(naming + ": " + message);
     return;
   }
+  medium->SetLabel("disk " + std::to_string(index) + "=" + path);
   AddOpenedDisk(map, index, std::move(medium), options);
   const DiskEntry& disk = *map.disks[static_cast<std::size_t>(index)];
   NoteUnreachableTail(map, naming, disk.geometry, *disk.medium);
@@ -169,6 +170,7 @@ void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOp
     map.messages.push_back(naming + ": " + message);
     return;
   }
+  medium->SetLabel(std::string("drive ") + letter + "=" + path);
   drive.sectors = medium->Sectors();
   drive.diskette = DisketteFormatOfSize(medium->Bytes());
   drive.geometry = ChooseGeometry(*medium, options, false);
@@ -295,6 +297,7 @@ MediaMap BuildMediaMap(const std::vector<SourcedStatement>& statements,
       std::shared_ptr<Medium> medium;
       std::string ignored;
       if (Medium::Open(path, MediaOptions{}, medium, ignored) != NO_ERROR) continue;
+      medium->SetLabel("disk " + std::to_string(index) + "=" + path);
       AddOpenedDisk(map, index, std::move(medium), MediaOptions{});
       const DiskEntry& disk = *map.disks[static_cast<std::size_t>(index)];
       NoteUnreachableTail(map, "disk " + std::to_string(index) + " (" + path + ")", disk.geometry, *disk.medium);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "os2/dos/message_texts.h"
+#include "os2/journal/journal.h"
 #include "os2/media/block_devices.h"
 #include "os2/media/in_use.h"
 
@@ -120,6 +122,7 @@ APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t lengt
   if (LockedByOther(holder)) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   if (TouchesBadSector(offset, length)) return ERROR_CRC;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
+  if (APIRET journaled = Journal(offset, bytes, length); journaled != NO_ERROR) return journaled;
   unflushed_ = true;
   std::size_t done = 0;
   while (done < length) {
@@ -138,6 +141,20 @@ APIRET Medium::Flush() {
   const int failure = errno;
   unflushed_ = true;  // still owed to the medium
   return IoError(failure);
+}
+
+APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length) const {
+  if (!os2::journal::JournalEnabled()) return NO_ERROR;
+  std::vector<unsigned char> old(length);
+  if (APIRET result = Read(offset, old.data(), length); result != NO_ERROR) return result;
+  os2::journal::WriteTarget target{blockDevice_, static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_),
+                                   bytes_, path_, Label()};
+  std::string error;
+  if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
+  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), Label().c_str());
+  return os2::dos::WithText(ERROR_WRITE_FAULT,
+                            "The journal of writes cannot record this write, so the medium is not written either (" +
+                                error + "). Make room for the journal, or start the program with --no-journal.");
 }
 
 bool Medium::HoldsFileSystemInUse() const {

@@ -31,6 +31,9 @@ class Medium {
   Medium& operator=(const Medium&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The medium as the user named it ("disk 0=PATH"), for the journal of writes.
+  const std::string& Label() const { return label_.empty() ? path_ : label_; }
+  void SetLabel(const std::string& label) { label_ = label; }
   std::uint64_t Bytes() const { return bytes_; }
   std::uint64_t Sectors() const { return bytes_ / kSectorBytes; }
   bool ReadOnly() const { return readOnly_; }
@@ -43,7 +46,8 @@ class Medium {
   // simulated bad sector or an I/O error; writes: 19 on read-only media, 108
   // when the medium holds a mounted file system anywhere on it (see
   // in_use.h), or is locked by another handle (unless `holder` is that
-  // handle's lock).
+  // handle's lock); 29 when the journal of writes is on and cannot record
+  // the write (the medium is then not written either).
   APIRET Read(std::uint64_t offset, void* buffer, std::size_t length) const;
   APIRET Write(std::uint64_t offset, const void* buffer, std::size_t length,
                const MediumLock* holder = nullptr);
@@ -60,8 +64,11 @@ class Medium {
   friend class MediumLock;
   Medium() = default;
   bool TouchesBadSector(std::uint64_t offset, std::size_t length) const;
+  // Records a write about to be made in the journal of writes (when it is on).
+  APIRET Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length) const;
 
   std::string path_;
+  std::string label_;
   int fd_ = -1;
   std::uint64_t bytes_ = 0;
   bool readOnly_ = false;
