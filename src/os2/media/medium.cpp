@@ -153,8 +153,8 @@ APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::si
   if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
   std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), Label().c_str());
   return os2::dos::WithText(ERROR_WRITE_FAULT,
-                            "The journal of writes cannot record this write, so the medium is not written either (" +
-                                error + "). Make room for the journal, or start the program with --no-journal.");
+                            "Nothing was written: the journal of writes cannot record it. Make room for the journal, "
+                            "or start with --no-journal. (" + error + ")");
 }
 
 bool Medium::HoldsFileSystemInUse() const {
