@@ -307,4 +307,44 @@ TEST_F(JournalWrites, UndoRefusesAnotherMediumAtTheSamePath) {
   EXPECT_EQ(media_test::ReadFileBytes(image_, 0, 720 * 1024), now);
 }
 
+TEST_F(JournalWrites, AFileElementWrittenInPlaceIsRecordedAndUndone) {
+  const std::string file = scratch_.File("element.bin");
+  std::vector<std::uint8_t> original(1000);
+  for (std::size_t index = 0; index < original.size(); ++index) original[index] = static_cast<std::uint8_t>(index);
+  {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(original.data(), 1, original.size(), out);
+    std::fclose(out);
+  }
+  HFILE handle = 0;
+  ULONG action = 0;
+  ASSERT_EQ(DosOpen(file.c_str(), &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
+                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
+            NO_ERROR);
+  ULONG position = 0, written = 0;
+  ASSERT_EQ(DosSetFilePtr(handle, 512, FILE_BEGIN, &position), NO_ERROR);
+  std::vector<std::uint8_t> element(300, 0xEE);
+  ASSERT_EQ(DosWrite(handle, element.data(), static_cast<ULONG>(element.size()), &written), NO_ERROR);
+  EXPECT_EQ(written, 300u);
+  DosClose(handle);
+  os2::journal::JournalContents contents = Journal();
+  ASSERT_EQ(contents.records.size(), 1u);
+  EXPECT_EQ(contents.records[0].offset, 512u);
+  EXPECT_EQ(contents.records[0].label, "file " + file);
+  EXPECT_EQ(contents.records[0].oldBytes, std::vector<std::uint8_t>(original.begin() + 512, original.begin() + 812));
+  std::string out, err;
+  EXPECT_EQ(Undo(1, true, "", out, err), 0) << err;
+  EXPECT_EQ(media_test::ReadFileBytes(file, 0, 1000), original);
+
+  // A new file overwrites nothing: no record, and the write goes through.
+  const std::string fresh = scratch_.File("fresh.bin");
+  ASSERT_EQ(DosOpen(fresh.c_str(), &handle, &action, 0, FILE_NORMAL, OPEN_ACTION_CREATE_IF_NEW,
+                    OPEN_ACCESS_READWRITE | OPEN_SHARE_DENYNONE, nullptr),
+            NO_ERROR);
+  ASSERT_EQ(DosWrite(handle, element.data(), static_cast<ULONG>(element.size()), &written), NO_ERROR);
+  DosClose(handle);
+  EXPECT_EQ(Journal().records.size(), 2u);  // the undo's own record only
+}
+
 }  // namespace

@@ -304,6 +304,31 @@ bool RecordWrite(const WriteTarget& target, std::uint64_t offset, const std::uin
   return true;
 }
 
+bool RecordFileWrite(int fd, const std::string& path, const void* buffer, std::size_t length, std::string& error) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return true;  // not a file's bytes
+  const off_t position = lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || (fcntl(fd, F_GETFL) & O_APPEND) != 0) return true;
+  const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+  const std::uint64_t start = static_cast<std::uint64_t>(position);
+  if (start >= size || length == 0) return true;
+  const std::size_t overlap = static_cast<std::size_t>(std::min<std::uint64_t>(length, size - start));
+  std::vector<std::uint8_t> old(overlap);
+  std::size_t done = 0;
+  while (done < overlap) {
+    ssize_t got = pread(fd, old.data() + done, overlap - done, position + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error = path + ": the bytes to be overwritten cannot be read";
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  WriteTarget target{false, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                     std::max<std::uint64_t>(size, start + length), path, "file " + path};
+  return RecordWrite(target, start, old.data(), static_cast<const std::uint8_t*>(buffer), overlap, error);
+}
+
 int ListJournal(std::FILE* out, std::FILE* err) {
   JournalContents contents;
   std::string error;

@@ -39,6 +39,11 @@ struct WriteTarget {
 bool RecordWrite(const WriteTarget& target, std::uint64_t offset, const std::uint8_t* oldBytes,
                  const std::uint8_t* newBytes, std::size_t length, std::string& error);
 
+// The record of a write of `length` bytes at the current position of the
+// open file `fd` (at `path`): the bytes it overwrites in place, if any.
+// Bytes beyond the end of the file overwrite nothing and are not recorded.
+bool RecordFileWrite(int fd, const std::string& path, const void* buffer, std::size_t length, std::string& error);
+
 // --journal: the records, newest first; exit code 0, or 1 when the journal
 // cannot be read.
 int ListJournal(std::FILE* out, std::FILE* err);

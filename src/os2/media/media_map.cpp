@@ -144,11 +144,24 @@ void NoteUnreachableTail(MediaMap& map, const std::string& naming, const Geometr
                          " and cannot be reached");
 }
 
+// Opens a medium named by a statement; an image smaller than one sector is
+// refused as a directory is.
+APIRET OpenStatementMedium(const std::string& path, const MediaOptions& options, std::shared_ptr<Medium>& medium,
+                           std::string& message) {
+  if (APIRET result = Medium::Open(path, options, medium, message); result != NO_ERROR) return result;
+  if (!medium->IsBlockDevice() && medium->Bytes() < kSectorBytes) {
+    message = path + ": smaller than one sector (" + std::to_string(medium->Bytes()) + " bytes)";
+    medium.reset();
+    return ERROR_OPEN_FAILED;
+  }
+  return NO_ERROR;
+}
+
 void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptions& options,
              const std::string& naming) {
   std::shared_ptr<Medium> medium;
   std::string message;
-  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
+  if (OpenStatementMedium(path, options, medium, message) != NO_ERROR) {
     map.messages.push_back(naming + ": " + message);
     return;
   }
@@ -166,7 +179,7 @@ void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOp
   if (path.empty()) return;  // a drive without a medium
   std::shared_ptr<Medium> medium;
   std::string message;
-  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
+  if (OpenStatementMedium(path, options, medium, message) != NO_ERROR) {
     map.messages.push_back(naming + ": " + message);
     return;
   }

@@ -72,10 +72,6 @@ APIRET Medium::Open(const std::string& path, const MediaOptions& options,
     opened->device_ = status.st_dev;
     opened->inode_ = status.st_ino;
     opened->bytes_ = static_cast<std::uint64_t>(status.st_size);
-    if (opened->bytes_ < kSectorBytes) {
-      message = path + ": smaller than one sector (" + std::to_string(opened->bytes_) + " bytes)";
-      return ERROR_OPEN_FAILED;
-    }
   } else {
     message = path + ": neither an image file nor a block device";
     return ERROR_OPEN_FAILED;

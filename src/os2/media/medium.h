@@ -23,7 +23,7 @@ class Medium {
  public:
   // Opens PATH for reading and writing, or for reading only when the options
   // say "ro" or the file is not writable. Answers 2 / 110 with a message;
-  // 110 also for a directory, and for an image smaller than one sector.
+  // 110 also for a directory.
   static APIRET Open(const std::string& path, const MediaOptions& options,
                      std::shared_ptr<Medium>& medium, std::string& message);
   ~Medium();
