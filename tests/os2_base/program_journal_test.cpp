@@ -140,4 +140,37 @@ TEST_F(ProgramJournal, WithoutAJournalTheWriteIsRefusedUnlessTurnedOff) {
   EXPECT_FALSE(SameAsFixture());
 }
 
+TEST_F(ProgramJournal, ADamagedJournalIsSaidPlainlyAndItsGoodRecordsStayUsable) {
+  int status = 0;
+  Capture(ScriptCommand(std::string(kWriteBack) + "quit\n") + " >/dev/null 2>&1", status);
+  ASSERT_EQ(status, 0);
+  const std::string journal = folder_ + "/state/kelvor/journal";
+  ASSERT_TRUE(std::filesystem::exists(journal));
+  {
+    std::ofstream out(journal, std::ios::binary | std::ios::app);
+    out << "KVJ1 a record cut short";  // as if the machine stopped in the middle of one
+  }
+  const std::string listing = Kelvor("--journal", status);
+  EXPECT_EQ(status, 0);
+  const std::string err = [&] {
+    std::ifstream in(folder_ + "/stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }();
+  EXPECT_NE(err.find("not a complete record and were ignored"), std::string::npos) << err;
+  EXPECT_EQ(NewestRecord(listing), "1") << listing;
+  // A later write goes after the damage and is found again; both undo in turn.
+  Capture(ScriptCommand("wait 100\ncmd 4225\nclick 0 0\ntype 77\nanswer 4763 press ~Yes\nanswer 4763 press ~Yes\n"
+                        "cmd 4409\nquit\n") + " >/dev/null 2>&1",
+          status);
+  const std::string after = Kelvor("--journal", status);
+  EXPECT_EQ(NewestRecord(after), "2") << after;
+  Kelvor("--undo 2 --yes", status);
+  EXPECT_EQ(status, 0);
+  Kelvor("--undo 1 --yes", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(SameAsFixture());
+}
+
 }  // namespace
