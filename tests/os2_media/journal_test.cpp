@@ -347,4 +347,23 @@ TEST_F(JournalWrites, AFileElementWrittenInPlaceIsRecordedAndUndone) {
   EXPECT_EQ(Journal().records.size(), 2u);  // the undo's own record only
 }
 
+TEST_F(JournalWrites, ARecordNamesTheDiskOrDriveTheWriteWentThrough) {
+  const std::string disk = scratch_.CopyOf("disk.img", "disk.img");
+  media_test::ScopedMedia media("disk 0=" + disk + ";drive B=" + image_);
+  unsigned long volume = 0;
+  ULONG written = 0;
+  std::vector<std::uint8_t> sector(512, 0x42);
+  for (char letter : {'C', 'B'}) {
+    ASSERT_EQ(media_test::OpenDrive(letter, OPEN_ACCESS_READWRITE, volume), NO_ERROR) << letter;
+    ASSERT_EQ(DosWrite(static_cast<HFILE>(volume), sector.data(), 512, &written), NO_ERROR);
+    DosClose(static_cast<HFILE>(volume));
+  }
+  os2::journal::JournalContents contents = Journal();
+  ASSERT_EQ(contents.records.size(), 2u);
+  EXPECT_EQ(contents.records[0].label, "drive C: (disk 0=" + disk + ")");
+  EXPECT_EQ(contents.records[0].path, disk);
+  EXPECT_EQ(contents.records[0].offset, media_test::LayoutVolume('C').Number("first") * 512);
+  EXPECT_EQ(contents.records[1].label, "drive B=" + image_);
+}
+
 }  // namespace

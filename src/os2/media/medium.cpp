@@ -110,7 +110,7 @@ APIRET Medium::Read(std::uint64_t offset, void* buffer, std::size_t length) cons
 }
 
 APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t length,
-                     const MediumLock* holder) {
+                     const MediumLock* holder, const std::string* via) {
   if (readOnly_) return ERROR_WRITE_PROTECT;
   if (offset > bytes_ || length > bytes_ - offset) return ERROR_SECTOR_NOT_FOUND;
   if (length == 0) return NO_ERROR;
@@ -118,7 +118,9 @@ APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t lengt
   if (LockedByOther(holder)) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   if (TouchesBadSector(offset, length)) return ERROR_CRC;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
-  if (APIRET journaled = Journal(offset, bytes, length); journaled != NO_ERROR) return journaled;
+  if (APIRET journaled = Journal(offset, bytes, length, via != nullptr ? *via : Label()); journaled != NO_ERROR) {
+    return journaled;
+  }
   unflushed_ = true;
   std::size_t done = 0;
   while (done < length) {
@@ -139,15 +141,16 @@ APIRET Medium::Flush() {
   return IoError(failure);
 }
 
-APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length) const {
+APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length,
+                       const std::string& label) const {
   if (!os2::journal::JournalEnabled()) return NO_ERROR;
   std::vector<unsigned char> old(length);
   if (APIRET result = Read(offset, old.data(), length); result != NO_ERROR) return result;
   os2::journal::WriteTarget target{blockDevice_, static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_),
-                                   bytes_, path_, Label()};
+                                   bytes_, path_, label};
   std::string error;
   if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
-  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), Label().c_str());
+  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), label.c_str());
   return os2::dos::WithText(ERROR_WRITE_FAULT,
                             "Nothing was written: the journal of writes cannot record it. Make room for the journal, "
                             "or start with --no-journal. (" + error + ")");

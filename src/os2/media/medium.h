@@ -49,8 +49,10 @@ class Medium {
   // handle's lock); 29 when the journal of writes is on and cannot record
   // the write (the medium is then not written either).
   APIRET Read(std::uint64_t offset, void* buffer, std::size_t length) const;
+  // `via` names what the write goes through for the journal ("drive C");
+  // by default the medium's label.
   APIRET Write(std::uint64_t offset, const void* buffer, std::size_t length,
-               const MediumLock* holder = nullptr);
+               const MediumLock* holder = nullptr, const std::string* via = nullptr);
   // Writes cached data through to the medium; nothing to do when no byte was
   // written since the last flush.
   APIRET Flush();
@@ -65,7 +67,8 @@ class Medium {
   Medium() = default;
   bool TouchesBadSector(std::uint64_t offset, std::size_t length) const;
   // Records a write about to be made in the journal of writes (when it is on).
-  APIRET Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length) const;
+  APIRET Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length,
+                 const std::string& label) const;
 
   std::string path_;
   std::string label_;

@@ -66,7 +66,7 @@ APIRET TransferTrack(const TrackRegion& region, bool write, const void* paramete
   std::uint64_t done = 0;
   for (const SectorTransfer& sector : sectors) {
     APIRET result = write ? region.medium->Write(region.firstByte + sector.regionByte, bytes + done, sector.size,
-                                                 region.lock)
+                                                 region.lock, region.via)
                           : region.medium->Read(region.firstByte + sector.regionByte, bytes + done, sector.size);
     if (result != NO_ERROR) {
       if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);

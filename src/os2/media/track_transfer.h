@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "os2.h"
 #include "os2/media/geometry.h"
@@ -26,6 +27,7 @@ struct TrackRegion {
   Geometry geometry;            // heads and sectors per track that decode the packet
   std::uint64_t originBytes = 0;
   const MediumLock* lock = nullptr;  // held by the handle that transfers
+  const std::string* via = nullptr;  // what the journal names as written (default: the medium)
 };
 
 // A geometry whose heads x sectors per track exceed 65535 (or with no heads,
