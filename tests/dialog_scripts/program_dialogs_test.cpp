@@ -50,8 +50,15 @@ std::string NonDosBlock(const std::string& heads, const std::string& sectors, co
 // start: the drive check and the first-start notice, both left to Escape.
 std::string BeforeDump(const std::string& output) {
   std::string head = output.substr(0, output.find("--- dump"));
-  for (const std::string start : {"unanswered 4890\n", "unanswered 0\n"}) {
-    if (head.rfind(start, 0) == 0) head.erase(0, start.size());
+  // (a run without media also gets the notice that there is nothing to open).
+  for (bool again = true; again;) {
+    again = false;
+    for (const std::string start : {"unanswered 4890\n", "unanswered 0\n"}) {
+      if (head.rfind(start, 0) == 0) {
+        head.erase(0, start.size());
+        again = true;
+      }
+    }
   }
   return head;
 }
