@@ -4,6 +4,7 @@
 #include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
+#include "fat/file_element.h"
 #include "messages/message_reporter.h"
 #include "partition/partition_viewer.h"
 #include "resources/resource_ids.h"
@@ -16,6 +17,7 @@
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
 #include "shell/status_bar.h"
+#include "view/buffer_files.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -105,29 +107,6 @@ void ToggleNonDosFormat(HWND client) {
   }
 }
 
-// "~1st Buffer" / "~2nd Buffer": only when the other one is in use, and
-// after a question.
-void ChooseBuffer(bool second) {
-  const USHORT chosen = second ? IDM_SECOND_BUFFER : IDM_FIRST_BUFFER;
-  const USHORT other = second ? IDM_FIRST_BUFFER : IDM_SECOND_BUFFER;
-  if (!IsChecked(other)) return;
-  ULONG answer = 0;
-  {
-    ComposedMessage hold;
-    SetMessageTitle("Advanced Functions");
-    SetMessageBody(second ? "Are you sure you want to use the 2nd buffer ?"
-                          : "Are you sure you want to use the 1st buffer ?");
-    answer = AskYesNo(Frame(), kComposedMessage);
-  }
-  if (answer != 1) return;
-  CheckOneOf(chosen, other);
-  SaveOptions();
-  editor.activeBuffer = second ? editor.secondBuffer : editor.firstBuffer;
-  EnableItem(IDM_WRITE_BACK_SECTOR, true);
-  ClearTextWindow();
-  Redraw();
-}
-
 // Edit > Disk > Disk n.
 void EditDisk(unsigned disk) {
   editor.mode = DiskMode(disk);
@@ -202,8 +181,26 @@ static void RunCommand(HWND client, USHORT command) {
       WriteBackSector(Frame());
       ShowPresentationSpace();
       return;
+    case IDM_WRITE_FILE_ELEMENT:
+      WriteFileElement();
+      ShowPresentationSpace();
+      return;
+    case IDM_SAVE_BUFFER:
+      if (!IsDisabled(IDM_SAVE_BUFFER)) SaveAsDialog('F');
+      return;
+    case IDM_LOAD_BUFFER:
+      LoadBufferCommand();
+      return;
+    case IDM_PRINT_TO_FILE:
+      if (!IsDisabled(IDM_PRINT_BUFFER_MENU) && !IsDisabled(IDM_PRINT_TO_FILE)) SaveAsDialog('P');
+      return;
     case IDM_EXIT:
       Exit(client);
+      return;
+
+    // ---- Edit ----
+    case IDM_EDIT_FILE:
+      EditFile();
       return;
 
     // ---- View ----
@@ -248,10 +245,10 @@ static void RunCommand(HWND client, USHORT command) {
       ToggleNonDosFormat(client);
       return;
     case IDM_FIRST_BUFFER:
-      ChooseBuffer(false);
+      SelectBuffer(false);
       return;
     case IDM_SECOND_BUFFER:
-      ChooseBuffer(true);
+      SelectBuffer(true);
       return;
 
     // ---- Help ----

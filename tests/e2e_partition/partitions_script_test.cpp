@@ -157,7 +157,7 @@ TEST_F(PartitionsScript, ExtendedPartitionsWalksTheChainToItsEnd) {
   EXPECT_EQ(end.at(kelvor::PartitionValueId(0, 10)), "");
   const auto dump = DumpBlock(output, 0);
   EXPECT_NE(Field(dump, "beeps").find("200/300"), std::string::npos);
-  EXPECT_NE(Field(dump, "boxes").find("4753 \"Extended partitions\""), std::string::npos) << Field(dump, "boxes");
+  EXPECT_NE(Field(dump, "boxes").find("4753 \"Extended partition chain\""), std::string::npos) << Field(dump, "boxes");
   EXPECT_TRUE(Unchanged());
 }
 
