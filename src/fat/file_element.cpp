@@ -6,6 +6,7 @@
 #include "disk/disk_views.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
@@ -109,10 +110,7 @@ void StartElementCall() {
 
 void EndElementCall() {
   ShowPresentationSpace();
-  USHORT row = 0;
-  USHORT column = 0;
-  VioGetCurPos(&row, &column, editor.presentationSpace);
-  editor.cursorOffset = editor.fileOffset + CellByteOffset(row, column);
+  UpdateCursorOffset();
   WinInvalidateRect(editor.clientWindow, nullptr, FALSE);
   InvalidateStatus();
 }
@@ -290,6 +288,15 @@ void ShowFileElement() {
     StepDiscardingChanges();
   }
   if (IsFileMode(editor.mode)) EndElementCall();
+}
+
+void GoFileOffset(HWND client) {
+  // The command can come by another way than the menu: without a file shown
+  // there is no offset to go to.
+  if (IsDisabled(IDM_FILE_POINTER)) return;
+  editor.mode = EditorMode::FilePointerSet;
+  if (EnterFilePointer(editor.frameWindow) == kValueAccepted) WinInvalidateRect(client, nullptr, FALSE);
+  ShowFileElement();
 }
 
 void EditFile() {

@@ -18,6 +18,11 @@ void EditFile();
 // seek or read is reported; the mode becomes Idle and the element shown stays.
 void ShowFileElement();
 
+// Select > "~File pointer...": the value entry of kind 6 (0 ... lastBlockOffset)
+// puts a new offset into fileOffset, then the element there is shown. Does
+// nothing while the menu item is disabled.
+void GoFileOffset(HWND client);
+
 // File > "Write ~File element": after questions 21 and 22, writes the
 // element's blockLength bytes back at fileOffset. A short write is told and
 // the element stays unsaved.

@@ -9,6 +9,7 @@ namespace {
 const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
+    &valueEntryTemplate,
 };
 
 }  // namespace

@@ -145,4 +145,13 @@ inline constexpr unsigned short ID_NON_DOS_SECTORS_LABEL = 4369;
 inline constexpr unsigned short ID_NON_DOS_SIZE_LABEL = 4370;
 inline constexpr unsigned short ID_NON_DOS_NOTE = 4371;
 
+// ---- the value-entry dialog ----
+inline constexpr unsigned short IDD_VALUE_ENTRY = 4727;
+inline constexpr unsigned short ID_VALUE_OK = 1;
+inline constexpr unsigned short ID_VALUE_CANCEL = 2;
+inline constexpr unsigned short ID_VALUE_HEX_NOTE = 4728;
+inline constexpr unsigned short ID_VALUE_PROMPT = 4729;
+inline constexpr unsigned short ID_VALUE_FIELD = 4730;
+inline constexpr unsigned short ID_VALUE_ICON = 4731;
+
 }  // namespace kelvor

@@ -16,6 +16,7 @@
 #include "shell/option_items.h"
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
+#include "shell/select_commands.h"
 #include "shell/status_bar.h"
 #include "view/buffer_files.h"
 #include "view/sector_display.h"
@@ -203,6 +204,20 @@ static void RunCommand(HWND client, USHORT command) {
       EditFile();
       return;
 
+    // ---- Select ----
+    case IDM_ABSOLUTE_SECTOR:
+      SelectAbsoluteSector(client);
+      return;
+    case IDM_ABSOLUTE_CYLINDER:
+      SelectAbsoluteCylinder(client);
+      return;
+    case IDM_HEAD:
+      SelectHead(client);
+      return;
+    case IDM_FILE_POINTER:
+      GoFileOffset(client);
+      return;
+
     // ---- View ----
     case IDM_RECHECK_DRIVES:
       RecheckDrives();
@@ -287,6 +302,10 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_ROOT_DIRECTORY:
     case ID_BUTTON_ROOT:
       RefusedWhenOff(RootButton);
+      return;
+    case ID_BUTTON_MAP:
+      // The cluster listing behind an enabled button comes with the volume map.
+      RefusedWhenOff(MapButton);
       return;
     case ID_BUTTON_ASSIST:
       RefusedWhenOff(AssistButton);

@@ -1,6 +1,7 @@
 #include "shell/program_run.h"
 
 #include "disk/physical_disk.h"
+#include "disk/text_window.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
@@ -29,7 +30,13 @@ USHORT QueryOsVersion() {
 #endif
 }
 
-void RedrawSectorView() { RenderSector('V'); }
+// After a good read or write: the text window is cleared first, so that
+// nothing of an earlier view stays below a shorter dump (the diagnostic of a
+// failed read reaches row 20, a half-sector dump only row 15).
+void RedrawSectorView() {
+  ClearTextWindow();
+  RenderSector('V');
+}
 
 // The windows go with the frame: client, presentation space, status bar and
 // buttons.
