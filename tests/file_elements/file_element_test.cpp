@@ -384,3 +384,69 @@ TEST_F(FilesTest, AFileNamedOnTheCommandLineIsOpenedAgainWithoutADialog) {
 
 }  // namespace
 }  // namespace files_test
+
+namespace files_test {
+namespace {
+
+// Select > File pointer: the value entry of kind 6 offers fileOffset and
+// accepts 0 ... lastBlockOffset only.
+void AnswerValue(const std::string& text, std::vector<std::string>* shownFirst = nullptr) {
+  dialogs().answers.emplace_back(IDD_VALUE_ENTRY, [text, shownFirst](HWND dialog) {
+    if (shownFirst != nullptr) shownFirst->push_back(ItemText(dialog, ID_VALUE_FIELD));
+    WinSetDlgItemText(dialog, ID_VALUE_FIELD, text.c_str());
+    Press(dialog, ID_VALUE_OK);
+    // A refused value leaves the dialog open: it is cancelled then.
+    if (WinIsWindowVisible(dialog)) Press(dialog, ID_VALUE_CANCEL);
+  });
+}
+
+TEST_F(FilesTest, TheFilePointerOfAHundredByteFileAcceptsOnlyZero) {
+  const std::string path = MakeFile("small.bin", Pattern(100, 20));
+  Start();
+  OpenFile(path);
+  dialogs().shown.clear();
+  AnswerValue("1");
+  Command(IDM_FILE_POINTER);
+  EXPECT_EQ(editor.fileOffset, 0u);
+  ASSERT_GE(dialogs().shown.size(), 2u);
+  EXPECT_EQ(dialogs().shown[1].templateId, IDD_WARNING_BOX);
+  EXPECT_NE(dialogs().shown[1].lower.find("from 0 to 0"), std::string::npos) << dialogs().shown[1].lower;
+  AnswerValue("0");
+  Command(IDM_FILE_POINTER);
+  EXPECT_EQ(editor.fileOffset, 0u);
+  EXPECT_EQ(editor.mode, EditorMode::FileForward);
+  EXPECT_EQ(editor.blockLength, 100u);
+}
+
+TEST_F(FilesTest, TheFilePointerJumpsTo700AndNextGoesOnFromThere) {
+  const auto bytes = Pattern(3000, 21);
+  const std::string path = MakeFile("jump.bin", bytes);
+  Start();
+  OpenFile(path);
+  NextSector();
+  std::vector<std::string> first;
+  AnswerValue("0x2BC", &first);  // 700
+  Command(IDM_FILE_POINTER);
+  EXPECT_EQ(first, std::vector<std::string>{"512"});
+  EXPECT_EQ(editor.fileOffset, 700u);
+  EXPECT_EQ(Element(), Slice(bytes, 700, 512));
+  NextSector();
+  EXPECT_EQ(editor.fileOffset, 1212u);
+  // Beyond lastBlockOffset (2488) the value is refused and nothing moves.
+  AnswerValue("2489");
+  Command(IDM_FILE_POINTER);
+  EXPECT_EQ(editor.fileOffset, 1212u);
+  EXPECT_EQ(Element(), Slice(bytes, 1212, 512));
+}
+
+TEST_F(FilesTest, TheFilePointerDoesNothingWithoutAFile) {
+  Start();
+  Command(IDM_EDIT_DISK_0);
+  dialogs().shown.clear();
+  Command(IDM_FILE_POINTER);
+  EXPECT_TRUE(dialogs().shown.empty());
+  EXPECT_EQ(editor.mode, EditorMode::Disk0);
+}
+
+}  // namespace
+}  // namespace files_test

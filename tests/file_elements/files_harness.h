@@ -204,3 +204,10 @@ class FilesTest : public ::testing::Test {
 };
 
 }  // namespace files_test
+
+namespace files_test {
+inline std::string ReadFileText(const std::string& path) {
+  const auto bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+}  // namespace files_test
