@@ -13,6 +13,8 @@ extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
 extern const KVRDLGTEMPLATE partitionTableTemplate;      // 4600
 extern const KVRDLGTEMPLATE extendedPartitionsTemplate;  // 4601
 extern const KVRDLGTEMPLATE partitionHelpTemplate;       // 4602
+extern const KVRDLGTEMPLATE saveAs16Template;            // 900, KELVOR16
+extern const KVRDLGTEMPLATE open16Template;              // 1000, KELVOR16
 extern const KVRDLGTEMPLATE valueEntryTemplate;   // 4727
 
 }  // namespace kelvor

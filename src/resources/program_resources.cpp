@@ -10,6 +10,9 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
     &valueEntryTemplate,
+#ifdef KELVOR16
+    &saveAs16Template, &open16Template,
+#endif
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <new>
 
 #include "messages/message_reporter.h"
+#ifdef KELVOR16
+#include "filedlg16/file_dialogs16.h"
+#endif
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
@@ -11,6 +14,13 @@
 namespace kelvor {
 namespace {
 
+void CopyName(char* target, ULONG room, const char* name) {
+  if (target == nullptr || room == 0) return;
+  std::strncpy(target, name, room - 1);
+  target[room - 1] = 0;
+}
+
+#ifndef KELVOR16
 constexpr ULONG kFileDialogSize = 328;
 constexpr int kGenericTitleEntry = 14;
 constexpr ULONG kOpenFlags = FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG | FDS_MULTIPLESEL;
@@ -30,31 +40,29 @@ MRESULT EXPENTRY FileDialogProcedure(HWND dialog, ULONG message, MPARAM mp1, MPA
   return result;
 }
 
-void CopyName(char* target, ULONG room, const char* name) {
-  if (target == nullptr || room == 0) return;
-  std::strncpy(target, name, room - 1);
-  target[room - 1] = 0;
-}
-
 // pathBuffer holds the system's maximum path length and its NUL, as start-up
 // allocated it.
 ULONG PathBufferRoom() {
   ULONG maximum = CCHMAXPATH;
-#ifdef KELVOR16
-  USHORT length = 0;
-  if (DosQSysInfo(Q_MAX_PATH_LENGTH, reinterpret_cast<PBYTE>(&length), sizeof length) == NO_ERROR) maximum = length;
-#else
   DosQuerySysInfo(QSV_MAX_PATH_LENGTH, QSV_MAX_PATH_LENGTH, &maximum, sizeof maximum);
-#endif
   return maximum + 1;
 }
 
 void SetPathBuffer(const char* name) { CopyName(editor.pathBuffer, PathBufferRoom(), name); }
+#endif
 
 }  // namespace
 
 bool AskFileName(FileQuestion question) {
   if (editor.pathBuffer == nullptr) return false;
+#ifdef KELVOR16
+  // The build's own dialogs: no selection list, the full name in pathBuffer;
+  // an empty name ends the command.
+  const ULONG chosen = question == FileQuestion::Open ? OpenBox16() : SaveAsBox16(editor.pathBuffer);
+  if (chosen != 1 || editor.pathBuffer[0] == 0) return false;
+  CopyName(editor.lastFileName, sizeof editor.lastFileName, editor.pathBuffer);
+  return true;
+#else
   FILEDLG dialog;
   std::memset(&dialog, 0, sizeof dialog);
   dialog.cbSize = kFileDialogSize;
@@ -78,6 +86,7 @@ bool AskFileName(FileQuestion question) {
   }
   if (list) WinFreeFileDlgList(dialog.papszFQFilename);
   return true;
+#endif
 }
 
 const char* NamePart(const char* path) {
