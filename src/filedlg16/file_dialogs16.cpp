@@ -120,13 +120,13 @@ std::string CurrentPath() {
 // True when a search for "*" in the path finds an entry: the path is a
 // directory.
 bool IsDirectory(const std::string& path) {
-  std::string spec = path;
-  if (spec.empty() || spec.back() != '\\') spec += '\\';
-  spec += '*';
+  std::string search = path;
+  if (search.empty() || search.back() != '\\') search += '\\';
+  search += '*';
   HDIR handle = HDIR_CREATE;
   FILEFINDBUF3 found = {};
   ULONG count = 1;
-  const APIRET rc = DosFindFirst(spec.c_str(), &handle, FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM | FILE_READONLY,
+  const APIRET rc = DosFindFirst(search.c_str(), &handle, FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM | FILE_READONLY,
                                  &found, sizeof found, &count, FIL_STANDARD);
   if (rc == NO_ERROR) DosFindClose(handle);
   return rc == NO_ERROR && count > 0;
@@ -176,12 +176,12 @@ struct Entry {
   std::string name;
   ULONG attributes;
 };
-std::vector<Entry> Search(const std::string& spec, ULONG attributes) {
+std::vector<Entry> Search(const std::string& pattern, ULONG attributes) {
   std::vector<Entry> entries;
   HDIR handle = HDIR_CREATE;
   FILEFINDBUF3 found = {};
   ULONG count = 1;
-  APIRET rc = DosFindFirst(spec.c_str(), &handle, attributes, &found, sizeof found, &count, FIL_STANDARD);
+  APIRET rc = DosFindFirst(pattern.c_str(), &handle, attributes, &found, sizeof found, &count, FIL_STANDARD);
   while (rc == NO_ERROR && count > 0) {
     entries.push_back({std::string(found.achName, found.cchName), found.attrFile});
     count = 1;
