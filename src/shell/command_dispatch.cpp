@@ -1,7 +1,6 @@
 #include "shell/command_dispatch.h"
 
 #include "disk/disk_views.h"
-#include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "fat/file_element.h"
@@ -18,7 +17,9 @@
 #include "shell/profile_options.h"
 #include "shell/select_commands.h"
 #include "shell/status_bar.h"
+#include "view/buffer_choice.h"
 #include "view/buffer_files.h"
+#include "view/option_commands.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -34,8 +35,9 @@ HWND Frame() { return editor.frameWindow; }
 
 void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
 
-// Redraw: the sector display again, then shown.
-void Redraw() {
+// Redraw: the sector display again, then shown. The commands of the table
+// that redraw call it; the option and buffer commands have their own.
+[[maybe_unused]] void Redraw() {
   RenderSector('V');
   ShowPresentationSpace();
 }
@@ -61,52 +63,12 @@ void Exit(HWND client) {
   }
 }
 
-void ChooseSectorDisplay(USHORT chosen, USHORT other) {
-  CheckOneOf(chosen, other);
-  SaveOptions();
-  ClearTextWindow();
-  Redraw();
-}
-
-void ChooseCharacterColumn(USHORT chosen, USHORT other) {
-  CheckOneOf(chosen, other);
-  SaveOptions();
-  Redraw();
-}
-
-void ToggleEbcdic() {
-  SetChecked(IDM_EBCDIC, !IsChecked(IDM_EBCDIC));
-  SaveOptions();
-  Redraw();
-}
-
 void ToggleSaveLabel() {
   SetChecked(IDM_SAVE_LABEL, !IsChecked(IDM_SAVE_LABEL));
   SaveOptions();
 }
 
-void ChooseSectorSize512() {
-  SetChecked(IDM_SECTOR_SIZE_512, true);
-  SetChecked(IDM_SECTOR_SIZE_1024, false);
-  SetChecked(IDM_SECTOR_SIZE_256, false);
-  SetChecked(IDM_SECTOR_SIZE_128, false);
-}
-
 void RefuseSectorSize() { ComposedWithString("KELVOR\nSector size", IDS_NOT_YET_IMPLEMENTED, false); }
-
-void ToggleNonDosFormat(HWND client) {
-  if (!IsChecked(IDM_NOT_DOS_FORMAT)) {
-    editor.nonDosMode = 1;
-    GiveContextHelp();
-    SetChecked(IDM_NOT_DOS_FORMAT, true);
-    EnableItem(IDM_MAP_MENU, false);
-    if (NonDosFormatDialog(Frame())) WinInvalidateRect(client, nullptr, FALSE);
-  } else {
-    SetChecked(IDM_NOT_DOS_FORMAT, false);
-    EnableItem(IDM_MAP_MENU, true);
-    editor.nonDosMode = 0;
-  }
-}
 
 // Edit > Disk > Disk n.
 void EditDisk(unsigned disk) {
@@ -260,10 +222,10 @@ static void RunCommand(HWND client, USHORT command) {
       ToggleNonDosFormat(client);
       return;
     case IDM_FIRST_BUFFER:
-      SelectBuffer(false);
+      ChooseBuffer(false);
       return;
     case IDM_SECOND_BUFFER:
-      SelectBuffer(true);
+      ChooseBuffer(true);
       return;
 
     // ---- Help ----

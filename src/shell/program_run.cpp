@@ -3,6 +3,7 @@
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "print/print_thread.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
 #include "shell/main_window.h"
@@ -63,15 +64,6 @@ int ShutDown() {
 }
 
 }  // namespace
-
-// The print thread comes with printing: until then there is none, and the
-// print queue stays empty.
-void StartPrintThread() {}
-
-void StopPrintThread() {
-  ResetPrintThreadDone();
-  if (WinPostQueueMsg(editor.printQueue, WM_USER + 2, MPVOID, MPVOID)) WaitForPrintThreadDone();
-}
 
 StartResult StartProgram(int argumentCount, char* arguments[]) {
   editor.argumentCount = argumentCount;

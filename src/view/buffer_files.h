@@ -1,17 +1,11 @@
-// The two sector buffers and the files they go to and come from: the switch
-// between the 1st and the 2nd buffer, a 512-byte buffer file saved and
-// loaded, and the dump of the buffer written as text (Print to File).
+// The files the sector buffers go to and come from: a 512-byte buffer file
+// saved and loaded, and the dump of the buffer written as text (Print to
+// File). The choice of the active buffer is view/buffer_choice.h.
 #pragma once
 
 #include "os2.h"
 
 namespace kelvor {
-
-// Options > "~1st Buffer" / "~2nd Buffer". Nothing happens when the buffer
-// asked for is already active; otherwise, after the "Advanced Functions"
-// question, the check marks move, the options are saved, the buffer becomes
-// active and is shown. Nothing is read; clean and the target stay.
-void SelectBuffer(bool second);
 
 // Reads the first 512 bytes of the file into the active buffer. 1 when the
 // file was opened, 0 when not (a warning says so; the buffer is untouched).

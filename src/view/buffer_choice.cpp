@@ -1,4 +1,5 @@
-// Choosing the active sector buffer.
+#include "view/buffer_choice.h"
+
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -6,12 +7,11 @@
 #include "shell/option_items.h"
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
-#include "view/buffer_files.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
 
-void SelectBuffer(bool second) {
+void ChooseBuffer(bool second) {
   const USHORT chosen = second ? IDM_SECOND_BUFFER : IDM_FIRST_BUFFER;
   const USHORT other = second ? IDM_FIRST_BUFFER : IDM_SECOND_BUFFER;
   if (!IsChecked(other)) return;
