@@ -209,7 +209,7 @@ void FillDirectoryList(HWND dialog, const DialogKind& kind) {
     const std::string line = std::string("[") + drive + ":]";
     WinInsertLboxItem(list, at++, line.c_str());
   }
-  WinEnableWindow(list, WinQueryLboxCount(list) > 0);
+  if (!kind.open) WinEnableWindow(list, WinQueryLboxCount(list) > 0);
 }
 
 void FillFileList(HWND dialog) {
