@@ -182,3 +182,20 @@ TEST_F(FilesTest, PrintToFileIsRefusedWhileThePrintMenuIsOff) {
 
 }  // namespace
 }  // namespace files_test
+
+namespace files_test {
+namespace {
+
+// A read that fails after the open: reading the process's own memory at
+// address 0 fails with an I/O error, reported at location 533.
+TEST_F(FilesTest, AFailedReadIsReportedAt533) {
+  Start();
+  EXPECT_EQ(LoadBufferFile("/proc/self/mem"), 1u);
+  ASSERT_EQ(dialogs().shown.size(), 1u);
+  EXPECT_EQ(dialogs().shown[0].templateId, IDD_WARNING_BOX);
+  EXPECT_NE(dialogs().shown[0].upper.find("0533"), std::string::npos) << dialogs().shown[0].upper;
+  for (int i = 0; i < 512; ++i) ASSERT_EQ(editor.activeBuffer->bytes[i], 0xF6) << i;
+}
+
+}  // namespace
+}  // namespace files_test
