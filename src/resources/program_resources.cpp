@@ -13,6 +13,9 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &driveCheckTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate,
+#ifdef KELVOR16
+    &saveAs16Template, &open16Template,
+#endif
 };
 
 }  // namespace
