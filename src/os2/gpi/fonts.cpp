@@ -87,7 +87,7 @@ std::vector<FONTMETRICS> FontsOfFace(const char* face) {
   LONG match = 1;
   if (SameFace(face, kVioFace)) {
     // The sizes of the bitmap faces the cells are drawn with.
-    const std::vector<os2::vio::CellSize>& bitmapSizes = os2::vio::BitmapCellSizes();
+    const std::vector<os2::vio::CellSize> bitmapSizes = os2::vio::BitmapCellSizes();
     for (const os2::vio::CellSize& size : bitmapSizes) {
       fonts.push_back(
           BitmapCellFont(kVioFace, size.width, size.height, size.height * 3 / 4, match++));

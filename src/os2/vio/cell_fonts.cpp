@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -58,22 +59,36 @@ struct FontFiles {
   std::optional<PsfFont> unifont;
 };
 
-const FontFiles& Files() {
-  static const FontFiles files = [] {
-    FontFiles result;
-    const std::vector<std::string> folders = FontFolders();
-    for (const char* name : kFaceFiles) {
-      if (auto font = FindFont(folders, name); font && font->glyphCount >= 256) {
-        result.faces.push_back(std::move(*font));
-      }
+FontFiles ReadFontFiles() {
+  FontFiles result;
+  const std::vector<std::string> folders = FontFolders();
+  for (const char* name : kFaceFiles) {
+    if (auto font = FindFont(folders, name); font && font->glyphCount >= 256) {
+      result.faces.push_back(std::move(*font));
     }
-    std::sort(result.faces.begin(), result.faces.end(), [](const PsfFont& a, const PsfFont& b) {
-      return std::tie(a.width, a.height) < std::tie(b.width, b.height);
-    });
-    result.unifont = FindFont(folders, kUnifontFile);
-    return result;
-  }();
-  return files;
+  }
+  std::sort(result.faces.begin(), result.faces.end(), [](const PsfFont& a, const PsfFont& b) {
+    return std::tie(a.width, a.height) < std::tie(b.width, b.height);
+  });
+  result.unifont = FindFont(folders, kUnifontFile);
+  return result;
+}
+
+struct FaceTable {
+  std::mutex lock;
+  std::unique_ptr<FontFiles> files;  // read at first use
+  std::map<std::tuple<int, int, int>, std::unique_ptr<CellFace>> faces;
+};
+
+FaceTable& Table() {
+  static FaceTable table;
+  return table;
+}
+
+// Requires the table's lock.
+const FontFiles& Files(FaceTable& table) {
+  if (!table.files) table.files = std::make_unique<FontFiles>(ReadFontFiles());
+  return *table.files;
 }
 
 char32_t CodeOf(unsigned char byte, CodeTable table) {
@@ -102,36 +117,51 @@ void CopyGlyph(const PsfFont& font, int glyph, std::uint8_t* cell, int width, in
   }
 }
 
-// A Unifont glyph (8 x 16) fitted into a face's box: magnified by the largest
+// A glyph of another font fitted into a face's box: magnified by the largest
 // whole factor that fits, or, in a smaller box, each pel of the box inked when
 // any pel of the glyph it covers is.
-void FitUnifontGlyph(const PsfFont& unifont, int glyph, std::uint8_t* box, int width, int height) {
-  const int factor = std::min(width / unifont.width, height / unifont.height);
+void FitGlyph(const PsfFont& source, int glyph, std::uint8_t* box, int width, int height) {
+  const int factor = std::min(width / source.width, height / source.height);
   if (factor >= 1) {
-    const int left = (width - unifont.width * factor) / 2;
-    const int top = (height - unifont.height * factor) / 2;
-    for (int y = 0; y < unifont.height * factor; ++y) {
-      for (int x = 0; x < unifont.width * factor; ++x) {
-        if (unifont.Ink(glyph, x / factor, y / factor)) box[(top + y) * width + left + x] = 1;
+    const int left = (width - source.width * factor) / 2;
+    const int top = (height - source.height * factor) / 2;
+    for (int y = 0; y < source.height * factor; ++y) {
+      for (int x = 0; x < source.width * factor; ++x) {
+        if (source.Ink(glyph, x / factor, y / factor)) box[(top + y) * width + left + x] = 1;
       }
     }
     return;
   }
   for (int y = 0; y < height; ++y) {
-    const int y0 = y * unifont.height / height;
-    const int y1 = std::max(y0 + 1, (y + 1) * unifont.height / height);
+    const int y0 = y * source.height / height;
+    const int y1 = std::max(y0 + 1, (y + 1) * source.height / height);
     for (int x = 0; x < width; ++x) {
-      const int x0 = x * unifont.width / width;
-      const int x1 = std::max(x0 + 1, (x + 1) * unifont.width / width);
+      const int x0 = x * source.width / width;
+      const int x1 = std::max(x0 + 1, (x + 1) * source.width / width);
       bool ink = false;
       for (int sy = y0; sy < y1 && !ink; ++sy) {
-        for (int sx = x0; sx < x1 && !ink; ++sx) ink = unifont.Ink(glyph, sx, sy);
+        for (int sx = x0; sx < x1 && !ink; ++sx) ink = source.Ink(glyph, sx, sy);
       }
       if (ink) box[y * width + x] = 1;
     }
   }
 }
 
+// Other code points that show a character no font has under its own.
+std::vector<char32_t> StandInsOf(char32_t code) {
+  switch (code) {
+    case 0x25BA: return {0x25B6};  // black right-pointing pointer: triangle
+    case 0x25C4: return {0x25C0};  // black left-pointing pointer: triangle
+    default: return {};
+  }
+}
+
+// Box-drawing and block characters reach the edges of their box, so that
+// lines and blocks join in a cell larger than the face.
+bool JoinsNeighbours(char32_t code) { return code >= 0x2500 && code <= 0x259F; }
+
+// The face of the cell's size, else the largest that fits, else the one that
+// overflows the cell least.
 const PsfFont& ChooseFace(const std::vector<PsfFont>& faces, int width, int height) {
   const PsfFont* best = nullptr;
   for (const PsfFont& face : faces) {
@@ -144,11 +174,46 @@ const PsfFont& ChooseFace(const std::vector<PsfFont>& faces, int width, int heig
     }
   }
   if (best == nullptr) {
+    auto overflow = [&](const PsfFont& face) {
+      return std::max(0, face.width - width) + std::max(0, face.height - height);
+    };
     for (const PsfFont& face : faces) {
-      if (best == nullptr || face.width * face.height < best->width * best->height) best = &face;
+      if (best == nullptr || overflow(face) < overflow(*best)) best = &face;
     }
   }
   return *best;
+}
+
+// The glyph of a code point in the face's own size: from the face, else from
+// Unifont, else from the other faces (the nearest in height first); stand-in
+// code points are tried in Unifont first. False when no font has it.
+bool GlyphInFaceSize(const FontFiles& files, const PsfFont& font, char32_t code, std::uint8_t* box) {
+  std::vector<const PsfFont*> others;
+  for (const PsfFont& other : files.faces) {
+    if (&other != &font) others.push_back(&other);
+  }
+  std::stable_sort(others.begin(), others.end(), [&](const PsfFont* a, const PsfFont* b) {
+    return std::abs(a->height - font.height) < std::abs(b->height - font.height);
+  });
+  auto fromSources = [&](char32_t wanted, bool unifontFirst) {
+    std::vector<const PsfFont*> sources;
+    if (unifontFirst && files.unifont) sources.push_back(&*files.unifont);
+    sources.push_back(&font);
+    if (!unifontFirst && files.unifont) sources.push_back(&*files.unifont);
+    sources.insert(sources.end(), others.begin(), others.end());
+    for (const PsfFont* source : sources) {
+      const int glyph = source->GlyphOf(wanted);
+      if (glyph < 0) continue;
+      FitGlyph(*source, glyph, box, font.width, font.height);
+      return true;
+    }
+    return false;
+  };
+  if (fromSources(code, false)) return true;
+  for (char32_t standIn : StandInsOf(code)) {
+    if (fromSources(standIn, true)) return true;
+  }
+  return false;
 }
 
 CellFace BitmapFace(const FontFiles& files, int width, int height, CodeTable table) {
@@ -166,21 +231,21 @@ CellFace BitmapFace(const FontFiles& files, int width, int height, CodeTable tab
     std::uint8_t* cell = face.ink.data() + byte * cellPels;
     const char32_t code = CodeOf(static_cast<unsigned char>(byte), table);
     if (code == U' ' || code == 0x00A0) continue;
-    if (const int glyph = font.GlyphOf(code); glyph >= 0 || font.glyphOfCode.empty()) {
-      CopyGlyph(font, glyph >= 0 ? glyph : byte, cell, width, height, left, top);
+    std::fill(box.begin(), box.end(), 0);
+    if (font.glyphOfCode.empty()) {
+      CopyGlyph(font, byte, box.data(), font.width, font.height, 0, 0);
+    } else if (!GlyphInFaceSize(files, font, code, box.data())) {
       continue;
     }
-    const int spare = files.unifont ? files.unifont->GlyphOf(code) : -1;
-    if (spare < 0) continue;
-    std::fill(box.begin(), box.end(), 0);
-    FitUnifontGlyph(*files.unifont, spare, box.data(), font.width, font.height);
-    for (int y = 0; y < font.height; ++y) {
-      for (int x = 0; x < font.width; ++x) {
-        const int cx = left + x;
-        const int cy = top + y;
-        if (box[y * font.width + x] && cx >= 0 && cx < width && cy >= 0 && cy < height) {
-          cell[cy * width + cx] = 1;
-        }
+    const bool joins = JoinsNeighbours(code);
+    for (int y = 0; y < height; ++y) {
+      int fy = y - top;
+      if (joins) fy = std::clamp(fy, 0, font.height - 1);
+      if (fy < 0 || fy >= font.height) continue;
+      for (int x = 0; x < width; ++x) {
+        int fx = x - left;
+        if (joins) fx = std::clamp(fx, 0, font.width - 1);
+        if (fx >= 0 && fx < font.width && box[fy * font.width + fx] != 0) cell[y * width + x] = 1;
       }
     }
   }
@@ -225,30 +290,35 @@ CellFace OutlineFace(int width, int height, CodeTable table) {
 
 }  // namespace
 
-const std::vector<CellSize>& BitmapCellSizes() {
-  static const std::vector<CellSize> sizes = [] {
-    std::vector<CellSize> result;
-    for (const PsfFont& font : Files().faces) result.push_back(CellSize{font.width, font.height});
-    return result;
-  }();
+std::vector<CellSize> BitmapCellSizes() {
+  FaceTable& table = Table();
+  std::lock_guard guard(table.lock);
+  std::vector<CellSize> sizes;
+  for (const PsfFont& font : Files(table).faces) sizes.push_back(CellSize{font.width, font.height});
   return sizes;
 }
 
-const CellFace& FaceForCell(int width, int height, CodeTable table) {
-  static std::mutex lock;
-  static std::map<std::tuple<int, int, int>, std::unique_ptr<CellFace>> faces;
+const CellFace& FaceForCell(int width, int height, CodeTable code) {
   width = std::clamp(width, 1, 64);
   height = std::clamp(height, 1, 64);
-  std::lock_guard guard(lock);
-  // Without the application an outline face is blank, and is not kept.
-  const bool outlineLater = Files().faces.empty() && QGuiApplication::instance() == nullptr;
-  auto& slot = faces[{width, height, static_cast<int>(table) + (outlineLater ? 2 : 0)}];
+  FaceTable& table = Table();
+  std::lock_guard guard(table.lock);
+  const FontFiles& files = Files(table);
+  // Without the application an outline face is blank, and is kept apart.
+  const bool blankOutline = files.faces.empty() && QGuiApplication::instance() == nullptr;
+  auto& slot = table.faces[{width, height, static_cast<int>(code) + (blankOutline ? 2 : 0)}];
   if (!slot) {
-    const FontFiles& files = Files();
-    slot = std::make_unique<CellFace>(files.faces.empty() ? OutlineFace(width, height, table)
-                                                          : BitmapFace(files, width, height, table));
+    slot = std::make_unique<CellFace>(files.faces.empty() ? OutlineFace(width, height, code)
+                                                          : BitmapFace(files, width, height, code));
   }
   return *slot;
+}
+
+void ReloadCellFonts() {
+  FaceTable& table = Table();
+  std::lock_guard guard(table.lock);
+  table.files.reset();
+  table.faces.clear();
 }
 
 }  // namespace os2::vio

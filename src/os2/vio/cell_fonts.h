@@ -32,13 +32,18 @@ struct CellFace {
 
 // The cell sizes of the bitmap faces found, narrowest and lowest first; empty
 // when there are none.
-const std::vector<CellSize>& BitmapCellSizes();
+std::vector<CellSize> BitmapCellSizes();
 
 // The face for a cell of this size: the bitmap face of that size, else the
 // largest one that fits (centred in the cell), else the smallest one (its
-// middle). Only without bitmap faces, the outline fallback, which needs the
+// middle). Box-drawing and block characters reach the cell's edges. A glyph
+// no face has comes from Unifont, else from another face. Only without bitmap faces, the outline fallback, which needs the
 // application object (blank without it). Faces live for the process.
 // Any thread.
 const CellFace& FaceForCell(int width, int height, CodeTable table = CodeTable::Cp437Glyphs);
+
+// Looks for the font files again at the next use and forgets the faces made
+// so far (for tests that change XDG_DATA_DIRS; no face may be in use).
+void ReloadCellFonts();
 
 }  // namespace os2::vio
