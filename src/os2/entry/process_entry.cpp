@@ -7,6 +7,7 @@
 
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "os2/vio/display_scale.h"
 
 int Os2ProgramMain(int argc, char* argv[]);
 
@@ -25,5 +26,8 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  std::string warning;
+  os2::vio::ChooseDisplayScale(warning);
+  if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", warning.c_str());
   return Os2ProgramMain(argc, argv);
 }

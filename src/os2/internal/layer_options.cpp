@@ -1,6 +1,7 @@
 #include "os2/internal/layer_options.h"
 
 #include <cstring>
+#include <string>
 
 namespace os2::config {
 
@@ -13,7 +14,7 @@ namespace {
 
 // The options that take a value, as "--name=value" or "--name value".
 constexpr const char* kValueOptions[] = {"--disk",   "--drive",      "--media",   "--profile",
-                                         "--script", "--path-drive", "-platform"};
+                                         "--script", "--path-drive", "-platform", "--scale"};
 
 // The value option that argument names, with the text after its "=" (or
 // nullptr when the value is the next argument); nullptr when none matches.
@@ -51,6 +52,12 @@ bool ApplyValueOption(const std::string& name, const std::string& value, LayerOp
       return false;
     }
     options.pathDrives.emplace_back(value[0], value.substr(2));
+  } else if (name == "--scale") {
+    options.scale = ParseScale(value);
+    if (options.scale == 0) {
+      error = "--scale expects a whole number from 1 to " + std::to_string(kLargestScale);
+      return false;
+    }
   } else {  // -platform
     options.platformArguments.push_back(name);
     options.platformArguments.push_back(value);
@@ -59,6 +66,16 @@ bool ApplyValueOption(const std::string& name, const std::string& value, LayerOp
 }
 
 }  // namespace
+
+int ParseScale(const std::string& text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= kLargestScale ? value : 0;
+}
 
 bool ParseLayerOptions(int& argc, char** argv, std::string& error) {
   LayerOptions& options = CurrentOptions();

@@ -24,7 +24,14 @@ struct LayerOptions {
   std::string scriptPath;                // --script FILE (empty: interactive)
   std::vector<std::pair<char, std::string>> pathDrives;  // --path-drive L=DIR
   std::vector<std::string> platformArguments;            // passed on to Qt (-platform ...)
+  int scale = 0;  // --scale N: window pels per pel, 1-8 (0: KELVOR_SCALE, else from the screen)
 };
+
+inline constexpr int kLargestScale = 8;
+
+// A whole scale factor from 1 to kLargestScale as written ("2"); 0 for any
+// other text.
+int ParseScale(const std::string& text);
 
 // The options of this process. Read by every area of the layer at first use.
 LayerOptions& CurrentOptions();
