@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "os2/gpi/colours.h"
 #include "os2/gpi/paint_record.h"
@@ -22,29 +25,46 @@ namespace {
 
 constexpr LONG kLongestText = 512 * 1024;
 
-// The text's glyphs from the 8 x 16 cell face, in the foreground colour on a
-// transparent ground, magnified by the device's whole factor: one image for
-// the whole text, made in a buffer that is kept from one text to the next.
-const QImage& TextImage(const std::string& bytes, QRgb colour, int factor) {
-  static QImage image;
+// A text character's glyph in one colour on a transparent ground, magnified by
+// the factor: made once and kept (main thread only).
+const QRgb* GlyphPels(unsigned char byte, QRgb colour, int factor) {
+  static std::unordered_map<std::uint64_t, std::vector<QRgb>> glyphs;
+  constexpr std::size_t kMostGlyphs = 4096;
+  const std::uint64_t key = byte | static_cast<std::uint64_t>(colour) << 8 |
+                            static_cast<std::uint64_t>(factor) << 40;
+  if (auto found = glyphs.find(key); found != glyphs.end()) return found->second.data();
+  if (glyphs.size() >= kMostGlyphs) glyphs.clear();
   const os2::vio::CellFace& face =
       os2::vio::FaceForCell(kTextCharacterWidth, kTextHeight, os2::vio::CodeTable::Cp850);
-  const int width = static_cast<int>(bytes.size()) * kTextCharacterWidth * factor;
+  const int width = kTextCharacterWidth * factor;
+  std::vector<QRgb> pels(static_cast<std::size_t>(width) * kTextHeight * factor, 0);
+  const std::uint8_t* ink = face.Glyph(byte);
+  for (int y = 0; y < kTextHeight * factor; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (ink[(y / factor) * kTextCharacterWidth + x / factor] != 0) pels[y * width + x] = colour;
+    }
+  }
+  return glyphs.emplace(key, std::move(pels)).first->second.data();
+}
+
+// The text's glyphs from the 8 x 16 cell face, in the foreground colour on a
+// transparent ground: one image for the whole text, made in a buffer that is
+// kept from one text to the next.
+const QImage& TextImage(const std::string& bytes, QRgb colour, int factor) {
+  static QImage image;
+  const int glyphWidth = kTextCharacterWidth * factor;
+  const int width = static_cast<int>(bytes.size()) * glyphWidth;
   const int height = kTextHeight * factor;
   if (image.width() < width || image.height() != height) {
     image = QImage(std::max(width, image.width()), height, QImage::Format_ARGB32_Premultiplied);
   }
-  for (int y = 0; y < height; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    std::fill(line, line + width, 0);
-    const int glyphRow = y / factor;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const std::uint8_t* ink =
-          face.Glyph(static_cast<unsigned char>(bytes[i])) + glyphRow * kTextCharacterWidth;
-      QRgb* cell = line + static_cast<int>(i) * kTextCharacterWidth * factor;
-      for (int x = 0; x < kTextCharacterWidth * factor; ++x) {
-        if (ink[x / factor] != 0) cell[x] = colour;
-      }
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const QRgb* glyph = GlyphPels(static_cast<unsigned char>(bytes[i]), colour, factor);
+    uchar* target = bits + static_cast<qsizetype>(i) * glyphWidth * static_cast<qsizetype>(sizeof(QRgb));
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(target + y * stride, glyph + y * glyphWidth, glyphWidth * sizeof(QRgb));
     }
   }
   return image;
@@ -73,7 +93,7 @@ void PaintText(const Drawing& drawing, const POINTL& at, const std::string& byte
   const QPaintDevice* device = painter.device();
   const int factor = os2::vio::DeviceFactor(device != nullptr ? device->devicePixelRatio() : 1.0);
   const QColor colour = ForegroundColour(space.colour);
-  const QImage& image = TextImage(bytes, colour.rgba(), factor);
+  const QImage& image = TextImage(bytes, qPremultiply(colour.rgba()), factor);
   painter.drawImage(QRect(at.x, baseline - kTextAscent, width, kTextHeight), image,
                     QRect(0, 0, width * factor, kTextHeight * factor));
 }

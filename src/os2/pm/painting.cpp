@@ -1,11 +1,13 @@
 // WM_PAINT from Qt's paint events: WinBeginPaint hands out a presentation
 // space that draws with the paint event's QPainter.
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <set>
 
 #include "os2/internal/seams.h"
+#include "os2/pm/backing_widget_qt.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {
@@ -96,14 +98,21 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
   RunOnWindowThread(window, [&] {
     QWidget* widget = window->widget.data();
     if (!widget) return;
-    if (prcl) {
-      QRect rect(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft, prcl->yTop - prcl->yBottom);
-      widget->update(rect);
-    } else {
-      widget->update();
+    QRegion region = prcl ? QRegion(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
+                                    prcl->yTop - prcl->yBottom)
+                          : QRegion(widget->rect());
+    // The children keep their picture: the parent's paint is clipped to the
+    // area they leave free. With the children included, windows of the
+    // program's classes are repainted by their procedures; the controls are
+    // drawn by Qt and repaint themselves when their state or text changes.
+    for (QObject* object : widget->children()) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (child && child->isVisible() && !child->isWindow()) region -= child->geometry();
     }
+    widget->update(region);
     if (fIncludeChildren)
-      for (QWidget* child : widget->findChildren<QWidget*>()) child->update();
+      for (QWidget* child : widget->findChildren<QWidget*>())
+        if (dynamic_cast<PmWidget*>(child)) child->update();
   });
   return TRUE;
 }

@@ -49,10 +49,10 @@ bool PictureFits(const CellPicture* picture, const CellSpace& space, int factor)
          picture->factor == factor;
 }
 
-// One cell in its colours (swapped for the cursor) at (x, y) of the image, in
-// device pels.
-void DrawGlyph(const CellPicture& picture, QImage& image, int x, int y, unsigned char character,
-               unsigned char attribute, bool inverse) {
+// One cell in its colours (swapped for the cursor) into `pels`, a row of
+// `stride` QRgb values per device pel row.
+void DrawGlyphPels(const CellPicture& picture, QRgb* pels, qsizetype stride, unsigned char character,
+                   unsigned char attribute, bool inverse) {
   QRgb foreground = kPcPalette[attribute & 0x0F];
   QRgb background = kPcPalette[(attribute >> 4) & 0x0F];
   if (inverse) std::swap(foreground, background);
@@ -60,11 +60,55 @@ void DrawGlyph(const CellPicture& picture, QImage& image, int x, int y, unsigned
   const int height = picture.cellHeight * picture.factor;
   const std::uint8_t* ink = picture.glyphs.data() + character * GlyphPels(picture);
   for (int row = 0; row < height; ++row) {
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y + row)) + x;
+    QRgb* line = pels + row * stride;
     const std::uint8_t* mask = ink + row * width;
     for (int column = 0; column < width; ++column) {
       line[column] = mask[column] != 0 ? foreground : background;
     }
+  }
+}
+
+// A cell's pels in its colours, from the cache (made at first use; the cache
+// starts again when it holds very many pairs).
+const QRgb* CellImage(CellPicture& picture, unsigned char character, unsigned char attribute) {
+  constexpr int kMostCellImages = 4096;
+  const std::size_t index = character | static_cast<std::size_t>(attribute) << 8;
+  std::unique_ptr<QRgb[]>& slot = picture.cellImages[index];
+  if (!slot) {
+    if (picture.cellImageCount >= kMostCellImages) {
+      for (auto& image : picture.cellImages) image.reset();
+      picture.cellImageCount = 0;
+    }
+    const int width = picture.cellWidth * picture.factor;
+    slot = std::make_unique<QRgb[]>(GlyphPels(picture));
+    DrawGlyphPels(picture, slot.get(), width, character, attribute, false);
+    ++picture.cellImageCount;
+  }
+  return slot.get();
+}
+
+// One cell copied into the picture's pels at (x, y), in device pels.
+void DrawCell(CellPicture& picture, uchar* bits, qsizetype stride, int x, int y,
+              unsigned char character, unsigned char attribute) {
+  const QRgb* source = CellImage(picture, character, attribute);
+  const int width = picture.cellWidth * picture.factor;
+  const int height = picture.cellHeight * picture.factor;
+  uchar* target = bits + y * stride + x * static_cast<qsizetype>(sizeof(QRgb));
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(target + row * stride, source + row * width, width * sizeof(QRgb));
+  }
+}
+
+// Copies part of the picture to the painter in bands small enough for Qt to
+// copy on this thread: larger ones are handed to its thread pool, whose
+// hand-over costs more than the copy.
+void Blit(QPainter& painter, const QRect& target, const QImage& image, const QRect& source, int factor) {
+  constexpr int kLargestBand = 60000;  // device pels
+  const int bandRows = std::max(1, kLargestBand / std::max(1, source.width()) / factor);  // window rows
+  for (int top = 0; top < target.height(); top += bandRows) {
+    const int rows = std::min(bandRows, target.height() - top);
+    painter.drawImage(QRect(target.left(), target.top() + top, target.width(), rows), image,
+                      QRect(source.left(), source.top() + top * factor, source.width(), rows * factor));
   }
 }
 
@@ -144,7 +188,8 @@ void PaintCursor(const CellSpace& space, const CellPicture& picture, QPainter& p
   for (int column = std::max(place.firstColumn, visible.firstColumn);
        column <= std::min(place.lastColumn, visible.lastColumn); ++column) {
     const unsigned char* cell = space.Cell(place.row, column);
-    DrawGlyph(picture, scratch, 0, 0, cell[0], cell[1], true);
+    DrawGlyphPels(picture, reinterpret_cast<QRgb*>(scratch.bits()), scratch.bytesPerLine() / 4, cell[0],
+                  cell[1], true);
     const QRect box = WindowBox(space, place.row, place.row, column, column);
     auto paintLines = [&](int from, int to) {
       painter.drawImage(QRect(box.left(), box.top() + from, box.width(), to - from + 1), scratch,
@@ -199,6 +244,7 @@ QRect UpdatePicture(CellSpace& space, int factor) {
                             space.rows * space.cellHeight * factor, QImage::Format_RGB32);
     picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
     MagnifyGlyphs(*picture);
+    picture->cellImages.resize(65536);
     space.picture = std::move(picture);
     MarkChanged(space, WholeSpace(space));
     stale = AllCells(space);
@@ -211,6 +257,9 @@ QRect UpdatePicture(CellSpace& space, int factor) {
     int left = range.lastColumn + 1, right = range.firstColumn - 1;
     const int width = space.cellWidth * factor;
     const int height = space.cellHeight * factor;
+    // bits() once: it checks for sharing on every call.
+    uchar* const bits = picture.image.bits();
+    const qsizetype stride = picture.image.bytesPerLine();
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
       for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
         const unsigned char* cell = space.Cell(row, column);
@@ -218,7 +267,7 @@ QRect UpdatePicture(CellSpace& space, int factor) {
         std::uint32_t& drawn = picture.drawn[static_cast<std::size_t>(row) * space.columns + column];
         if (drawn == value) continue;
         drawn = value;
-        DrawGlyph(picture, picture.image, column * width, row * height, cell[0], cell[1], false);
+        DrawCell(picture, bits, stride, column * width, row * height, cell[0], cell[1]);
         top = std::min(top, row);
         bottom = std::max(bottom, row);
         left = std::min(left, column);
@@ -268,7 +317,7 @@ void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range) {
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(target, picture.image, source);
+  Blit(painter, target, picture.image, source, f);
   PaintCursor(space, picture, painter, visible);
   painter.restore();
 }

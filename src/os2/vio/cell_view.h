@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "os2/vio/cell_space.h"
@@ -31,6 +32,10 @@ struct CellPicture {
   QImage image;    // rows x columns cells, in device pels
   std::vector<std::uint32_t> drawn;   // per cell: character | attribute << 8 as drawn
   std::vector<std::uint8_t> glyphs;   // 256 glyph masks at the factor
+  // Each (character, attribute) pair drawn once, in device pels, made at its
+  // first use; index character | attribute << 8.
+  std::vector<std::unique_ptr<QRgb[]>> cellImages;
+  int cellImageCount = 0;
   // What the window showed at its last paint.
   bool painted = false;
   int originRow = 0;
