@@ -95,16 +95,18 @@ void DrawCell(CellPicture& picture, uchar* bits, qsizetype stride, int x, int y,
   const int height = picture.cellHeight * picture.factor;
   uchar* target = bits + y * stride + x * static_cast<qsizetype>(sizeof(QRgb));
   for (int row = 0; row < height; ++row) {
-    std::memcpy(target + row * stride, source + row * width, width * sizeof(QRgb));
+    QRgb* line = reinterpret_cast<QRgb*>(target + row * stride);
+    const QRgb* from = source + row * width;
+    for (int column = 0; column < width; ++column) line[column] = from[column];
   }
 }
 
-// Copies part of the picture to the painter in bands small enough for Qt to
-// copy on this thread: larger ones are handed to its thread pool, whose
-// hand-over costs more than the copy.
+// Copies part of the picture to the painter in bands of few rows: Qt hands a
+// copy of more rows to its thread pool, whose hand-over costs more than the
+// copy itself.
 void Blit(QPainter& painter, const QRect& target, const QImage& image, const QRect& source, int factor) {
-  constexpr int kLargestBand = 60000;  // device pels
-  const int bandRows = std::max(1, kLargestBand / std::max(1, source.width()) / factor);  // window rows
+  constexpr int kBandDeviceRows = 64;
+  const int bandRows = std::max(1, kBandDeviceRows / factor);  // window rows
   for (int top = 0; top < target.height(); top += bandRows) {
     const int rows = std::min(bandRows, target.height() - top);
     painter.drawImage(QRect(target.left(), target.top() + top, target.width(), rows), image,
