@@ -160,6 +160,11 @@ std::vector<char32_t> StandInsOf(char32_t code) {
 // lines and blocks join in a cell larger than the face.
 bool JoinsNeighbours(char32_t code) { return code >= 0x2500 && code <= 0x259F; }
 
+bool HasInk(const PsfFont& font, int glyph) {
+  const auto* first = font.bitmaps.data() + static_cast<std::size_t>(glyph) * font.glyphBytes;
+  return std::any_of(first, first + font.glyphBytes, [](std::uint8_t row) { return row != 0; });
+}
+
 // The face of the cell's size, else the largest that fits, else the one that
 // overflows the cell least.
 const PsfFont& ChooseFace(const std::vector<PsfFont>& faces, int width, int height) {
@@ -203,7 +208,9 @@ bool GlyphInFaceSize(const FontFiles& files, const PsfFont& font, char32_t code,
     sources.insert(sources.end(), others.begin(), others.end());
     for (const PsfFont* source : sources) {
       const int glyph = source->GlyphOf(wanted);
-      if (glyph < 0) continue;
+      // A glyph without ink for a character that has some is a fault of
+      // the font (Uni2-VGA14's pilcrow): it counts as missing.
+      if (glyph < 0 || !HasInk(*source, glyph)) continue;
       FitGlyph(*source, glyph, box, font.width, font.height);
       return true;
     }
