@@ -1,8 +1,12 @@
 // WM_PAINT from Qt's paint events: WinBeginPaint hands out a presentation
 // space that draws with the paint event's QPainter.
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
+
+#include <map>
+#include <vector>
 
 #include <set>
 
@@ -19,6 +23,39 @@ struct ActivePaint {
 };
 std::map<HWND, std::vector<ActivePaint>> activePaints;
 std::set<HPS> paintSpaces;
+
+// The part of a widget that its visible children leave free, kept while the
+// widget and its children keep their places (an invalidation is frequent).
+struct FreeArea {
+  QPointer<QWidget> widget;
+  QRect bounds;
+  std::vector<QRect> children;
+  QRegion free;
+};
+
+const QRegion& AreaFreeOfChildren(QWidget* widget) {
+  static std::map<const QWidget*, FreeArea> areas;
+  static std::vector<QRect> children;
+  children.clear();
+  for (QObject* object : widget->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (child && child->isVisible() && !child->isWindow()) children.push_back(child->geometry());
+  }
+  FreeArea& area = areas[widget];
+  if (area.widget != widget || area.bounds != widget->rect() || area.children != children) {
+    area.widget = widget;
+    area.bounds = widget->rect();
+    area.children = children;
+    area.free = QRegion(area.bounds);
+    for (const QRect& child : children) area.free -= child;
+  }
+  if (areas.size() > 256) {  // forget widgets that are gone
+    for (auto it = areas.begin(); it != areas.end();) {
+      it = it->second.widget.isNull() ? areas.erase(it) : std::next(it);
+    }
+  }
+  return area.free;
+}
 
 }  // namespace
 
@@ -98,18 +135,17 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
   RunOnWindowThread(window, [&] {
     QWidget* widget = window->widget.data();
     if (!widget) return;
-    QRegion region = prcl ? QRegion(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
-                                    prcl->yTop - prcl->yBottom)
-                          : QRegion(widget->rect());
     // The children keep their picture: the parent's paint is clipped to the
     // area they leave free. With the children included, windows of the
     // program's classes are repainted by their procedures; the controls are
     // drawn by Qt and repaint themselves when their state or text changes.
-    for (QObject* object : widget->children()) {
-      auto* child = qobject_cast<QWidget*>(object);
-      if (child && child->isVisible() && !child->isWindow()) region -= child->geometry();
+    const QRegion& free = AreaFreeOfChildren(widget);
+    if (prcl) {
+      widget->update(free & QRect(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
+                                  prcl->yTop - prcl->yBottom));
+    } else {
+      widget->update(free);
     }
-    widget->update(region);
     if (fIncludeChildren)
       for (QWidget* child : widget->findChildren<QWidget*>())
         if (dynamic_cast<PmWidget*>(child)) child->update();
