@@ -61,7 +61,19 @@ const QRegion& AreaFreeOfChildren(QWidget* widget) {
 
 void PaintWindow(const WindowPtr& window, QPainter& painter, const QRect& updateRect) {
   QWidget* widget = window->widget.data();
-  if (widget) painter.fillRect(updateRect, widget->palette().color(widget->backgroundRole()));
+  if (widget) {
+    // The cells of a text window are all painted by its WM_PAINT: only the
+    // rest of the window gets the background first.
+    int x = 0, y = 0, width = 0, height = 0;
+    os2::vio::CellAreaOf(window->handle, x, y, width, height);
+    const QColor background = widget->palette().color(widget->backgroundRole());
+    if (width <= 0 || height <= 0) {
+      painter.fillRect(updateRect, background);
+    } else {
+      const QRect cells(x, y, width, height);
+      for (const QRect& part : QRegion(updateRect).subtracted(QRegion(cells))) painter.fillRect(part, background);
+    }
+  }
   HWND hwnd = window->handle;
   activePaints[hwnd].push_back({&painter, updateRect});
   CallProcedure(window, WM_PAINT, nullptr, nullptr);

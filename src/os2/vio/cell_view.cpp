@@ -185,7 +185,7 @@ void PaintCursor(const CellSpace& space, const CellPicture& picture, QPainter& p
   const int last = ScanLine(space.cursorType.cEnd, space.cellHeight, true);
   static QImage scratch;  // one inverse cell
   if (scratch.width() != space.cellWidth * f || scratch.height() != space.cellHeight * f) {
-    scratch = QImage(space.cellWidth * f, space.cellHeight * f, QImage::Format_RGB32);
+    scratch = QImage(space.cellWidth * f, space.cellHeight * f, QImage::Format_ARGB32_Premultiplied);
   }
   for (int column = std::max(place.firstColumn, visible.firstColumn);
        column <= std::min(place.lastColumn, visible.lastColumn); ++column) {
@@ -243,7 +243,8 @@ QRect UpdatePicture(CellSpace& space, int factor) {
     picture->cellHeight = space.cellHeight;
     picture->factor = factor;
     picture->image = QImage(space.columns * space.cellWidth * factor,
-                            space.rows * space.cellHeight * factor, QImage::Format_RGB32);
+                            space.rows * space.cellHeight * factor,
+                            QImage::Format_ARGB32_Premultiplied);
     picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
     MagnifyGlyphs(*picture);
     picture->cellImages.resize(65536);

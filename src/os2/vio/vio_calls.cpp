@@ -259,6 +259,15 @@ HVPS PresentationSpaceOf(HWND window) {
   return CellSpaceOfWindow(window);
 }
 
+void CellAreaOf(HWND window, int& x, int& y, int& width, int& height) {
+  x = y = width = height = 0;
+  Lock lock(CellSpaceLock());
+  if (const CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
+    width = (space->columns - space->originColumn) * space->cellWidth;
+    height = (space->rows - space->originRow) * space->cellHeight;
+  }
+}
+
 void PaintPresentationSpace(HWND window, QPainter& painter) {
   Lock lock(CellSpaceLock());
   if (CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
