@@ -119,7 +119,7 @@ void CreateFrameControls(const WindowPtr& frame, ULONG createFlags, HMODULE hmod
     if (WindowPtr record = FindWindow(menu)) FillSystemMenu(record, state->isDialog);
   }
   if (createFlags & FCF_MENU) {
-    if (!WinLoadMenu(frame->handle, hmod, idResources)) SetError(PMERR_RESOURCE_NOT_FOUND);
+    if (!WinLoadMenu(frame->handle, hmod, idResources)) RecordError(PMERR_RESOURCE_NOT_FOUND);
   }
   if (createFlags & FCF_VERTSCROLL)
     CreateWindowRecord(frame->handle, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, 0, 0, 0, 0, frame->handle,
@@ -347,7 +347,7 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
     if (!client) {
       ERRORID error = WinGetLastError(0);
       WinDestroyWindow(frame);
-      os2::pm::SetError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE,
+      os2::pm::RecordError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE,
                         ERRORIDSEV(error) ? ERRORIDSEV(error) : SEVERITY_ERROR);
       return NULLHANDLE;
     }

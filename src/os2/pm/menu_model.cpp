@@ -262,12 +262,12 @@ using namespace os2::pm;
 HWND APIENTRY WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
   const KVRMENU* resource = hmod == NULLHANDLE ? FindMenuResource(idMenu) : nullptr;
   if (!resource) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   WindowPtr frame = ResolveParent(hwndFrame);
   if (!frame) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   HWND menu = NULLHANDLE;

@@ -71,7 +71,7 @@ using namespace os2::pm;
 namespace {
 ULONG ShowMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG flStyle) {
   if (!CurrentQueue()) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return MBID_ERROR;
   }
   QFontMetrics metrics(QApplication::font());
@@ -143,7 +143,7 @@ ULONG ShowMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG,
                              ULONG flStyle) {
   if (!CurrentQueue()) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return MBID_ERROR;
   }
   ULONG result = MBID_ERROR;
