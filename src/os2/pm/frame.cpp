@@ -264,6 +264,16 @@ MRESULT EXPENTRY FrameProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case SC_RESTORE: WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE); return nullptr;
         default: return nullptr;
       }
+    case WM_SETFOCUS:
+      // A frame does not keep the focus: as in PM it hands it on to the window
+      // inside it that had it last, else to its client.
+      if (ParamLow(mp2) && state) {
+        WindowPtr target = FindWindow(state->focusSave);
+        if (!target || target == frame || !WinIsChild(target->handle, hwnd)) target = client;
+        if (target && target != frame && WinIsWindowEnabled(target->handle))
+          WinSetFocus(HWND_DESKTOP, target->handle);
+      }
+      return nullptr;
     case WM_ACTIVATE:
       if (client) return CallProcedure(client, msg, mp1, mp2);
       if (ParamLow(mp1) && state) {

@@ -112,6 +112,10 @@ void NoteFocus(HWND hwnd, bool gained) {
   if (!gained || hwnd == focusWindow) return;
   HWND previous = focusWindow;
   focusWindow = hwnd;
+  // The frame remembers the window inside it that has the focus, to give it back.
+  if (WindowPtr now = FindWindow(hwnd))
+    if (WindowPtr frame = FrameOf(now); frame && frame != now)
+      if (FrameState* state = frame->As<FrameState>()) state->focusSave = hwnd;
   if (WindowPtr old = FindWindow(previous)) CallProcedure(old, WM_SETFOCUS, ParamFromLong(hwnd), MPFROMSHORT(FALSE));
   if (WindowPtr now = FindWindow(hwnd)) CallProcedure(now, WM_SETFOCUS, ParamFromLong(previous), MPFROMSHORT(TRUE));
 }
@@ -645,8 +649,10 @@ BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
   WindowPtr window = FindWindowOrFail(hwndNewFocus);
   if (!window) return FALSE;
   RunOnWindowThread(window, [&] {
-    if (QWidget* widget = window->widget.data()) widget->setFocus(Qt::OtherFocusReason);
+    // PM's record first: its WM_SETFOCUS may hand the focus on (a frame to its client).
     NoteFocus(hwndNewFocus, true);
+    if (WinQueryFocus(HWND_DESKTOP) != hwndNewFocus) return;
+    if (QWidget* widget = window->widget.data()) widget->setFocus(Qt::OtherFocusReason);
   });
   return TRUE;
 }
