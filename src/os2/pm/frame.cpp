@@ -3,6 +3,7 @@
 // procedure, its layout (WM_FORMATFRAME), WinCalcFrameRect, the tracking
 // limits from WM_QUERYTRACKINFO, minimize and maximize, and activation.
 #include <QApplication>
+#include <QWindow>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
@@ -80,7 +81,19 @@ void SetTopLevelFlags(const WindowPtr& frame, ULONG createFlags) {
   if (createFlags & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (createFlags & FCF_MINBUTTON) flags |= Qt::WindowMinimizeButtonHint;
   if (createFlags & FCF_MAXBUTTON) flags |= Qt::WindowMaximizeButtonHint;
+  // A dialog belongs to the visible top-level window of its owner: the desktop
+  // keeps it above that window (transient for it), not above a hidden one.
+  QWidget* ownerWidget = nullptr;
+  if (state && state->isDialog)
+    if (WindowPtr ownerFrame = FrameOf(FindWindow(frame->owner)); ownerFrame && ownerFrame != frame)
+      if (QWidget* candidate = ownerFrame->widget.data(); candidate && candidate->isWindow() && candidate->isVisible())
+        ownerWidget = candidate;
   widget->setWindowFlags(flags);
+  // Transient only: a Qt parent would be disabled with its owner during the dialog.
+  if (ownerWidget) {
+    widget->createWinId();
+    if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
+  }
 }
 
 }  // namespace
