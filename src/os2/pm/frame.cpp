@@ -182,14 +182,17 @@ void UpdateTrackLimits(const WindowPtr& frame) {
     widget->setFixedSize(inner(frame->cx, frame->cy));
     return;
   }
+  // The desktop sizes a window from its bottom-right corner, its top-left
+  // staying where it is: in PM's terms, the right and the bottom edge move.
   TRACKINFO track{};
-  ULONG flags = TF_RIGHT | TF_TOP;
+  ULONG flags = TF_RIGHT | TF_BOTTOM;
   if (!CallProcedure(frame, WM_QUERYTRACKINFO, MPFROMSHORT(flags), &track)) return;
   QSize minimum = inner(track.ptlMinTrackSize.x, track.ptlMinTrackSize.y);
   QSize maximum = inner(track.ptlMaxTrackSize.x, track.ptlMaxTrackSize.y);
   if (track.fs & (TF_ALLINBOUNDARY | TF_PARTINBOUNDARY)) {
-    QSize boundary = inner(track.rclBoundary.xRight - track.rclBoundary.xLeft,
-                           track.rclBoundary.yTop - track.rclBoundary.yBottom);
+    // The moving edges may go as far as the boundary, seen from the fixed corner.
+    POINTL origin = WindowOriginOnScreen(frame);
+    QSize boundary = inner(track.rclBoundary.xRight - origin.x, origin.y + frame->cy - track.rclBoundary.yBottom);
     maximum = maximum.boundedTo(boundary);
   }
   if (maximum.width() <= 0 || maximum.height() <= 0) maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -201,7 +204,15 @@ void UpdateTrackLimits(const WindowPtr& frame) {
   if ((track.fs & TF_GRID) && track.cxGrid > 0 && track.cyGrid > 0)
     increment = QSize(static_cast<int>(track.cxGrid), static_cast<int>(track.cyGrid));
   if (widget->sizeIncrement() != increment) widget->setSizeIncrement(increment);
-  if (!increment.isEmpty() && widget->baseSize() != widget->size()) widget->setBaseSize(widget->size());
+  // The grid passes through the present size; its base is the smallest size on
+  // it, so that the start size is no minimum.
+  if (!increment.isEmpty()) {
+    QSize base(widget->width() % increment.width(), widget->height() % increment.height());
+    while (base.width() < minimum.width()) base.rwidth() += increment.width();
+    while (base.height() < minimum.height()) base.rheight() += increment.height();
+    base = base.boundedTo(widget->size());
+    if (widget->baseSize() != base) widget->setBaseSize(base);
+  }
 }
 
 void ChangeFrameState(const WindowPtr& frame, ULONG swpState) {
