@@ -382,7 +382,7 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
       ERRORID error = WinGetLastError(0);
       WinDestroyWindow(frame);
       os2::pm::RecordError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE,
-                        ERRORIDSEV(error) ? ERRORIDSEV(error) : SEVERITY_ERROR);
+                           ERRORIDSEV(error) ? ERRORIDSEV(error) : SEVERITY_ERROR);
       return NULLHANDLE;
     }
     if (phwndClient) *phwndClient = client;
