@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "os2/internal/file_descriptor.h"
 #include "os2/internal/layer_options.h"
 #include "os2/journal/journal_format.h"
 #include "os2/media/medium.h"
@@ -24,22 +25,6 @@ namespace {
 
 std::mutex journalMutex;  // one append at a time within the process
 std::string programName = "kelvor";
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { Reset(); }
-  int get() const { return fd_; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 std::string StateFolder() {
   if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
@@ -82,7 +67,7 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 // Opens the journal and takes its lock; a journal replaced meanwhile (by a
 // trim in another process) is opened again.
-bool LockJournal(const std::string& path, Descriptor& locked, std::string& error) {
+bool LockJournal(const std::string& path, FileDescriptor& locked, std::string& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     locked.Reset(open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
     if (locked.get() < 0) {
@@ -151,7 +136,7 @@ bool TrimAndAppend(const std::string& path, int fd, const std::vector<std::uint8
     kept.push_back(std::move(encoded));
   }
   std::string temporary = path + ".trim.XXXXXX";
-  Descriptor out(mkostemp(temporary.data(), O_CLOEXEC));
+  FileDescriptor out(mkostemp(temporary.data(), O_CLOEXEC));
   if (out.get() < 0) {
     error = temporary + ": " + std::strerror(errno);
     return false;
@@ -169,7 +154,7 @@ bool TrimAndAppend(const std::string& path, int fd, const std::vector<std::uint8
 
 bool ReadJournal(JournalContents& contents, std::string& error) {
   const std::string path = JournalPath();
-  Descriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) {
     if (errno == ENOENT) return true;  // no write was ever journaled
     error = path + ": " + std::strerror(errno);
@@ -278,7 +263,7 @@ bool RecordWrite(const WriteTarget& target, std::uint64_t offset, const std::uin
   record.offset = offset;
   record.newChecksums = BlockChecksums(newBytes, length);
   record.oldBytes.assign(oldBytes, oldBytes + length);
-  Descriptor locked;
+  FileDescriptor locked;
   if (!LockJournal(path, locked, error)) return false;
   record.number = LastNumber(locked.get()) + 1;
   std::vector<std::uint8_t> encoded = EncodeRecord(record);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "os2/internal/file_descriptor.h"
 #include "os2/internal/layer_options.h"
 
 namespace os2::prf {
@@ -21,22 +22,6 @@ namespace {
 
 std::atomic<WriteFault> writeFault{WriteFault::None};
 std::mutex changeMutex;  // one change at a time within the process
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() { Reset(); }
-  int get() const { return fd_; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
 
 std::string HomeDirectory() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
