@@ -11,5 +11,9 @@ extern const KVRDLGTEMPLATE questionBoxTemplate;  // 4763
 extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
 extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
 extern const KVRDLGTEMPLATE valueEntryTemplate;   // 4727
+extern const KVRDLGTEMPLATE panelTemplate;        // 4860, unnumbered
+extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
+extern const KVRDLGTEMPLATE setColorsTemplate;    // 4297
+extern const KVRDLGTEMPLATE availableFontsTemplate;  // 4399
 
 }  // namespace kelvor

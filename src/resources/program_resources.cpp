@@ -9,6 +9,7 @@ namespace {
 const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &valueEntryTemplate,
+    &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
 };
 
 }  // namespace

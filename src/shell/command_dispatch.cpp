@@ -7,6 +7,7 @@
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "panels/help_panels.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "shell/context_help.h"
@@ -20,6 +21,7 @@
 #include "shell/status_bar.h"
 #include "view/buffer_choice.h"
 #include "view/option_commands.h"
+#include "view/display_options.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -194,6 +196,12 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_EBCDIC:
       ToggleEbcdic();
       return;
+    case IDM_COLOR:
+      ChooseColours();
+      return;
+    case IDM_SELECT_FONT:
+      ChooseFont();
+      return;
     case IDM_SECTOR_SIZE_512:
       ChooseSectorSize512();
       return;
@@ -218,6 +226,36 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_HELP_KEYS:
       ShowNotice(Frame(), kKeysNotice);
+      return;
+    case IDM_HELP_SUPPORT:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Support));
+      return;
+    case IDM_HELP_VIEW_SECTOR:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::ViewingSectors));
+      return;
+    case IDM_HELP_EDIT_SECTOR:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::EditingSectors));
+      return;
+    case IDM_HELP_MAP_DISK:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::VolumeMap));
+      return;
+    case IDM_HELP_BUFFERS:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Buffers));
+      return;
+    case IDM_HELP_SURFACE:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::SurfaceAnalysis));
+      return;
+    case IDM_HELP_WARNING:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Warning));
+      return;
+    case IDM_HELP_SECTOR_SIZE:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::SectorSize));
+      return;
+    case IDM_HELP_NOTICE:
+      ShowNoticeText();
+      return;
+    case IDM_ABOUT:
+      ShowAbout();
       return;
 
     // ---- navigation buttons and their accelerators ----

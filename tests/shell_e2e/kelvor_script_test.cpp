@@ -183,7 +183,7 @@ TEST_F(KelvorScript, SelectMovesToATypedSectorCylinderAndHead) {
 TEST_F(KelvorScript, ATooLargeValueGetsTheRangeMessageAndTheDialogStays) {
   for (const char* text : {"99999999999", "0x1FFFFFFFF", "0x10000003F", "-1", "257040"}) {
     const std::string output = Run(std::string("cmd 4225\n") +
-                                   "answer 4727 field 0 " + text + " press ~Ok\n"
+                                   "answer 4727 field 0 " + text + " press ~Ok show\n"
                                    "cmd 4286\n"
                                    "dump\n"
                                    "quit\n");
@@ -193,8 +193,8 @@ TEST_F(KelvorScript, ATooLargeValueGetsTheRangeMessageAndTheDialogStays) {
                                          "value\\nfrom 0 to 257039\""),
               std::string::npos)
         << text << ": " << Field(block, "boxes");
-    // The dialog stays open for a new number: the editor is still in Busy mode.
-    EXPECT_EQ(Field(block, "mode"), "1") << text;
+    // The dialog stays open for a new number: "show" after the press finds it.
+    EXPECT_NE(output.find("--- dialog 4727"), std::string::npos) << text << ": " << output;
   }
 }
 

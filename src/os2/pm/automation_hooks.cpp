@@ -22,6 +22,15 @@ void CallIdleHandler() {
   handler();
 }
 
+bool QueryDialogFacts(HWND window, ULONG& templateId, bool& modal) {
+  WindowPtr record = FindWindow(window);
+  FrameState* state = record ? record->As<FrameState>() : nullptr;
+  if (state == nullptr || !state->isDialog || record->destroyed) return false;
+  templateId = state->templateId;
+  modal = state->modalLoop;
+  return true;
+}
+
 bool HaveDialogHandler() { return static_cast<bool>(dialogHandler); }
 
 void CallDialogHandler(HWND dialog, ULONG templateId) {
