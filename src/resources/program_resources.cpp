@@ -10,6 +10,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &valueEntryTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
+    &clusterListingTemplate,
 };
 
 }  // namespace

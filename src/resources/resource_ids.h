@@ -196,4 +196,13 @@ inline constexpr unsigned short ID_FONT_LIST = 4403;
 inline constexpr unsigned short ID_FONT_SELECT = 1;
 inline constexpr unsigned short ID_FONT_CANCEL = 2;
 
+// ---- the cluster listing (its template has no number of its own) ----
+inline constexpr unsigned short IDD_CLUSTER_LISTING = 4890;
+inline constexpr unsigned short ID_LISTING_OK = 1;
+inline constexpr unsigned short ID_LISTING_SECTORS = 4891;
+inline constexpr unsigned short ID_LISTING_LIST = 4892;
+inline constexpr unsigned short ID_LISTING_NAME = 4893;
+inline constexpr unsigned short ID_LISTING_NOTE = 4894;
+inline constexpr unsigned short ID_LISTING_ICON = 4895;
+
 }  // namespace kelvor

@@ -86,6 +86,7 @@ inline const KVRDLGTEMPLATE* const testDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &valueEntryTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
+    &clusterListingTemplate,
 };
 inline const KVRRESOURCES testResources = {
     "KELVOR test", testDialogs, KVR_COUNT(testDialogs), testMenus, KVR_COUNT(testMenus),
