@@ -4,6 +4,16 @@
 
 namespace kelvor {
 
+namespace {
+
+// The entry of a cluster lies wholly inside the copy.
+bool EntryInCopy(const FatVolumeInfo& volume, USHORT cluster) {
+  const std::size_t at = IsFat16(volume) ? 2 * std::size_t{cluster} : std::size_t{cluster} + cluster / 2;
+  return volume.loaded && at + 1 < volume.copy.size();
+}
+
+}  // namespace
+
 bool ListableStartCluster(USHORT start, ULONG clusterCount) { return start >= 2 && start < clusterCount; }
 
 std::vector<ClusterRun> WalkClusterRuns(const FatVolumeInfo& volume, USHORT start, void (*visit)(USHORT, void*),
@@ -19,7 +29,9 @@ std::vector<ClusterRun> WalkClusterRuns(const FatVolumeInfo& volume, USHORT star
     prev = cur;
     if (visit != nullptr) visit(prev, context);
     cur = ReadFatEntry(volume, prev);
-    if (IsEndOfChain(cur, fat16) || cur == 0) {
+    // A link to a cluster whose entry lies past the copy ends the chain too:
+    // such a cluster is not on the volume.
+    if (IsEndOfChain(cur, fat16) || cur == 0 || !EntryInCopy(volume, cur)) {
       stopped = true;
       break;
     }

@@ -23,8 +23,8 @@ bool ListableStartCluster(USHORT start, ULONG clusterCount);
 // Follows the chain from `start`, at most one step per cluster of the volume.
 // Each cluster visited is passed to `visit` (when given) before its entry is
 // read. The chain ends at an end-of-chain entry (of the copy's width), at a
-// free entry (0) and at an entry past the copy (which reads as an end); the
-// run read so far is then listed. A walk cut by the step limit lists its last
+// free entry (0), and at a link to a cluster whose entry lies past the copy
+// (that cluster is not listed); the run read so far is then listed. A walk cut by the step limit lists its last
 // run only when the last step was not contiguous.
 std::vector<ClusterRun> WalkClusterRuns(const FatVolumeInfo& volume, USHORT start, void (*visit)(USHORT, void*) = nullptr,
                                         void* context = nullptr);

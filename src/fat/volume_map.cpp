@@ -69,7 +69,7 @@ std::string MapTextLine(int n) {
   return std::string(line, length);
 }
 
-void WriteMapTitle(const MapGrid& grid, USHORT location) {
+void WriteMapTitle(const MapGrid& grid, USHORT location, const std::string& driveLine) {
   const FSALLOCATE& allocation = editor.fatVolume.allocation;
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   const USHORT bytesPerCluster = static_cast<USHORT>(bpb.usBytesPerSector * bpb.bSectorsPerCluster);
@@ -77,7 +77,7 @@ void WriteMapTitle(const MapGrid& grid, USHORT location) {
       static_cast<unsigned long>(grid.clustersPerCell) * allocation.cbSector * allocation.cSectorUnit;
   char title[160];
   std::snprintf(title, sizeof title, "KELVOR  %s , %u clusters, %02d %c free, %u to %lu bytes per %c",
-                MapTextLine(0).c_str(), static_cast<unsigned>(static_cast<USHORT>(grid.clusterCount)),
+                driveLine.c_str(), static_cast<unsigned>(static_cast<USHORT>(grid.clusterCount)),
                 static_cast<int>(FreePercentage(allocation.cUnitAvail, grid.clusterCount)), '%',
                 static_cast<unsigned>(bytesPerCluster), bytesPerCell, '\x08');
   if (!WinSetWindowText(editor.frameWindow, title)) ReportWindowError(location, editor.frameWindow);
@@ -188,7 +188,7 @@ void DrawVolumeMap() {
   HideTextCursor();
   const MapGrid grid = CurrentGrid();
   shownGrid = grid;
-  WriteMapTitle(grid, kLocationMapTitle);
+  WriteMapTitle(grid, kLocationMapTitle, MapTextLine(0));
   if (grid.clustersPerCell == 0) {
     ExplainNoMap(grid);
     return;
@@ -211,7 +211,11 @@ void DrawEmptyMap() {
   editor.mapShown = 1;
   const MapGrid grid = CurrentGrid();
   shownGrid = grid;
-  WriteMapTitle(grid, kLocationEmptyMapTitle);
+  // The lines of the last survey may be of another drive (a volume being
+  // edited is not surveyed for them): the drive line is written afresh.
+  char driveLine[kMapTextLineLength];
+  std::snprintf(driveLine, sizeof driveLine, "DRIVE       %c", editor.driveSpec[0]);
+  WriteMapTitle(grid, kLocationEmptyMapTitle, driveLine);
   const ULONG m = EmptyMapCells(grid.clusterCount, grid.clustersPerCell, grid.rows, grid.columns);
   // Row by row: m / H cells from column 0, one more in the first m mod H rows.
   for (unsigned row = 0; row < grid.rows && m != 0; ++row) {
