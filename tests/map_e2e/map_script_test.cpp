@@ -37,10 +37,10 @@ struct Allocation {
   std::vector<char> kinds;  // index = cluster number
 };
 
-Allocation FsstatAllocation(const std::string& image, unsigned long clusters) {
+Allocation FsstatAllocation(const std::string& image, unsigned long clusters, unsigned long offset = kDriveCFirst) {
   Allocation allocation;
   int status = 0;
-  const std::string output = Capture("fsstat -o " + std::to_string(kDriveCFirst) + " " + Quoted(image), status);
+  const std::string output = Capture("fsstat -o " + std::to_string(offset) + " " + Quoted(image), status);
   std::istringstream lines(output);
   std::string line;
   bool contents = false;
@@ -65,10 +65,15 @@ Allocation FsstatAllocation(const std::string& image, unsigned long clusters) {
 
 // fsck.fat -n -v of drive C (extracted, as fsck.fat has no offset): used and
 // total clusters.
-bool FsckCounts(const std::string& folder, const std::string& image, unsigned long& used, unsigned long& total) {
-  const std::string part = folder + "/c.img";
+bool FsckCounts(const std::string& folder, const std::string& image, unsigned long& used, unsigned long& total,
+                bool wholeImage = false) {
+  std::string part = folder + "/c.img";
   int status = 0;
-  Capture("dd if=" + Quoted(image) + " of=" + Quoted(part) + " bs=512 skip=2048 count=40960 status=none", status);
+  if (wholeImage) {
+    part = image;
+  } else {
+    Capture("dd if=" + Quoted(image) + " of=" + Quoted(part) + " bs=512 skip=2048 count=40960 status=none", status);
+  }
   const std::string output = Capture("fsck.fat -n -v " + Quoted(part) + " 2>&1", status);
   const std::size_t at = output.find(" files, ");
   return at != std::string::npos && std::sscanf(output.c_str() + at, " files, %lu/%lu clusters", &used, &total) == 2;
@@ -176,6 +181,20 @@ std::string DialogBlock(const std::string& output, const std::string& templateId
   return block;
 }
 
+// Every cell of a dump block is the one expected; returns the free cells.
+unsigned long ExpectCells(const std::vector<std::string>& block, const std::vector<std::string>& expected) {
+  unsigned long freeCells = 0;
+  for (unsigned r = 0; r < kRows; ++r) {
+    const std::vector<std::string> cells = RowCells(Field(block, DumpRowName(static_cast<int>(r))));
+    EXPECT_GE(cells.size(), kColumns) << "row " << r;
+    for (unsigned x = 0; x < kColumns && x < cells.size(); ++x) {
+      EXPECT_EQ(cells[x], expected[x * kRows + r]) << "row " << r << " column " << x;
+      if (cells[x] == kFreeGlyph) ++freeCells;
+    }
+  }
+  return freeCells;
+}
+
 class MapScript : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -244,16 +263,7 @@ TEST_F(MapScript, MapOfDriveCShowsItsTitleAndTheCellsOfItsAllocation) {
   EXPECT_EQ(Field(block, "title"), title);
   EXPECT_EQ(Field(block, "mode"), "40");
 
-  const std::vector<std::string> expected = ExpectedMap(allocation, total, k);
-  unsigned long freeCells = 0;
-  for (unsigned r = 0; r < kRows; ++r) {
-    const std::vector<std::string> cells = RowCells(Field(block, DumpRowName(static_cast<int>(r))));
-    ASSERT_GE(cells.size(), kColumns) << "row " << r;
-    for (unsigned x = 0; x < kColumns; ++x) {
-      ASSERT_EQ(cells[x], expected[x * kRows + r]) << "row " << r << " column " << x;
-      if (cells[x] == kFreeGlyph) ++freeCells;
-    }
-  }
+  const unsigned long freeCells = ExpectCells(block, ExpectedMap(allocation, total, k));
   // The first row: the files at the start of the volume, then free cells.
   const std::vector<std::string> first = RowCells(Field(block, "row 00"));
   EXPECT_EQ(first[0], kUsedGlyph);
@@ -267,6 +277,32 @@ TEST_F(MapScript, MapOfDriveCShowsItsTitleAndTheCellsOfItsAllocation) {
   const std::string panel = DialogBlock(output, "4860", 0);
   EXPECT_NE(panel.find("\"KELVOR            DRIVE       C   format\""), std::string::npos) << panel;
   EXPECT_NE(panel.find("4862 static \"DRIVE       C\""), std::string::npos) << panel;
+}
+
+TEST_F(MapScript, MapOfDriveARunsTheSurveyAndMapsItsTwelveBitFat) {
+  const std::string diskette = folder_ + "/floppy-1440.img";
+  int status = 0;
+  Capture("cp " + Quoted(Environment("KELVOR_FIXTURES") + "/floppy-1440.img") + " " + Quoted(diskette), status);
+  ASSERT_EQ(status, 0);
+  unsigned long used = 0, total = 0;
+  ASSERT_TRUE(FsckCounts(folder_, diskette, used, total, true));
+  const Allocation allocation = FsstatAllocation(diskette, total, 0);
+  const unsigned k = static_cast<unsigned>((total + kRows * kColumns - 1) / (kRows * kColumns));
+  const std::string output = RunKelvorScript(folder_,
+                                             "answer 0 press OK\n"
+                                             "answer 4860 press 1\n"
+                                             "cmd 4230\n"
+                                             "dump\n"
+                                             "quit\n",
+                                             "--disk " + Quoted("0=" + copy_) + " --drive " + Quoted("A=" + diskette),
+                                             exitCode_);
+  const std::vector<std::string> block = DumpBlock(output, 0);
+  char title[160];
+  std::snprintf(title, sizeof title, "KELVOR  DRIVE       A , %lu clusters, %02lu %% free, 512 to %u bytes per \x08",
+                total, (total - used) * 100 / total, k * 512);
+  EXPECT_EQ(Field(block, "title"), title);
+  ExpectCells(block, ExpectedMap(allocation, total, k));
+  EXPECT_NE(Field(block, "boxes").find("4860 \"DRIVE       A\""), std::string::npos) << Field(block, "boxes");
 }
 
 TEST_F(MapScript, LeavingTheMapOfTheDriveBeingEditedRestoresTheView) {
@@ -312,6 +348,27 @@ TEST_F(MapScript, LeavingTheMapOfAnotherDriveReturnsToIdleWithABlankWindow) {
   const std::vector<std::string> after = DumpBlock(output, 1);
   EXPECT_EQ(Field(after, "mode"), "0");
   for (int r = 0; r < 32; ++r) EXPECT_EQ(Field(after, DumpRowName(r)), std::string(76, ' ')) << "row " << r;
+}
+
+TEST_F(MapScript, AFatAbove128KiBGivesWarning49AndLeavesTheMapWithoutAPanel) {
+  // Drive D's boot sector is made to claim 300 sectors per FAT (153600 bytes).
+  const unsigned long driveD = 61440;
+  {
+    std::fstream image(copy_, std::ios::binary | std::ios::in | std::ios::out);
+    image.seekp(static_cast<std::streamoff>(driveD * 512 + 22));
+    const char sectorsPerFat[2] = {static_cast<char>(300 & 0xFF), static_cast<char>(300 >> 8)};
+    image.write(sectorsPerFat, 2);
+  }
+  const std::string output = Run(ToRootEntry("KELVOR_C   ") +
+                                 "cmd 4233\n"
+                                 "dump\n"
+                                 "quit\n");
+  const std::vector<std::string> block = DumpBlock(output, 0);
+  EXPECT_NE(Field(block, "boxes").find("\"FAT too large\""), std::string::npos) << Field(block, "boxes");
+  EXPECT_EQ(output.find("--- dialog 4860"), std::string::npos) << "no information panel";
+  EXPECT_EQ(output.find("unanswered 4860"), std::string::npos) << "no information panel";
+  EXPECT_EQ(Field(block, "mode"), "0");
+  EXPECT_EQ(Field(block, "title"), "KELVOR");
 }
 
 TEST_F(MapScript, TheHpfsSignedDriveShowsItsTwoDatesAndNotice48) {
