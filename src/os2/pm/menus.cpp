@@ -116,6 +116,10 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
       if (WindowPtr bar = FindWindow(root))
         if (MenuState* state = StateOf(bar)) state->selected = MIT_NONE;
     });
+    // The popup is disabled itself as well: a popup that follows its parent's
+    // enabled state turns its menu action on again when the frame is enabled
+    // after a modal dialog.
+    popup->setEnabled(!disabled);
     QAction* action = popup->menuAction();
     action->setEnabled(!disabled);
     if (menuBar) menuBar->addMenu(popup);
