@@ -40,7 +40,7 @@ struct MapGrid {
 };
 MapGrid shownGrid;
 
-bool mapContinued = false;
+bool mapWentOn = false;
 bool bufferReplaced = false;
 
 void ShowPointer(LONG pointer) {
@@ -86,7 +86,7 @@ void WriteMapTitle(const MapGrid& grid, USHORT location, const std::string& driv
 // A grid without a cell, or a volume without clusters, has no map: say so.
 void ExplainNoMap(const MapGrid& grid) {
   ComposedMessage hold;
-  SetMessageTitle("Volume map");
+  SetMessageTitle("KELVOR map");
   SetMessageBody(grid.rows == 0 || grid.columns == 0
                      ? "The window has no room for a single map cell.\nMake it larger and choose the map again."
                      : "This volume reports no clusters: there is nothing to map.");
@@ -118,8 +118,8 @@ void LeaveFailedMap() {
 }
 
 // What LoadFatCopy goes on with outside Volume mode.
-void ContinueMap() {
-  mapContinued = true;
+void GoOnWithTheMap() {
+  mapWentOn = true;
   const FatVolumeInfo& volume = editor.fatVolume;
   if (IsFatVolume()) {
     if (!volume.loaded) {
@@ -172,12 +172,12 @@ void MapDrive() {
     return;
   }
   ReleaseFatCopy(editor.fatVolume);
-  mapContinued = false;
-  continueWithMap = ContinueMap;
+  mapWentOn = false;
+  continueWithMap = GoOnWithTheMap;
   LoadFatCopy();
   continueWithMap = nullptr;
   // The volume could not be opened, or its FAT is too large (warning 49).
-  if (!mapContinued) LeaveFailedMap();
+  if (!mapWentOn) LeaveFailedMap();
   ShowPointer(SPTR_ARROW);
   ShowPresentationSpace();
 }
