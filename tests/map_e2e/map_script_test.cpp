@@ -404,6 +404,30 @@ TEST_F(MapScript, TheHpfsSignedDriveShowsItsTwoDatesAndNotice48) {
   }
 }
 
+TEST_F(MapScript, LeavingTheHpfsDatesOfTheVolumeBeingEditedReadsItsSectorAgain) {
+  // Edit > Volume > Drive H shows its first sector; the map reads the
+  // superblock (sector 16) into the buffer for the dates.
+  const unsigned long driveH = 51200;
+  const std::string output = Run(
+      "answer 0 press OK\n"
+      "cmd 4267\n"
+      "dump\n"
+      "answer 4860 press 1\n"
+      "cmd 4237\n"
+      "dump\n"
+      "quit\n");
+  const std::vector<std::string> before = DumpBlock(output, 0);
+  const std::vector<std::string> after = DumpBlock(output, 1);
+  EXPECT_EQ(Field(after, "mode"), "20");
+  const std::vector<unsigned char> first = ImageSector(copy_, driveH);
+  const std::vector<unsigned char> superblock = ImageSector(copy_, driveH + 16);
+  ASSERT_NE(first, superblock);
+  for (int r = 0; r < 32; ++r) {
+    EXPECT_EQ(RowData(Field(after, DumpRowName(r))), RowData(ExpectedDumpRow(first, r))) << "row " << r;
+  }
+  EXPECT_EQ(Field(after, "status"), Field(before, "status"));
+}
+
 TEST_F(MapScript, Kelvor16GoesStraightToNotice48) {
   const std::string output = Run(
       "answer 0 press OK\n"
