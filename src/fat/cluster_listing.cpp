@@ -10,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
+#include "shell/presentation_space.h"
 #include "shell/trim_system_menu.h"
 
 namespace kelvor {
@@ -72,6 +73,7 @@ MRESULT EXPENTRY ListingProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM
       for (const ClusterRun& cells : WalkClusterRuns(editor.fatVolume, run->start, MarkVisited, nullptr)) {
         AppendLine(dialog, ClusterRunLine(cells));
       }
+      ShowPresentationSpace();  // the marks on the map behind
       return MRFROMSHORT(FALSE);
     }
     case WM_COMMAND:
@@ -115,15 +117,18 @@ void ShowClusterListing(const char* name, USHORT startCluster) {
   WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ListingProcedure, NULLHANDLE, IDD_CLUSTER_LISTING, &run);
 }
 
-void ListSelectedEntry() {
+void MapAndListClusters(const char* name, USHORT startCluster) {
   const ULONG saved = editor.volumeSector;
   DrawEmptyMap();
-  if (editor.activeBuffer != nullptr) {
-    const unsigned char* entry = editor.activeBuffer->bytes + 32 * (editor.entryIndex & 15);
-    const USHORT start = static_cast<USHORT>(entry[26] | (entry[27] << 8));
-    ShowClusterListing(EntryName(entry).c_str(), start);
-  }
+  ShowClusterListing(name, startCluster);
   editor.volumeSector = saved;
+}
+
+void ListSelectedEntry() {
+  if (editor.activeBuffer == nullptr) return;
+  const unsigned char* entry = editor.activeBuffer->bytes + 32 * (editor.entryIndex & 15);
+  const USHORT start = static_cast<USHORT>(entry[26] | (entry[27] << 8));
+  MapAndListClusters(EntryName(entry).c_str(), start);
 }
 
 }  // namespace kelvor

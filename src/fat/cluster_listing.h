@@ -14,8 +14,15 @@ namespace kelvor {
 // Callers draw the empty map first (DrawEmptyMap) so the marks are seen.
 void ShowClusterListing(const char* name, USHORT startCluster);
 
-// The main window's "~Map" (Ctrl+M), its button enabled: the empty map, then
-// the listing of the directory entry selected in the active buffer.
+// The empty map of the current drive (DrawEmptyMap), then the listing; the
+// map stays on the screen afterwards until it is left, and volumeSector is as
+// it was. The directory-entry assistant's "~Map" calls this with the name and
+// first cluster of the entry it edits.
+void MapAndListClusters(const char* name, USHORT startCluster);
+
+// The main window's "~Map" (Ctrl+M), its button enabled: MapAndListClusters
+// for the directory entry selected in the active buffer (its 8 name bytes,
+// ".", its 3 extension bytes; its first cluster from bytes 26-27).
 void ListSelectedEntry();
 
 }  // namespace kelvor
