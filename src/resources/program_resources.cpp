@@ -16,6 +16,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
 #ifdef KELVOR16
     &saveAs16Template, &open16Template,
 #endif
+    &clusterListingTemplate,
 };
 
 }  // namespace

@@ -145,6 +145,14 @@ inline constexpr unsigned short ID_NON_DOS_SECTORS_LABEL = 4369;
 inline constexpr unsigned short ID_NON_DOS_SIZE_LABEL = 4370;
 inline constexpr unsigned short ID_NON_DOS_NOTE = 4371;
 
+// ---- the value-entry dialog ----
+inline constexpr unsigned short IDD_VALUE_ENTRY = 4727;
+inline constexpr unsigned short ID_VALUE_OK = 1;
+inline constexpr unsigned short ID_VALUE_CANCEL = 2;
+inline constexpr unsigned short ID_VALUE_HEX_NOTE = 4728;
+inline constexpr unsigned short ID_VALUE_PROMPT = 4729;
+inline constexpr unsigned short ID_VALUE_FIELD = 4730;
+inline constexpr unsigned short ID_VALUE_ICON = 4731;
 // ---- the panel dialog (help panels, volume information) and the About box ----
 // Neither template has a number of its own: these are the program's choice.
 inline constexpr unsigned short IDD_PANEL = 4860;
@@ -187,13 +195,14 @@ inline constexpr unsigned short ID_FONT_CAPTION = 4402;
 inline constexpr unsigned short ID_FONT_LIST = 4403;
 inline constexpr unsigned short ID_FONT_SELECT = 1;
 inline constexpr unsigned short ID_FONT_CANCEL = 2;
-// ---- the value-entry dialog ----
-inline constexpr unsigned short IDD_VALUE_ENTRY = 4727;
-inline constexpr unsigned short ID_VALUE_OK = 1;
-inline constexpr unsigned short ID_VALUE_CANCEL = 2;
-inline constexpr unsigned short ID_VALUE_HEX_NOTE = 4728;
-inline constexpr unsigned short ID_VALUE_PROMPT = 4729;
-inline constexpr unsigned short ID_VALUE_FIELD = 4730;
-inline constexpr unsigned short ID_VALUE_ICON = 4731;
+
+// ---- the cluster listing (its template has no number of its own) ----
+inline constexpr unsigned short IDD_CLUSTER_LISTING = 4910;
+inline constexpr unsigned short ID_LISTING_OK = 1;
+inline constexpr unsigned short ID_LISTING_SECTORS = 4911;
+inline constexpr unsigned short ID_LISTING_LIST = 4912;
+inline constexpr unsigned short ID_LISTING_NAME = 4913;
+inline constexpr unsigned short ID_LISTING_NOTE = 4914;
+inline constexpr unsigned short ID_LISTING_ICON = 4915;
 
 }  // namespace kelvor

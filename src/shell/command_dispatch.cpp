@@ -5,6 +5,8 @@
 #include "disk/non_dos_format_dialog.h"
 #include "disk/logical_drive.h"
 #include "disk/write_back.h"
+#include "fat/cluster_listing.h"
+#include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
@@ -152,6 +154,10 @@ static void RunCommand(HWND client, USHORT command) {
   }
   if (command >= IDM_EDIT_VOLUME_A && command < IDM_EDIT_VOLUME_A + kDriveLetters) {
     EditDrive(command - IDM_EDIT_VOLUME_A);
+    return;
+  }
+  if (command >= IDM_MAP_DRIVE_A && command < IDM_MAP_DRIVE_A + kDriveLetters) {
+    MapDriveCommand(command - IDM_MAP_DRIVE_A);
     return;
   }
   if (command >= IDM_DISK_FORMAT_0 && command <= IDM_DISK_FORMAT_0 + 3) {
@@ -358,8 +364,13 @@ static void RunCommand(HWND client, USHORT command) {
       GoLandmark(command);
       return;
     case ID_BUTTON_MAP:
-      // The cluster listing behind an enabled button comes with the volume map.
-      RefusedWhenOff(MapButton);
+      // While a map is shown the buttons are hidden: Ctrl+M is refused too.
+      if (editor.mapShown) {
+        EndMenuMode();
+        Beep(300, 100);
+      } else if (!RefusedWhenOff(MapButton)) {
+        ListSelectedEntry();
+      }
       return;
     case ID_BUTTON_ASSIST:
       RefusedWhenOff(AssistButton);

@@ -1,9 +1,10 @@
 #include "shell/leave_map.h"
 
+#include "disk/logical_drive.h"
 #include "disk/text_window.h"
+#include "fat/volume_map.h"
 #include "messages/message_reporter.h"
 #include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -20,15 +21,23 @@ void LeaveMap() {
   editor.mode = EditorMode::Idle;
   ClearTextWindow();
   if (!WinSetWindowText(editor.frameWindow, "KELVOR")) ReportWindowError(kLocationTitle, editor.frameWindow);
+  const bool bufferReplaced = TakeMapBufferReplaced();
   if (editor.driveSpec[0] == editor.mapReturnDrive) {
     editor.mode = editor.mapReturnMode;
-    RestoreButtonStates(editor.savedButtonStates);
+    SetMapDisplay(true);
     SetCursorShape();
     editor.volumeSector = editor.savedSector;
-    RenderSector('V');
+    if (bufferReplaced && editor.mode == EditorMode::Volume) {
+      // The map read another sector of this volume into the buffer: the
+      // sector being edited is read again, so the view and a later
+      // write-back name the same sector.
+      OpenVolume();
+    } else {
+      RenderSector('V');
+    }
   } else {
     editor.savedButtonStates = 0;
-    RestoreButtonStates(editor.savedButtonStates);
+    SetMapDisplay(true);
     SetCursorShape();
   }
   editor.mapShown = 0;

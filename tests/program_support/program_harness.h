@@ -87,6 +87,7 @@ inline const KVRDLGTEMPLATE* const testDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate, &driveCheckTemplate,
+    &clusterListingTemplate,
 };
 inline const KVRRESOURCES testResources = {
     "KELVOR test", testDialogs, KVR_COUNT(testDialogs), testMenus, KVR_COUNT(testMenus), nullptr, 0,

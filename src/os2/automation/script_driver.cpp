@@ -180,6 +180,8 @@ bool ScriptDriver::AdvanceTasks() {
       continue;
     }
     if (tasks_[index].next < tasks_[index].steps.size()) {
+      // The steps after a press see what the press did.
+      if (host_.MessagesPending()) return true;
       if (!Advance(index)) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));
       return true;
     }

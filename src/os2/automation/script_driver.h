@@ -76,6 +76,9 @@ class ScriptHost {
   // modal loop: it leaves the main window usable, and is never dismissed.
   virtual std::vector<std::pair<HWND, ULONG>> ModelessWindows() = 0;
   virtual bool OwnedByDesktop(HWND /*dialog*/) { return false; }
+  // Messages are still queued for the program's windows (a pressed button's
+  // command not yet delivered): the next step waits for them.
+  virtual bool MessagesPending() { return false; }
 };
 
 class ScriptDriver {

@@ -474,6 +474,11 @@ class WindowHost : public ScriptHost {
     return block;
   }
 
+  bool MessagesPending() override {
+    QMSG message = {};
+    return WinPeekMsg(NULLHANDLE, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) != FALSE;
+  }
+
   bool OwnedByDesktop(HWND dialog) override {
     const HWND owner = WinQueryWindow(dialog, QW_OWNER);
     return owner == NULLHANDLE || owner == HWND_DESKTOP;

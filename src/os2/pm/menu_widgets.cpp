@@ -69,6 +69,10 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
       // The last pop-up open is the one hanging from the bar: nothing above it.
       MenuClosed(root, !qobject_cast<QMenu*>(popup->parentWidget()));
     });
+    // The popup is disabled itself as well: a popup that follows its parent's
+    // enabled state turns its menu action on again when the frame is enabled
+    // after a modal dialog.
+    popup->setEnabled(!disabled);
     QAction* action = popup->menuAction();
     action->setEnabled(!disabled);
     if (menuBar) menuBar->addMenu(popup);

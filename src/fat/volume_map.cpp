@@ -1,0 +1,276 @@
+#include "fat/volume_map.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "disk/fat_copy.h"
+#include "disk/logical_drive.h"
+#include "disk/text_window.h"
+#include "fat/hpfs_date.h"
+#include "fat/volume_map_cells.h"
+#include "messages/message_reporter.h"
+#include "panels/help_panels.h"
+#include "resources/resource_ids.h"
+#include "shell/editor_state.h"
+#include "shell/leave_map.h"
+#include "shell/navigation_buttons.h"
+#include "shell/option_items.h"
+#include "shell/presentation_space.h"
+
+namespace kelvor {
+namespace {
+
+constexpr USHORT kComposedMessage = 4;
+constexpr USHORT kNotFatNotice = 48;
+constexpr USHORT kLocationMapTitle = 3155;
+constexpr USHORT kLocationEmptyMapTitle = 13155;
+constexpr USHORT kLocationPanelButton = 3126;
+constexpr unsigned kCellBytes = 4;
+
+constexpr USHORT kMapDisplayMenus[] = {IDM_FILE_MENU, IDM_SELECT_MENU,  IDM_EDIT_MENU,
+                                       IDM_ZAP_MENU,  IDM_OPTIONS_MENU, IDM_VIEW_MENU};
+
+// The grid and the clusters per cell of the map drawn last, for its marks.
+struct MapGrid {
+  unsigned rows = 0;
+  unsigned columns = 0;
+  USHORT clustersPerCell = 0;
+  ULONG clusterCount = 0;
+};
+MapGrid shownGrid;
+
+bool mapWentOn = false;
+bool bufferReplaced = false;
+
+void ShowPointer(LONG pointer) {
+  WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, pointer, FALSE));
+}
+
+// H = visibleRows, W = visibleColumns + 1, kept within the presentation
+// space: a cell outside it is never written.
+MapGrid CurrentGrid() {
+  MapGrid grid;
+  const int rows = editor.visibleRows;
+  const int columns = editor.visibleColumns + 1;
+  grid.rows = rows <= 0 ? 0u : static_cast<unsigned>(rows > kScreenRows ? kScreenRows : rows);
+  grid.columns = columns <= 0 ? 0u : static_cast<unsigned>(columns > kScreenColumns ? kScreenColumns : columns);
+  grid.clusterCount = editor.fatVolume.allocation.cUnit;
+  grid.clustersPerCell = ClustersPerCell(grid.clusterCount, grid.rows, grid.columns);
+  return grid;
+}
+
+// Line n of mapTextLines as a string (the lines need not end in a zero).
+std::string MapTextLine(int n) {
+  if (editor.mapTextLines == nullptr) return "";
+  const char* line = editor.mapTextLines[n];
+  std::size_t length = 0;
+  while (length < static_cast<std::size_t>(kMapTextLineLength) && line[length] != 0) ++length;
+  return std::string(line, length);
+}
+
+void WriteMapTitle(const MapGrid& grid, USHORT location, const std::string& driveLine) {
+  const FSALLOCATE& allocation = editor.fatVolume.allocation;
+  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
+  const USHORT bytesPerCluster = static_cast<USHORT>(bpb.usBytesPerSector * bpb.bSectorsPerCluster);
+  const unsigned long bytesPerCell =
+      static_cast<unsigned long>(grid.clustersPerCell) * allocation.cbSector * allocation.cSectorUnit;
+  char title[160];
+  std::snprintf(title, sizeof title, "KELVOR  %s , %u clusters, %02d %c free, %u to %lu bytes per %c",
+                driveLine.c_str(), static_cast<unsigned>(static_cast<USHORT>(grid.clusterCount)),
+                static_cast<int>(FreePercentage(allocation.cUnitAvail, grid.clusterCount)), '%',
+                static_cast<unsigned>(bytesPerCluster), bytesPerCell, '\x08');
+  if (!WinSetWindowText(editor.frameWindow, title)) ReportWindowError(location, editor.frameWindow);
+}
+
+// A grid without a cell, or a volume without clusters, has no map: say so.
+void ExplainNoMap(const MapGrid& grid) {
+  ComposedMessage hold;
+  SetMessageTitle("KELVOR map");
+  SetMessageBody(grid.rows == 0 || grid.columns == 0
+                     ? "The window has no room for a single map cell.\nMake it larger and choose the map again."
+                     : "This volume reports no clusters: there is nothing to map.");
+  ShowNotice(editor.frameWindow, kComposedMessage);
+}
+
+void WriteCells(const MapCellLook& look, USHORT times, USHORT row, USHORT column) {
+  BYTE cell[kCellBytes] = {look.character, look.attribute, 0, 0};
+  VioWrtNCell(cell, times, row, column, editor.presentationSpace);
+}
+
+void ShowReturnBar() {
+  WinEnableWindow(editor.returnBar, TRUE);
+  WinShowWindow(editor.returnBar, TRUE);
+}
+
+void HideTextCursor() {
+  VIOCURSORINFO cursor = {};
+  VioGetCurType(&cursor, editor.presentationSpace);
+  cursor.attr = 0xFFFF;
+  VioSetCurType(&cursor, editor.presentationSpace);
+}
+
+// Leaves the map display as a failed map does (the mode must still be Map).
+void LeaveFailedMap() {
+  if (editor.mode != EditorMode::Map) return;
+  editor.mapShown = 1;
+  LeaveMap();
+}
+
+// What LoadFatCopy goes on with outside Volume mode.
+void GoOnWithTheMap() {
+  mapWentOn = true;
+  const FatVolumeInfo& volume = editor.fatVolume;
+  if (IsFatVolume()) {
+    if (!volume.loaded) {
+      // No copy could be made (reported already): no map, no panel.
+      LeaveFailedMap();
+      return;
+    }
+    DrawVolumeMap();
+  } else {
+#ifndef KELVOR16
+    ShowHpfsDates();
+#endif
+    ShowNotice(editor.frameWindow, kNotFatNotice);
+    LeaveFailedMap();
+  }
+  ShowVolumeInformation();
+}
+
+}  // namespace
+
+void MapDriveCommand(unsigned index) {
+  if (index >= static_cast<unsigned>(kDriveLetters)) return;
+  const char letter = static_cast<char>('A' + index);
+  // A map shown before is left first, so that its return (mode, sector and
+  // buttons) is the one this map keeps.
+  LeaveMap();
+  editor.mapReturnDrive = editor.driveSpec[0];
+  editor.driveSpec[0] = letter;
+  editor.driveSpec[1] = ':';
+  editor.driveSpec[2] = 0;
+  if (letter == 'A' || letter == 'B') {
+    editor.surveyScope = letter;
+    SurveyDrives();
+  }
+  MapDrive();
+}
+
+void MapDrive() {
+  ShowPointer(SPTR_WAIT);
+  SetMapDisplay(false);
+  editor.mapReturnMode = editor.mode;
+  editor.savedSector = editor.volumeSector;
+  editor.mode = EditorMode::Map;
+  ClearTextWindow();
+  VioSetOrg(0, 0, editor.presentationSpace);
+  shownGrid = MapGrid{};
+  if (SurveyVolume() != 0) {
+    LeaveFailedMap();
+    ShowPointer(SPTR_ARROW);
+    return;
+  }
+  ReleaseFatCopy(editor.fatVolume);
+  mapWentOn = false;
+  continueWithMap = GoOnWithTheMap;
+  LoadFatCopy();
+  continueWithMap = nullptr;
+  // The volume could not be opened, or its FAT is too large (warning 49).
+  if (!mapWentOn) LeaveFailedMap();
+  ShowPointer(SPTR_ARROW);
+  ShowPresentationSpace();
+}
+
+void DrawVolumeMap() {
+  ShowReturnBar();
+  editor.mapShown = 1;
+  HideTextCursor();
+  const MapGrid grid = CurrentGrid();
+  shownGrid = grid;
+  WriteMapTitle(grid, kLocationMapTitle, MapTextLine(0));
+  if (grid.clustersPerCell == 0) {
+    ExplainNoMap(grid);
+    return;
+  }
+  const std::vector<MapCellKind> cells = ClassifyVolumeMap(editor.fatVolume, grid.rows, grid.columns);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] == MapCellKind::Blank) continue;
+    WriteCells(LookOf(cells[i]), 1, static_cast<USHORT>(i % grid.rows), static_cast<USHORT>(i / grid.rows));
+  }
+  ShowPresentationSpace();
+}
+
+void DrawEmptyMap() {
+  editor.mapReturnDrive = editor.driveSpec[0];
+  editor.mapReturnMode = editor.mode;
+  editor.savedSector = editor.volumeSector;
+  ClearTextWindow();
+  SetMapDisplay(false);
+  ShowReturnBar();
+  editor.mapShown = 1;
+  const MapGrid grid = CurrentGrid();
+  shownGrid = grid;
+  // The lines of the last survey may be of another drive (a volume being
+  // edited is not surveyed for them): the drive line is written afresh.
+  char driveLine[kMapTextLineLength];
+  std::snprintf(driveLine, sizeof driveLine, "DRIVE       %c", editor.driveSpec[0]);
+  WriteMapTitle(grid, kLocationEmptyMapTitle, driveLine);
+  const ULONG m = EmptyMapCells(grid.clusterCount, grid.clustersPerCell, grid.rows, grid.columns);
+  // Row by row: m / H cells from column 0, one more in the first m mod H rows.
+  for (unsigned row = 0; row < grid.rows && m != 0; ++row) {
+    const ULONG count = m / grid.rows + (row < m % grid.rows ? 1 : 0);
+    if (count != 0) WriteCells(kFreeCellLook, static_cast<USHORT>(count), static_cast<USHORT>(row), 0);
+  }
+  ShowPresentationSpace();
+}
+
+void MarkMapCluster(USHORT cluster) {
+  ULONG cell = 0;
+  if (!MapCellOfCluster(cluster, shownGrid.clusterCount, shownGrid.clustersPerCell, shownGrid.rows,
+                        shownGrid.columns, cell)) {
+    return;
+  }
+  WriteCells(kUsedCellLook, 1, static_cast<USHORT>(cell % shownGrid.rows), static_cast<USHORT>(cell / shownGrid.rows));
+}
+
+void SetMapDisplay(bool on) {
+  if (!on) {
+    HideTextCursor();
+    editor.savedButtonStates = CurrentButtonStates();
+    for (USHORT menu : kMapDisplayMenus) EnableItem(menu, false);
+    for (HWND button : editor.buttons) WinShowWindow(button, FALSE);
+  } else {
+    for (USHORT menu : kMapDisplayMenus) EnableItem(menu, true);
+    for (HWND button : editor.buttons) WinShowWindow(button, TRUE);
+    WinEnableWindow(editor.returnBar, FALSE);
+    WinShowWindow(editor.returnBar, FALSE);
+    editor.mapShown = 0;
+    RestoreButtonStates(editor.savedButtonStates);
+  }
+  WinInvalidateRect(editor.frameWindow, nullptr, TRUE);
+}
+
+void ShowVolumeInformation() {
+  std::string lines[kMapTextLineCount];
+  PanelTexts texts;
+  for (int n = 0; n < kMapTextLineCount; ++n) {
+    lines[n] = MapTextLine(n);
+    texts.rows[n] = lines[n].c_str();
+  }
+  char title[80];
+  std::snprintf(title, sizeof title, "KELVOR     %20s   format", lines[0].c_str());
+  texts.title = title;
+  ShowPanel(texts, kLocationPanelButton);
+}
+
+bool TakeMapBufferReplaced() {
+  const bool replaced = bufferReplaced;
+  bufferReplaced = false;
+  return replaced;
+}
+
+// The HPFS dates read the superblock into the active buffer.
+void NoteMapBufferReplaced() { bufferReplaced = true; }
+
+}  // namespace kelvor
