@@ -20,5 +20,6 @@ extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
 extern const KVRDLGTEMPLATE setColorsTemplate;    // 4297
 extern const KVRDLGTEMPLATE availableFontsTemplate;  // 4399
 extern const KVRDLGTEMPLATE valueEntryTemplate;   // 4727
+extern const KVRDLGTEMPLATE assistantTemplate;    // 4900, unnumbered
 
 }  // namespace kelvor

@@ -12,6 +12,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &surfaceRangeTemplate, &surfaceProgressTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate,
+    &assistantTemplate,
 };
 
 }  // namespace

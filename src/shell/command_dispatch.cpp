@@ -6,6 +6,7 @@
 #include "disk/logical_drive.h"
 #include "disk/write_back.h"
 #include "fat/volume_navigation.h"
+#include "fat/assistant.h"
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
@@ -338,7 +339,7 @@ static void RunCommand(HWND client, USHORT command) {
       RefusedWhenOff(MapButton);
       return;
     case ID_BUTTON_ASSIST:
-      RefusedWhenOff(AssistButton);
+      if (!RefusedWhenOff(AssistButton)) OpenAssistant();
       return;
     case ID_BUTTON_SELECT:
       if (!RefusedWhenOff(SelectButton)) OpenSelectedEntry();
