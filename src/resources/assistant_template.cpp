@@ -25,12 +25,12 @@ struct FieldPlace {
 // In the order of the entry fields: name, extension, year, month, day,
 // hours, minutes, seconds, starting cluster, size, EA handle.
 constexpr FieldPlace kFields[11] = {
-    {"Filename", 12, 192, 60, 48},         {"File extension", 128, 192, 56, 24},
-    {"Year", 12, 176, 60, 30},             {"Month(s)", 128, 176, 56, 30},
-    {"Day(s)", 12, 160, 60, 30},           {"Hour(s)", 128, 160, 56, 30},
-    {"Minute(s)", 12, 144, 60, 30},        {"Second(s) ", 128, 144, 56, 30},
-    {"Starting Cluster", 12, 128, 60, 48}, {"File Size", 128, 128, 56, 52},
-    {"EA's Pointer", 12, 48, 60, 48},
+    {"Filename", 12, 192, 66, 48},         {"File extension", 136, 192, 56, 24},
+    {"Year", 12, 176, 66, 30},             {"Month(s)", 136, 176, 56, 30},
+    {"Day(s)", 12, 160, 66, 30},           {"Hour(s)", 136, 160, 56, 30},
+    {"Minute(s)", 12, 144, 66, 30},        {"Second(s) ", 136, 144, 56, 30},
+    {"Starting Cluster", 12, 128, 66, 44}, {"File Size", 136, 128, 56, 46},
+    {"EA's Pointer", 12, 48, 66, 44},
 };
 
 constexpr const char* kAttributeTexts[6] = {"~Archive (0x20)", "~Directory(0x10)", "Volume ~Label(0x08)",
@@ -46,17 +46,17 @@ std::array<KVRCONTROL, kControlCount> AssistantControls() {
   std::array<KVRCONTROL, kControlCount> controls = {};
   unsigned n = 0;
   controls[n++] = {WC_STATIC, ID_ASSISTANT_STATUS, "YOU are Assuming this sector is a directory", kTextStyle, 6, 222,
-                   388, 8};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_NAME_GROUP, "filename", WS_VISIBLE | SS_GROUPBOX, 6, 118, 226, 100};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_ATTRIBUTE_GROUP, "attributes", WS_VISIBLE | SS_GROUPBOX, 6, 40, 226, 74};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_WARNING_GROUP, "Warning", WS_VISIBLE | SS_GROUPBOX, 6, 4, 226, 34};
+                   400, 8};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_NAME_GROUP, "filename", WS_VISIBLE | SS_GROUPBOX, 6, 118, 240, 100};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_ATTRIBUTE_GROUP, "attributes", WS_VISIBLE | SS_GROUPBOX, 6, 40, 240, 74};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_WARNING_GROUP, "Warning", WS_VISIBLE | SS_GROUPBOX, 6, 4, 240, 34};
   controls[n++] = {WC_STATIC, ID_ASSISTANT_WARNING, "WARNING:  Other Process(es) can run and change this sector.",
-                   kWrappedStyle, 12, 8, 214, 20};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_HEX_NOTE, "Hexadecimal numbers prefixed by 0x", kWrappedStyle, 240, 186,
+                   kWrappedStyle, 12, 8, 228, 20};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_HEX_NOTE, "Hexadecimal numbers prefixed by 0x", kWrappedStyle, 252, 186,
                    82, 24};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_BY, "by", kTextStyle, 240, 8, 12, 8};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_BY_TEXT, "", kTextStyle, 254, 8, 140, 8};
-  controls[n++] = {WC_STATIC, ID_ASSISTANT_ICON, "#4196", WS_VISIBLE | SS_ICON, 270, 140, 20, 20};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_BY, "by", kTextStyle, 252, 8, 12, 8};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_BY_TEXT, "", kTextStyle, 266, 8, 140, 8};
+  controls[n++] = {WC_STATIC, ID_ASSISTANT_ICON, "#4196", WS_VISIBLE | SS_ICON, 282, 140, 20, 20};
   for (unsigned i = 0; i < 11; ++i) {
     const FieldPlace& place = kFields[i];
     controls[n++] = {WC_STATIC, ID_ASSISTANT_FIELD_LABEL + i, place.label, kTextStyle, place.x, place.y,
@@ -65,15 +65,15 @@ std::array<KVRCONTROL, kControlCount> AssistantControls() {
                      place.fieldWidth, 10};
   }
   for (unsigned i = 0; i < 6; ++i) {
-    const LONG x = i % 2 == 0 ? 12 : 122;
+    const LONG x = i % 2 == 0 ? 12 : 126;
     const LONG y = 92 - 16 * static_cast<LONG>(i / 2);
-    controls[n++] = {WC_BUTTON, ID_ASSISTANT_ATTRIBUTE + i, kAttributeTexts[i], kButtonStyle, x, y, 76, 13};
-    controls[n++] = {WC_STATIC, ID_ASSISTANT_ATTRIBUTE_STATE + i, "_", kTextStyle, x + 80, y, 20, 13};
+    controls[n++] = {WC_BUTTON, ID_ASSISTANT_ATTRIBUTE + i, kAttributeTexts[i], kButtonStyle, x, y, 88, 13};
+    controls[n++] = {WC_STATIC, ID_ASSISTANT_ATTRIBUTE_STATE + i, "_", kTextStyle, x + 90, y, 18, 13};
   }
-  controls[n++] = {WC_BUTTON, ID_ASSISTANT_CANCEL_CHANGES, "~Cancel Changes", kButtonStyle, 240, 92, 82, 14};
-  controls[n++] = {WC_BUTTON, ID_ASSISTANT_WRITE, "~Write to disk(ette)", kButtonStyle, 240, 72, 82, 14};
+  controls[n++] = {WC_BUTTON, ID_ASSISTANT_CANCEL_CHANGES, "~Cancel Changes", kButtonStyle, 252, 92, 82, 14};
+  controls[n++] = {WC_BUTTON, ID_ASSISTANT_WRITE, "~Write to disk(ette)", kButtonStyle, 252, 72, 82, 14};
   for (unsigned i = 0; i < 11; ++i) {
-    controls[n++] = {WC_BUTTON, ID_ASSISTANT_PREVIOUS_ENTRY + i, kColumnTexts[i], kButtonStyle, 328,
+    controls[n++] = {WC_BUTTON, ID_ASSISTANT_PREVIOUS_ENTRY + i, kColumnTexts[i], kButtonStyle, 340,
                      204 - 16 * static_cast<LONG>(i), 66, 13};
   }
   return controls;
@@ -89,7 +89,7 @@ const KVRDLGTEMPLATE assistantTemplate = {IDD_ASSISTANT,
                                           kDialogFrame,
                                           20,
                                           20,
-                                          400,
+                                          412,
                                           234,
                                           assistantControls.data(),
                                           static_cast<ULONG>(assistantControls.size())};
