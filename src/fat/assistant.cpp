@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "disk/logical_drive.h"
 #include "disk/write_back.h"
@@ -478,15 +479,19 @@ bool StoreEntryFields(HWND dialog) {
 
 bool WalkToChainStart(const FatVolumeInfo& volume, USHORT cluster, USHORT& first) {
   // A chain has at most one link per cluster of the volume; a walk longer
-  // than that goes round a loop.
+  // than that, or one that meets a cluster again, goes round a loop.
   const ULONG bound = volume.allocation.cUnit;
+  std::vector<bool> seen(0x10000, false);
   USHORT current = cluster;
+  seen[current] = true;
   for (ULONG steps = 0; steps <= bound; ++steps) {
     const USHORT previous = FindPreviousCluster(volume, current);
     if (previous == 0) {
       first = current;
       return true;
     }
+    if (seen[previous]) return false;
+    seen[previous] = true;
     current = previous;
   }
   return false;

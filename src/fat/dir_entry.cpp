@@ -142,8 +142,16 @@ PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char*
       return {false, field, range};
     }
   }
-  PutPadded(entry, 8, texts.text[FieldName]);
-  PutPadded(entry + 8, 3, texts.text[FieldExtension]);
+  // A name or extension left as it was shown keeps its bytes, whatever they
+  // are (the 0x00 of a free slot among them); a changed one is padded.
+  const DirEntryFields stored = DecodeDirEntry(entry);
+  if (std::strncmp(texts.text[FieldName], stored.name, 8) != 0 || std::strlen(texts.text[FieldName]) > 8) {
+    PutPadded(entry, 8, texts.text[FieldName]);
+  }
+  if (std::strncmp(texts.text[FieldExtension], stored.extension, 3) != 0 ||
+      std::strlen(texts.text[FieldExtension]) > 3) {
+    PutPadded(entry + 8, 3, texts.text[FieldExtension]);
+  }
   entry[11] = attributes;
   const auto size = static_cast<ULONG>(value[FieldSize]);
   entry[28] = static_cast<unsigned char>(size);

@@ -98,7 +98,8 @@ struct PackResult {
 };
 
 // Packs the texts and the attribute byte into the 32 bytes of an entry: the
-// name and extension padded with blanks (0x20), the size, the EA handle, the
+// name and extension padded with blanks (0x20) when they differ from the
+// stored ones (an unchanged one keeps its bytes), the size, the EA handle, the
 // time (seconds / 2), the date (year typed as years since 1900) and the
 // starting cluster. Bytes 12-19 stay. When a field is refused, the entry is
 // left exactly as it was.

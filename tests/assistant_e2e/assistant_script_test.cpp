@@ -423,3 +423,43 @@ TEST_F(AssistantScript, TheMainWindowClosesTheAssistantWhenItLeavesTheFatVolume)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace harness;
+
+class AssistantMoves : public AssistantScript {};
+
+TEST_F(AssistantMoves, SelectOnDotDotOfAFirstLevelDirectoryLandsOnTheRoot) {
+  const std::vector<unsigned char> root = ImageSector(original_, kRootSector);
+  const int sub1 = EntryIndex(root, "SUB1       ");
+  ASSERT_GE(sub1, 0);
+  std::string steps = "in 4900 press R~oot";
+  for (int i = 0; i < sub1; ++i) steps += " press \"Ne~xt entry\"";
+  steps += " press ~Select\nwait 50\ndump\nin 4900 press \"Ne~xt entry\"\ndialog 4900\nin 4900 press ~Select\n"
+           "wait 50\ndump\ndialog 4900\nquit\n";
+  const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
+  EXPECT_EQ(exitCode_, 0);
+  char inside[32];
+  std::snprintf(inside, sizeof inside, "Sector:%010u", 33u + root[32 * sub1 + 26] - 2);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "status").substr(0, 17), inside);
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4910), "..      ");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4918), "0");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000019");
+  EXPECT_EQ(ControlText(DialogBlock(output, 1), 4901), "..      .     directory  disk A: , Sector 0, Entry 1");
+  EXPECT_EQ(ControlText(DialogBlock(output, 1), 4910), "ASSIST  ");  // entry 0 of the root
+}
+
+TEST_F(AssistantMoves, HelpShowsNoticeTwelveAndAssistAgainKeepsTheOneWindow) {
+  const std::string output = RunOnDiskette(OpenedOnEntry(0) +
+                                           "in 4900 press H~elp\nwait 50\ncmd 4750\nwait 50\ndump\n"
+                                           "in 4900 press \"~Quit Ass\"\nwait 50\ndialog 4900\nquit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::string boxes = Field(DumpBlock(output, 0), "boxes");
+  EXPECT_NE(boxes.find("4756 \"Directory assistant\" \"Change the fields of the entry"), std::string::npos) << boxes;
+  // One assistant: listed once, and gone after "~Quit Ass".
+  EXPECT_EQ(boxes.find("4900 ", boxes.find("4900 ") + 1), std::string::npos) << boxes;
+  EXPECT_NE(output.find("no dialog 4900"), std::string::npos) << output;
+}
+
+}  // namespace

@@ -115,6 +115,35 @@ TEST(DirEntry, NameAndExtensionArePaddedWithBlanks) {
   }
 }
 
+TEST(DirEntry, AnUnchangedNameKeepsItsBytesEvenWhenTheyAreNotBlanks) {
+  struct Case {
+    const char* what;
+    Entry entry;
+  };
+  Entry nulPadded = DatedEntry();
+  std::memset(nulPadded.data() + 2, 0, 6);  // "DA" and six 0x00
+  nulPadded[10] = 0;                        // "TX" and one 0x00
+  Entry deleted = DatedEntry();
+  deleted[0] = 0xE5;
+  const Case cases[] = {
+      {"a free slot, all zero", Entry{}},
+      {"a name padded with 0x00", nulPadded},
+      {"a deleted entry", deleted},
+      {"the dated entry", DatedEntry()},
+  };
+  for (const Case& c : cases) {
+    Entry entry = c.entry;
+    ASSERT_TRUE(PackDirEntry(TextsOf(entry), entry[11], entry.data()).ok) << c.what;
+    EXPECT_EQ(entry, c.entry) << c.what;
+  }
+  // Changed, the same name is padded with blanks.
+  Entry entry = nulPadded;
+  EntryTexts texts = TextsOf(entry);
+  SetText(texts, FieldName, "DB");
+  ASSERT_TRUE(PackDirEntry(texts, entry[11], entry.data()).ok);
+  EXPECT_EQ(std::string(entry.begin(), entry.begin() + 11), std::string("DB      TX\0", 11));
+}
+
 TEST(DirEntry, AFieldOutOfItsBitsOrNotANumberLeavesTheEntryUnchanged) {
   struct Case {
     EntryField field;
@@ -236,6 +265,7 @@ TEST(DirEntry, TheWalkBackEndsAtTheChainStartOrRefusesALoop) {
       {"two clusters pointing at each other", FatWith(5000, {{10, 11}, {11, 10}}), 11, false, 0},
       {"a loop behind the start", FatWith(5000, {{20, 21}, {21, 22}, {22, 20}, {30, 20}}), 22, false, 0},
       {"a chain across a small volume", FatWith(6, {{2, 3}, {3, 4}, {4, 5}, {5, 0xFFFF}}), 5, true, 2},
+      {"a loop of high clusters on a full FAT16", FatWith(65524, {{65000, 65001}, {65001, 65000}}), 65001, false, 0},
   };
   for (const Case& c : cases) {
     USHORT first = 0;
