@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "fat/assistant.h"
@@ -195,6 +196,44 @@ TEST(DirEntry, ReadFieldNumberTakesDecimalAndHexadecimalOnly) {
   std::int64_t value = 0;
   EXPECT_TRUE(ReadFieldNumber("1234567890123999", value));
   EXPECT_EQ(value, 1234567890123LL);
+}
+
+// Any 32 bytes, shown and stored unchanged, come back exactly; any text of
+// 13 bytes is read without harm, and a field it fills either packs or
+// leaves the entry alone.
+TEST(DirEntry, AnyEntryShownAndStoredUnchangedComesBackExactly) {
+  std::mt19937 random(20010517);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 20000; ++round) {
+    Entry entry;
+    for (auto& b : entry) b = static_cast<unsigned char>(byte(random));
+    if (round % 4 == 0) std::memset(entry.data() + byte(random) % 8, 0, 3);  // 0x00 inside the name
+    Entry packed = entry;
+    ASSERT_TRUE(PackDirEntry(TextsOf(entry), entry[11], packed.data()).ok) << "round " << round;
+    ASSERT_EQ(packed, entry) << "round " << round;
+
+    char text[kFieldTextRoom] = {};
+    for (unsigned i = 0; i + 1 < kFieldTextRoom; ++i) {
+      // Mostly the characters of numbers, so that some of them parse.
+      static constexpr char kAlphabet[] = "0123456789xX+- abcdefABCDEF";
+      text[i] = round % 3 == 0 ? static_cast<char>(byte(random)) : kAlphabet[byte(random) % (sizeof kAlphabet - 1)];
+    }
+    text[byte(random) % kFieldTextRoom] = 0;
+    std::int64_t value = 0;
+    ReadFieldNumber(text, value);
+    EntryTexts texts = TextsOf(entry);
+    const auto field = static_cast<EntryField>(FieldYear + byte(random) % (kEntryFieldCount - FieldYear));
+    std::memcpy(texts.text[field], text, kFieldTextRoom);
+    Entry typed = entry;
+    const PackResult result = PackDirEntry(texts, entry[11], typed.data());
+    if (!result.ok) {
+      ASSERT_EQ(typed, entry) << "round " << round;
+    } else {
+      ASSERT_TRUE(ReadFieldNumber(text, value));
+      ASSERT_GE(value, RangeOfField(field).low);
+      ASSERT_LE(value, RangeOfField(field).high);
+    }
+  }
 }
 
 TEST(DirEntry, AttributeLabelsNameTheSetBits) {
