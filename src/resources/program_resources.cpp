@@ -10,9 +10,13 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
     &surfaceRangeTemplate, &surfaceProgressTemplate,
+    &driveCheckTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate,
     &assistantTemplate,
+#ifdef KELVOR16
+    &saveAs16Template, &open16Template,
+#endif
 };
 
 }  // namespace

@@ -126,22 +126,22 @@ TEST_F(AssistantScript, TheDatedEntryIsShownFieldByFieldAndRewrittenByteForByte)
   const int dated = DateIndex();
   ASSERT_GE(dated, 0);
   const std::string output = RunOnDiskette(OpenedOnEntry(dated) +
-                                           "dialog 4900\n"
+                                           "dialog 5200\n"
                                            "answer 4763 press Yes\nanswer 4763 press Yes\n"
-                                           "in 4900 press \"~Write to disk(ette)\"\nwait 100\ndump\nquit\n");
+                                           "in 5200 press \"~Write to disk(ette)\"\nwait 100\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const std::vector<std::string> form = DialogBlock(output, 0);
   ASSERT_FALSE(form.empty()) << output;
-  EXPECT_EQ(form[0], "--- dialog 4900 \"Sector edited with FAT file system directory structure\"");
+  EXPECT_EQ(form[0], "--- dialog 5200 \"Sector edited with FAT file system directory structure\"");
   struct Shown {
     unsigned id;
     const char* text;
   };
-  const Shown shown[] = {{4901, "YOU are Assuming this sector is a directory"},
-                         {4908, "the KELVOR developers"},
-                         {4910, "DATED   "}, {4911, "TXT"}, {4912, "101"}, {4913, "5"}, {4914, "17"},
-                         {4915, "14"}, {4916, "25"}, {4917, "36"}, {4918, "2"}, {4919, "21"}, {4920, "0"},
-                         {4947, "Arc"}, {4948, "_"}, {4949, "_"}, {4950, "_"}, {4951, "_"}, {4952, "_"}};
+  const Shown shown[] = {{5201, "YOU are Assuming this sector is a directory"},
+                         {5208, "the KELVOR developers"},
+                         {5210, "DATED   "}, {5211, "TXT"}, {5212, "101"}, {5213, "5"}, {5214, "17"},
+                         {5215, "14"}, {5216, "25"}, {5217, "36"}, {5218, "2"}, {5219, "21"}, {5220, "0"},
+                         {5247, "Arc"}, {5248, "_"}, {5249, "_"}, {5250, "_"}, {5251, "_"}, {5252, "_"}};
   for (const Shown& s : shown) EXPECT_EQ(ControlText(form, s.id), s.text) << "control " << s.id;
   // Both questions were asked: the sector was written, and it is the same.
   const std::string boxes = Field(DumpBlock(output, 0), "boxes");
@@ -156,7 +156,7 @@ TEST_F(AssistantScript, ANewDateWrittenChangesExactlyTheTwoDateBytesAndFsckAndMd
   const std::string output =
       RunOnDisk(OpenedOnEntry(readme, 'C') +
                 "answer 4763 press Yes\nanswer 4763 press Yes\n"
-                "in 4900 field 2 101 field 3 5 field 4 17 press \"~Write to disk(ette)\"\nwait 100\ndump\nquit\n");
+                "in 5200 field 2 101 field 3 5 field 4 17 press \"~Write to disk(ette)\"\nwait 100\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const unsigned long dateByte = kDriveCRoot * 512 + 32 * static_cast<unsigned long>(readme) + 24 + 1;
   // 2000-01-01 (0x2821) becomes 2001-05-17 (0x2AB1).
@@ -196,7 +196,7 @@ TEST_F(AssistantScript, TypedFieldsGoIntoTheBufferAsPackedEvenWhenTheWriteIsDecl
   };
   for (const Case& c : cases) {
     std::filesystem::copy_file(original_, diskette_, std::filesystem::copy_options::overwrite_existing);
-    const std::string output = RunOnDiskette(OpenedOnEntry(dated) + "answer 4763 press No\nin 4900 " + c.steps +
+    const std::string output = RunOnDiskette(OpenedOnEntry(dated) + "answer 4763 press No\nin 5200 " + c.steps +
                                              " press \"~Write to disk(ette)\"\nwait 100\ndump\nquit\n");
     EXPECT_EQ(exitCode_, 0) << c.steps;
     const std::vector<unsigned> shown = EntryBytesShown(DumpBlock(output, 0), dated);
@@ -225,7 +225,7 @@ TEST_F(AssistantScript, AFieldOutsideItsBitsOrNotANumberIsRefusedWithTheRangeMes
   };
   for (const Case& c : cases) {
     // A Yes stays armed for a question that must not come.
-    const std::string output = RunOnDiskette(OpenedOnEntry(dated) + "answer 4763 press Yes\nin 4900 " + c.steps +
+    const std::string output = RunOnDiskette(OpenedOnEntry(dated) + "answer 4763 press Yes\nin 5200 " + c.steps +
                                              " press \"~Write to disk(ette)\"\nwait 100\ndump\nquit\n");
     EXPECT_EQ(exitCode_, 0) << c.steps;
     const std::string boxes = Field(DumpBlock(output, 0), "boxes");
@@ -243,9 +243,9 @@ TEST_F(AssistantScript, AFieldOutsideItsBitsOrNotANumberIsRefusedWithTheRangeMes
 }
 
 TEST_F(AssistantScript, NextSecStopsAtTheRootsLastSectorAndPrevSecAtItsFirst) {
-  std::string steps = "in 4900 press R~oot press \"~Prev Sec\"\nwait 50\ndump\nin 4900";
+  std::string steps = "in 5200 press R~oot press \"~Prev Sec\"\nwait 50\ndump\nin 5200";
   for (int i = 0; i < 13; ++i) steps += " press \"~Next Sec\"";
-  steps += "\nwait 50\ndump\ndialog 4900\nin 4900 press \"~Next Sec\"\nwait 50\ndump\nquit\n";
+  steps += "\nwait 50\ndump\ndialog 5200\nin 5200 press \"~Next Sec\"\nwait 50\ndump\nquit\n";
   const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
   EXPECT_EQ(exitCode_, 0);
   const auto first = DumpBlock(output, 0);
@@ -254,7 +254,7 @@ TEST_F(AssistantScript, NextSecStopsAtTheRootsLastSectorAndPrevSecAtItsFirst) {
   const auto last = DumpBlock(output, 1);
   EXPECT_EQ(Field(last, "status").substr(0, 17), "Sector:0000000032");  // 14 root sectors: 19-32
   EXPECT_EQ(Field(last, "beeps"), "");
-  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4901), "Any directory  disk A: ,Sector 13, Entry 208");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5201), "Any directory  disk A: ,Sector 13, Entry 208");
   const auto beyond = DumpBlock(output, 2);
   EXPECT_EQ(Field(beyond, "status").substr(0, 17), "Sector:0000000032");
   EXPECT_EQ(Field(beyond, "beeps"), "50/100");
@@ -268,10 +268,10 @@ TEST_F(AssistantScript, ParentGoesUpOneLevelAndRefusesTheRoot) {
   const unsigned long sub1Sector = 33 + sub1Cluster - 2;
   const int sub2 = EntryIndex(ImageSector(original_, sub1Sector), "SUB2       ");
   ASSERT_GE(sub2, 0);
-  std::string intoSub1 = "in 4900 press R~oot";
+  std::string intoSub1 = "in 5200 press R~oot";
   for (int i = 0; i < sub1; ++i) intoSub1 += " press \"Ne~xt entry\"";
   intoSub1 += " press ~Select\n";
-  std::string intoSub2 = intoSub1 + "in 4900";
+  std::string intoSub2 = intoSub1 + "in 5200";
   for (int i = 0; i < sub2; ++i) intoSub2 += " press \"Ne~xt entry\"";
   intoSub2 += " press ~Select\n";
   struct Case {
@@ -281,13 +281,13 @@ TEST_F(AssistantScript, ParentGoesUpOneLevelAndRefusesTheRoot) {
     bool warned;
   };
   const Case cases[] = {
-      {"the root", "in 4900 press R~oot\n", kRootSector, true},
+      {"the root", "in 5200 press R~oot\n", kRootSector, true},
       {"a first-level subdirectory", intoSub1, kRootSector, false},
       {"a second-level subdirectory", intoSub2, sub1Sector, false},
   };
   for (const Case& c : cases) {
     const std::string output =
-        RunOnDiskette(OpenedOnEntry(0) + c.steps + "wait 50\ndump\nin 4900 press Paren~t\nwait 50\ndump\nquit\n");
+        RunOnDiskette(OpenedOnEntry(0) + c.steps + "wait 50\ndump\nin 5200 press Paren~t\nwait 50\ndump\nquit\n");
     EXPECT_EQ(exitCode_, 0) << c.what;
     char status[32];
     std::snprintf(status, sizeof status, "Sector:%010lu", c.landing);
@@ -324,9 +324,9 @@ TEST_F(AssistantScript, ParentOnALoopingChainWarnsAndStaysWhereItWas) {
     image.seekp(at);
     image.write(reinterpret_cast<const char*>(word), 2);
   }
-  std::string steps = "in 4900 press R~oot";
+  std::string steps = "in 5200 press R~oot";
   for (int i = 0; i < sub1; ++i) steps += " press \"Ne~xt entry\"";
-  steps += " press ~Select press \"Ne~xt entry\"\nwait 50\nin 4900 press Paren~t\nwait 50\ndump\ndialog 4900\nquit\n";
+  steps += " press ~Select press \"Ne~xt entry\"\nwait 50\nin 5200 press Paren~t\nwait 50\ndump\ndialog 5200\nquit\n";
   const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
   EXPECT_EQ(exitCode_, 0);
   const auto after = DumpBlock(output, 0);
@@ -337,7 +337,7 @@ TEST_F(AssistantScript, ParentOnALoopingChainWarnsAndStaysWhereItWas) {
             std::string::npos)
       << Field(after, "boxes");
   // The entry chosen before stays chosen: "..".
-  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4910), "..      ");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5210), "..      ");
 }
 
 TEST_F(AssistantScript, TheAttributeButtonsChangeTheWorkByteUntilWrittenOrCancelled) {
@@ -345,33 +345,33 @@ TEST_F(AssistantScript, TheAttributeButtonsChangeTheWorkByteUntilWrittenOrCancel
   ASSERT_GE(dated, 0);
   const std::string output = RunOnDiskette(
       OpenedOnEntry(dated) +
-      "in 4900 press \"~Hidden(0x02)\" press \"~Archive (0x20)\" field 2 150\ndialog 4900\n"
-      "in 4900 press \"~Cancel Changes\"\ndialog 4900\n"
+      "in 5200 press \"~Hidden(0x02)\" press \"~Archive (0x20)\" field 2 150\ndialog 5200\n"
+      "in 5200 press \"~Cancel Changes\"\ndialog 5200\n"
       "answer 4763 press Yes\nanswer 4763 press Yes\n"
-      "in 4900 press \"~ReadOnly(0x01)\" press \"~Write to disk(ette)\"\nwait 100\ndialog 4900\nquit\n");
+      "in 5200 press \"~ReadOnly(0x01)\" press \"~Write to disk(ette)\"\nwait 100\ndialog 5200\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const auto toggled = DialogBlock(output, 0);
-  EXPECT_EQ(ControlText(toggled, 4951), "Hid");
-  EXPECT_EQ(ControlText(toggled, 4947), "_");
+  EXPECT_EQ(ControlText(toggled, 5251), "Hid");
+  EXPECT_EQ(ControlText(toggled, 5247), "_");
   const auto cancelled = DialogBlock(output, 1);
-  EXPECT_EQ(ControlText(cancelled, 4951), "_");
-  EXPECT_EQ(ControlText(cancelled, 4947), "Arc");
-  EXPECT_EQ(ControlText(cancelled, 4912), "101");
+  EXPECT_EQ(ControlText(cancelled, 5251), "_");
+  EXPECT_EQ(ControlText(cancelled, 5247), "Arc");
+  EXPECT_EQ(ControlText(cancelled, 5212), "101");
   const auto written = DialogBlock(output, 2);
-  EXPECT_EQ(ControlText(written, 4952), "R/O");
+  EXPECT_EQ(ControlText(written, 5252), "R/O");
   const std::vector<Difference> expected = {{kRootSector * 512 + 32ul * dated + 11 + 1, 0x20, 0x21}};
   EXPECT_EQ(Differences(original_, diskette_), expected);
 }
 
 TEST_F(AssistantScript, TheEntryButtonsBeepAtTheEndsOfTheSector) {
-  std::string steps = "in 4900 press \"Pre~v.entry\"\nwait 50\ndump\nin 4900";
+  std::string steps = "in 5200 press \"Pre~v.entry\"\nwait 50\ndump\nin 5200";
   for (int i = 0; i < 15; ++i) steps += " press \"Ne~xt entry\"";
-  steps += "\nwait 50\ndump\ndialog 4900\nin 4900 press \"Ne~xt entry\"\nwait 50\ndump\nquit\n";
+  steps += "\nwait 50\ndump\ndialog 5200\nin 5200 press \"Ne~xt entry\"\nwait 50\ndump\nquit\n";
   const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
   EXPECT_EQ(exitCode_, 0);
   EXPECT_EQ(Field(DumpBlock(output, 0), "beeps"), "50/300");
   EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "");
-  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4901), "Any directory  disk A: , Sector 0, Entry 15");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5201), "Any directory  disk A: , Sector 0, Entry 15");
   EXPECT_EQ(Field(DumpBlock(output, 2), "beeps"), "50/300");
 }
 
@@ -382,7 +382,7 @@ TEST_F(AssistantScript, SelectOpensADirectoryRefusesAnEmptyFileAndLeavesWithAFil
   ASSERT_GE(empty, 0);
   ASSERT_GE(readme, 0);
   const std::string output =
-      RunOnDisk(OpenedOnEntry(empty, 'C') + "in 4900 press ~Select\nwait 50\ndump\ndialog 4900\nquit\n");
+      RunOnDisk(OpenedOnEntry(empty, 'C') + "in 5200 press ~Select\nwait 50\ndump\ndialog 5200\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const auto refused = DumpBlock(output, 0);
   EXPECT_NE(Field(refused, "boxes").find("4753 \"Directory assistant\" \"This file is empty"), std::string::npos)
@@ -391,9 +391,9 @@ TEST_F(AssistantScript, SelectOpensADirectoryRefusesAnEmptyFileAndLeavesWithAFil
   EXPECT_FALSE(DialogBlock(output, 0).empty()) << "the assistant stays open";
 
   const std::string left =
-      RunOnDisk(OpenedOnEntry(readme, 'C') + "in 4900 press ~Select\nwait 100\ndump\ndialog 4900\nquit\n");
+      RunOnDisk(OpenedOnEntry(readme, 'C') + "in 5200 press ~Select\nwait 100\ndump\ndialog 5200\nquit\n");
   EXPECT_EQ(exitCode_, 0);
-  EXPECT_NE(left.find("no dialog 4900"), std::string::npos) << left;
+  EXPECT_NE(left.find("no dialog 5200"), std::string::npos) << left;
   const unsigned cluster = root[32 * readme + 26] | (root[32 * readme + 27] << 8);
   char status[32];
   // The root at 84 of the volume, 32 root sectors, clusters of 4 sectors.
@@ -414,11 +414,11 @@ TEST_F(AssistantScript, TheMainWindowClosesTheAssistantWhenItLeavesTheFatVolume)
       {"Edit > Volume > Drive H, not FAT", "cmd 4267\n"},
   };
   for (const Case& c : cases) {
-    const std::string output = RunOnDisk(OpenedOnEntry(readme, 'C') + "dialog 4900\n" + c.commands +
-                                         "wait 100\ndialog 4900\nin 4900 press R~oot\nquit\n");
+    const std::string output = RunOnDisk(OpenedOnEntry(readme, 'C') + "dialog 5200\n" + c.commands +
+                                         "wait 100\ndialog 5200\nin 5200 press R~oot\nquit\n");
     EXPECT_EQ(exitCode_, 0) << c.what;
     EXPECT_FALSE(DialogBlock(output, 0).empty()) << c.what;
-    EXPECT_NE(output.find("no dialog 4900"), std::string::npos) << c.what << "\n" << output;
+    EXPECT_NE(output.find("no dialog 5200"), std::string::npos) << c.what << "\n" << output;
   }
 }
 
@@ -434,32 +434,32 @@ TEST_F(AssistantMoves, SelectOnDotDotOfAFirstLevelDirectoryLandsOnTheRoot) {
   const std::vector<unsigned char> root = ImageSector(original_, kRootSector);
   const int sub1 = EntryIndex(root, "SUB1       ");
   ASSERT_GE(sub1, 0);
-  std::string steps = "in 4900 press R~oot";
+  std::string steps = "in 5200 press R~oot";
   for (int i = 0; i < sub1; ++i) steps += " press \"Ne~xt entry\"";
-  steps += " press ~Select\nwait 50\ndump\nin 4900 press \"Ne~xt entry\"\ndialog 4900\nin 4900 press ~Select\n"
-           "wait 50\ndump\ndialog 4900\nquit\n";
+  steps += " press ~Select\nwait 50\ndump\nin 5200 press \"Ne~xt entry\"\ndialog 5200\nin 5200 press ~Select\n"
+           "wait 50\ndump\ndialog 5200\nquit\n";
   const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
   EXPECT_EQ(exitCode_, 0);
   char inside[32];
   std::snprintf(inside, sizeof inside, "Sector:%010u", 33u + root[32 * sub1 + 26] - 2);
   EXPECT_EQ(Field(DumpBlock(output, 0), "status").substr(0, 17), inside);
-  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4910), "..      ");
-  EXPECT_EQ(ControlText(DialogBlock(output, 0), 4918), "0");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5210), "..      ");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5218), "0");
   EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000019");
-  EXPECT_EQ(ControlText(DialogBlock(output, 1), 4901), "..      .     directory  disk A: , Sector 0, Entry 1");
-  EXPECT_EQ(ControlText(DialogBlock(output, 1), 4910), "ASSIST  ");  // entry 0 of the root
+  EXPECT_EQ(ControlText(DialogBlock(output, 1), 5201), "..      .     directory  disk A: , Sector 0, Entry 1");
+  EXPECT_EQ(ControlText(DialogBlock(output, 1), 5210), "ASSIST  ");  // entry 0 of the root
 }
 
 TEST_F(AssistantMoves, HelpShowsNoticeTwelveAndAssistAgainKeepsTheOneWindow) {
   const std::string output = RunOnDiskette(OpenedOnEntry(0) +
-                                           "in 4900 press H~elp\nwait 50\ncmd 4750\nwait 50\ndump\n"
-                                           "in 4900 press \"~Quit Ass\"\nwait 50\ndialog 4900\nquit\n");
+                                           "in 5200 press H~elp\nwait 50\ncmd 4750\nwait 50\ndump\n"
+                                           "in 5200 press \"~Quit Ass\"\nwait 50\ndialog 5200\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const std::string boxes = Field(DumpBlock(output, 0), "boxes");
   EXPECT_NE(boxes.find("4756 \"Directory assistant\" \"Change the fields of the entry"), std::string::npos) << boxes;
   // One assistant: listed once, and gone after "~Quit Ass".
-  EXPECT_EQ(boxes.find("4900 ", boxes.find("4900 ") + 1), std::string::npos) << boxes;
-  EXPECT_NE(output.find("no dialog 4900"), std::string::npos) << output;
+  EXPECT_EQ(boxes.find("5200 ", boxes.find("5200 ") + 1), std::string::npos) << boxes;
+  EXPECT_NE(output.find("no dialog 5200"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -119,16 +119,18 @@ TEST_F(SetColors, CancelKeepsTheColoursButTheNextOpeningShowsTheClick) {
 TEST(SetColorsScript, AColourChangeIsKeptInTheProfileAcrossARestart) {
   const std::string folder = MakeTestFolder("kelvor-colour-restart");
   int exitCode = -1;
-  RunKelvorScript(folder, "wait 50\nanswer 4297 check 4308 check 4312 press OK\ncmd 4199\nquit\n", "", exitCode);
+  // A disk to open, so that no start-up notice says there is nothing to open.
+  const std::string disk = "--disk " + Quoted("0=" + Environment("KELVOR_FIXTURES") + "/disk.img,ro");
+  RunKelvorScript(folder, "wait 50\nanswer 4297 check 4308 check 4312 press OK\ncmd 4199\nquit\n", disk, exitCode);
   EXPECT_EQ(exitCode, 0);
   const std::string again =
-      RunKelvorScript(folder, "wait 50\nanswer \"Set Colors\" show press Cancel\ncmd 4199\nquit\n", "", exitCode);
+      RunKelvorScript(folder, "wait 50\nanswer \"Set Colors\" show press Cancel\ncmd 4199\nquit\n", disk, exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_NE(again.find("4308 radio \"Red\" checked\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4312 radio \"Green\" checked\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4304 radio \"White\"\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4311 radio \"Blue\"\n"), std::string::npos) << again;
-  EXPECT_EQ(again.find("unanswered"), std::string::npos) << again;  // no first-start notice: the profile was kept
+  EXPECT_EQ(again.find("unanswered 0"), std::string::npos) << again;  // no first-start notice: the profile was kept
   std::filesystem::remove_all(folder);
 }
 
@@ -172,14 +174,15 @@ TEST_F(AvailableFonts, TheListHoldsTheVioCellSizesAndAChoiceSetsTheCellSize) {
   dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
     lines = Lines(dialog);
     firstSelection = Selected(dialog);
-    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(12), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(4), MPFROMSHORT(TRUE));
     PressButton(dialog, ID_FONT_SELECT);
   });
   kelvor::ChooseFont();
-  ASSERT_EQ(lines.size(), 17u);
-  EXPECT_EQ(lines.front(), "System VIO - 5 X 12");
-  EXPECT_EQ(lines[12], "System VIO - 10 X 18");
-  EXPECT_EQ(lines.back(), "System VIO - 12 X 30");
+  // The layer offers the cell sizes of its PC bitmap faces.
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines.front(), "System VIO - 6 X 12");
+  EXPECT_EQ(lines[4], "System VIO - 10 X 18");
+  EXPECT_EQ(lines.back(), "System VIO - 16 X 32");
   EXPECT_EQ(firstSelection, 0);  // the remembered line starts at 0
   EXPECT_EQ(editor.fontCellWidth, 10u);
   EXPECT_EQ(editor.fontCellHeight, 18u);
@@ -192,20 +195,20 @@ TEST_F(AvailableFonts, TheListHoldsTheVioCellSizesAndAChoiceSetsTheCellSize) {
     PressButton(dialog, ID_FONT_CANCEL);
   });
   kelvor::ChooseFont();
-  EXPECT_EQ(again, 12);
+  EXPECT_EQ(again, 4);
   EXPECT_EQ(editor.fontCellWidth, 10u);
   EXPECT_EQ(editor.fontCellHeight, 18u);
 }
 
 TEST_F(AvailableFonts, EnterOnALineChoosesIt) {
   dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
-    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(6), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
     WinSendMsg(dialog, WM_CONTROL, MPFROM2SHORT(ID_FONT_LIST, LN_ENTER),
                MPFROMHWND(WinWindowFromID(dialog, ID_FONT_LIST)));
   });
   kelvor::ChooseFont();
   EXPECT_EQ(editor.fontCellWidth, 8u);
-  EXPECT_EQ(editor.fontCellHeight, 8u);
+  EXPECT_EQ(editor.fontCellHeight, 14u);
 }
 
 TEST(FontLine, BitmapFontsShowTheirCellSizeOutlineFontsTheirFaceOnly) {
@@ -223,7 +226,7 @@ TEST(FontLine, BitmapFontsShowTheirCellSizeOutlineFontsTheirFaceOnly) {
 TEST(AvailableFontsScript, AChosenCellSizeIsSaved) {
   const std::string folder = MakeTestFolder("kelvor-font-saved");
   int exitCode = -1;
-  RunKelvorScript(folder, "wait 50\nanswer \"Available Fonts\" select 12 press Select\ncmd 4400\nquit\n", "",
+  RunKelvorScript(folder, "wait 50\nanswer \"Available Fonts\" select 4 press Select\ncmd 4400\nquit\n", "",
                   exitCode);
   EXPECT_EQ(exitCode, 0);
   std::ifstream in(folder + "/os2.ini");

@@ -99,6 +99,10 @@ HVPS PresentationSpaceOf(HWND window);
 // Paints the associated presentation space into the window (used by VioShowPS
 // while the window's paint runs).
 void PaintPresentationSpace(HWND window, QPainter& painter);
+// The part of the window (its pels, top-left origin) that the associated
+// presentation space's cells cover; empty when none. Its paint draws every
+// pel there, so the window's background need not be filled under it.
+void CellAreaOf(HWND window, int& x, int& y, int& width, int& height);
 }  // namespace os2::vio
 
 // ---- text (implemented in internal/) ----

@@ -1,8 +1,11 @@
 // The VIO calls on an AVIO presentation space. Each call checks its handle and
 // position first; a call that fails changes nothing. Writes are shown in the
-// associated window at once: painted directly while its paint runs, otherwise
-// by asking the window for a repaint.
+// associated window: painted directly while its paint runs, otherwise the
+// changed cells are repainted at the next turn of the event loop.
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -36,28 +39,72 @@ CellRange RowsOfRun(const CellSpace& space, int row, int column, int count) {
   return CellRange{first / space.columns, last / space.columns, 0, space.columns - 1};
 }
 
-// Shows the range in the space's window, if it has one. Called without the lock.
+bool OnMainThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+// Brings the window up to date with its space: only the part that changed is
+// repainted. Runs on the main thread, once per turn of the event loop however
+// many calls changed the space before it.
+void FlushToWindow(HVPS handle) {
+  HWND window = NULLHANDLE;
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr) return;
+    space->flushQueued = false;
+    window = space->window;
+  }
+  QWidget* widget = window != NULLHANDLE ? os2::pm::BackingWidget(window) : nullptr;
+  if (widget == nullptr) return;
+  QRect stale;
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr || space->window != window) return;
+    stale = UpdatePicture(*space, DeviceFactor(widget->devicePixelRatio()));
+  }
+  if (!stale.isEmpty()) widget->update(stale);
+}
+
+// Shows the range in the space's window, if it has one: painted at once while
+// the window's paint runs, else at the next turn of the event loop. Called
+// without the lock.
 void Show(HVPS handle, const CellRange& range) {
   HWND window = NULLHANDLE;
   {
     Lock lock(CellSpaceLock());
-    const CellSpace* space = FindCellSpace(handle);
+    CellSpace* space = FindCellSpace(handle);
     if (space == nullptr) {
       return;
     }
+    MarkChanged(*space, range);
     window = space->window;
+    if (window == NULLHANDLE) {
+      return;
+    }
   }
-  if (window == NULLHANDLE) {
-    return;
-  }
-  if (QPainter* painter = os2::pm::ActivePainter(window)) {
+  if (QPainter* painter = OnMainThread() ? os2::pm::ActivePainter(window) : nullptr) {
     Lock lock(CellSpaceLock());
-    if (const CellSpace* space = FindCellSpace(handle); space != nullptr && space->window == window) {
+    if (CellSpace* space = FindCellSpace(handle); space != nullptr && space->window == window) {
       PaintCells(*space, *painter, range);
     }
     return;
   }
-  os2::pm::RequestRepaint(window);
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) {
+    return;
+  }
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr || space->flushQueued) {
+      return;
+    }
+    space->flushQueued = true;
+  }
+  QMetaObject::invokeMethod(application, [handle] { FlushToWindow(handle); }, Qt::QueuedConnection);
 }
 
 void ShowWhole(HVPS handle) { Show(handle, CellRange{0, 0xFFFF, 0, 0xFFFF}); }
@@ -212,9 +259,19 @@ HVPS PresentationSpaceOf(HWND window) {
   return CellSpaceOfWindow(window);
 }
 
-void PaintPresentationSpace(HWND window, QPainter& painter) {
+void CellAreaOf(HWND window, int& x, int& y, int& width, int& height) {
+  x = y = width = height = 0;
   Lock lock(CellSpaceLock());
   if (const CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
+    width = (space->columns - space->originColumn) * space->cellWidth;
+    height = (space->rows - space->originRow) * space->cellHeight;
+  }
+}
+
+void PaintPresentationSpace(HWND window, QPainter& painter) {
+  Lock lock(CellSpaceLock());
+  if (CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
+    MarkChanged(*space, WholeSpace(*space));
     PaintCells(*space, painter, WholeSpace(*space));
   }
 }
