@@ -412,6 +412,7 @@ TEST_F(AssistantScript, TheMainWindowClosesTheAssistantWhenItLeavesTheFatVolume)
       {"Edit > Disk > Disk 0", "cmd 4225\n"},
       {"~Select on a file in the main window", "cmd 4751\n"},
       {"Edit > Volume > Drive H, not FAT", "cmd 4267\n"},
+      {"Edit > File, the file viewer", "answer 256 field 0 " + Quoted(original_) + " press OK\ncmd 4208\n"},
   };
   for (const Case& c : cases) {
     const std::string output = RunOnDisk(OpenedOnEntry(readme, 'C') + "dialog 5200\n" + c.commands +
