@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "disk/logical_drive.h"
+#include "disk/track_layout.h"
 #include "disk/write_back.h"
 #include "fat/dir_entry.h"
 #include "messages/check_range.h"
@@ -129,6 +130,12 @@ std::uint64_t LastVolumeSector() {
 
 bool InVolumeMode() { return editor.mode == EditorMode::Volume; }
 
+// The active buffer holds volumeSector, read just now: the last read did not fail.
+bool SectorJustRead() {
+  return transferPacket.origin != 0 && transferPacket.origin == CurrentTransferOrigin() &&
+         transferPacket.sector == editor.volumeSector;
+}
+
 void NextEntryOfForm(HWND dialog) {
   if (editor.entryIndex >= kDirEntriesPerSector - 1) {
     DosBeep(50, 300);
@@ -243,7 +250,7 @@ void ParentOfForm(HWND dialog) {
   editor.entryIndex = 0;
   OpenVolume();
   const unsigned char* sector = editor.activeBuffer != nullptr ? editor.activeBuffer->bytes : nullptr;
-  if (sector == nullptr || !IsSubdirectoryStart(sector)) {
+  if (sector == nullptr || !SectorJustRead() || !IsSubdirectoryStart(sector)) {
     RefuseParent(dialog, remembered, rememberedEntry);
     return;
   }
@@ -332,14 +339,16 @@ void Quit(HWND dialog) {
   WinDismissDlg(dialog, 0);
 }
 
-// Beside the main window when the screen has room on its right.
+// Beside the main window when the screen has room on its right or its left;
+// else where the template puts it.
 void PlaceBesideMain(HWND dialog) {
   SWP main = {};
   SWP own = {};
-  if (!WinQueryWindowPos(editor.frameWindow, &main) || !WinQueryWindowPos(dialog, &own)) return;
+  if (!WinQueryWindowPos(editor.frameWindow, &main) || !WinQueryWindowPos(dialog, &own) || main.cx <= 0) return;
   const LONG screen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-  const LONG x = main.x + main.cx;
-  if (main.cx <= 0 || x + own.cx > screen) return;
+  LONG x = main.x + main.cx;
+  if (x + own.cx > screen) x = main.x - own.cx;
+  if (x < 0) return;
   LONG y = main.y + main.cy - own.cy;
   if (y < 0) y = 0;
   if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_MOVE)) ReportWindowError(kLocationPlacing, dialog);

@@ -243,7 +243,7 @@ TEST_F(AssistantScript, AFieldOutsideItsBitsOrNotANumberIsRefusedWithTheRangeMes
 }
 
 TEST_F(AssistantScript, NextSecStopsAtTheRootsLastSectorAndPrevSecAtItsFirst) {
-  std::string steps = "in 5200 press R~oot press \"~Prev Sec\"\nwait 50\ndump\nin 5200";
+  std::string steps = "in 5200 press R~oot\ndialog 5200\nin 5200 press \"~Prev Sec\"\nwait 50\ndump\nin 5200";
   for (int i = 0; i < 13; ++i) steps += " press \"~Next Sec\"";
   steps += "\nwait 50\ndump\ndialog 5200\nin 5200 press \"~Next Sec\"\nwait 50\ndump\nquit\n";
   const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
@@ -254,7 +254,8 @@ TEST_F(AssistantScript, NextSecStopsAtTheRootsLastSectorAndPrevSecAtItsFirst) {
   const auto last = DumpBlock(output, 1);
   EXPECT_EQ(Field(last, "status").substr(0, 17), "Sector:0000000032");  // 14 root sectors: 19-32
   EXPECT_EQ(Field(last, "beeps"), "");
-  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5201), "Any directory  disk A: ,Sector 13, Entry 208");
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5201), "Root directory disk A: , size: 14 sectors, Sector 0, Entry 0");
+  EXPECT_EQ(ControlText(DialogBlock(output, 1), 5201), "Any directory  disk A: ,Sector 13, Entry 208");
   const auto beyond = DumpBlock(output, 2);
   EXPECT_EQ(Field(beyond, "status").substr(0, 17), "Sector:0000000032");
   EXPECT_EQ(Field(beyond, "beeps"), "50/100");
@@ -366,9 +367,11 @@ TEST_F(AssistantScript, TheAttributeButtonsChangeTheWorkByteUntilWrittenOrCancel
 TEST_F(AssistantScript, TheEntryButtonsBeepAtTheEndsOfTheSector) {
   std::string steps = "in 5200 press \"Pre~v.entry\"\nwait 50\ndump\nin 5200";
   for (int i = 0; i < 15; ++i) steps += " press \"Ne~xt entry\"";
-  steps += "\nwait 50\ndump\ndialog 5200\nin 5200 press \"Ne~xt entry\"\nwait 50\ndump\nquit\n";
+  steps += "\nwait 50\ndump\ndialog 5200\nin 5200 press \"Ne~xt entry\"\nwait 50\ndump\n"
+           "in 5200 press \"Pre~v.entry\"\ndialog 5200\nquit\n";
   const std::string output = RunOnDiskette(OpenedOnEntry(0) + steps);
   EXPECT_EQ(exitCode_, 0);
+  EXPECT_EQ(ControlText(DialogBlock(output, 1), 5201), "Any directory  disk A: ,Sector 0, Entry 14");
   EXPECT_EQ(Field(DumpBlock(output, 0), "beeps"), "50/300");
   EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "");
   EXPECT_EQ(ControlText(DialogBlock(output, 0), 5201), "Any directory  disk A: , Sector 0, Entry 15");
