@@ -290,7 +290,8 @@ void SelectOfForm(HWND dialog) {
   std::int64_t size = 0;
   if (!ReadNumberField(dialog, FieldSize, size)) return;
   if (size == 0) {
-    editor.entryIndex = 0;
+    // Nothing moves, the selected entry included: the form goes on showing
+    // the entry it will store.
     ShowWarning(dialog, kEmptyFileWarning);
     editor.directorySectorCount = 0;
     return;
@@ -378,7 +379,7 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
     }
     case WM_ACTIVATE:
       if (editor.assistantOpen && editor.assistantWindow == dialog) {
-        if (SHORT1FROMMP(mp1) && !InVolumeMode()) {
+        if (SHORT1FROMMP(mp1) && !InVolumeMode() && editor.mode != EditorMode::Map) {
           // The main window has left the volume: the form has nothing to show.
           Quit(dialog);
           return MRFROMSHORT(0);

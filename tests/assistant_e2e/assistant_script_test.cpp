@@ -385,13 +385,18 @@ TEST_F(AssistantScript, SelectOpensADirectoryRefusesAnEmptyFileAndLeavesWithAFil
   ASSERT_GE(empty, 0);
   ASSERT_GE(readme, 0);
   const std::string output =
-      RunOnDisk(OpenedOnEntry(empty, 'C') + "in 5200 press ~Select\nwait 50\ndump\ndialog 5200\nquit\n");
+      RunOnDisk(OpenedOnEntry(empty, 'C') +
+                "in 5200 press ~Select\nwait 50\ndump\ndialog 5200\n"
+                "answer 4763 press Yes\nanswer 4763 press Yes\nin 5200 press \"~Write to disk(ette)\"\nwait 100\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const auto refused = DumpBlock(output, 0);
   EXPECT_NE(Field(refused, "boxes").find("4753 \"Directory assistant\" \"This file is empty"), std::string::npos)
       << Field(refused, "boxes");
   EXPECT_EQ(Field(refused, "status").substr(0, 17), "Sector:0000000084");
   EXPECT_FALSE(DialogBlock(output, 0).empty()) << "the assistant stays open";
+  // It still shows the empty file, whose entry a write stores unchanged.
+  EXPECT_EQ(ControlText(DialogBlock(output, 0), 5210), "EMPTY   ");
+  EXPECT_TRUE(Differences(diskFixture_, disk_).empty());
 
   const std::string left =
       RunOnDisk(OpenedOnEntry(readme, 'C') + "in 5200 press ~Select\nwait 100\ndump\ndialog 5200\nquit\n");
