@@ -341,16 +341,28 @@ void Quit(HWND dialog) {
 }
 
 // Beside the main window when the screen has room on its right or its left;
-// else where the template puts it.
+// else against the screen edge on the side with more room (the left one when
+// they are equal, which leaves the main window's buttons free), its top level
+// with the main window's.
 void PlaceBesideMain(HWND dialog) {
   SWP main = {};
   SWP own = {};
   if (!WinQueryWindowPos(editor.frameWindow, &main) || !WinQueryWindowPos(dialog, &own) || main.cx <= 0) return;
-  const LONG screen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-  LONG x = main.x + main.cx;
-  if (x + own.cx > screen) x = main.x - own.cx;
-  if (x < 0) return;
+  const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  const LONG rightRoom = screenWidth - (main.x + main.cx);
+  const LONG leftRoom = main.x;
+  LONG x = 0;
+  if (own.cx <= rightRoom) {
+    x = main.x + main.cx;
+  } else if (own.cx <= leftRoom) {
+    x = main.x - own.cx;
+  } else {
+    x = rightRoom > leftRoom ? screenWidth - own.cx : 0;
+  }
   LONG y = main.y + main.cy - own.cy;
+  if (y + own.cy > screenHeight) y = screenHeight - own.cy;
+  if (x < 0) x = 0;
   if (y < 0) y = 0;
   if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_MOVE)) ReportWindowError(kLocationPlacing, dialog);
 }
