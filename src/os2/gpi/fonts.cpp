@@ -9,6 +9,7 @@
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/text_font.h"
 #include "os2/internal/ascii_names.h"
+#include "os2/internal/seams.h"
 #include "os2/vio/cell_fonts.h"
 
 namespace os2::gpi {
@@ -113,9 +114,11 @@ LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG pl
                             LONG lMetricsLength, PFONTMETRICS afmMetrics) {
   if (plReqFonts == nullptr || *plReqFonts < 0 || lMetricsLength < 0 ||
       (*plReqFonts > 0 && lMetricsLength > 0 && afmMetrics == nullptr)) {
+    os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ALTERROR;
   }
   if (!os2::gpi::IsPresentationSpace(hps)) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return GPI_ALTERROR;
   }
   // Every font here is public; none is loaded privately.

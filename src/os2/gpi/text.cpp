@@ -100,6 +100,7 @@ void PaintText(const Drawing& drawing, const POINTL& at, const std::string& byte
 
 LONG DrawString(HPS hps, const POINTL* at, LONG count, PCCH text) {
   if (count < 0 || count > kLongestText || (count > 0 && text == nullptr)) {
+    os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
   }
   const std::string bytes(text == nullptr ? "" : text, static_cast<std::size_t>(count));
@@ -122,6 +123,7 @@ LONG DrawString(HPS hps, const POINTL* at, LONG count, PCCH text) {
 
 LONG APIENTRY GpiCharStringAt(HPS hps, PPOINTL pptlPoint, LONG lCount, PCCH pchString) {
   if (pptlPoint == nullptr) {
+    os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return GPI_ERROR;
   }
   return os2::gpi::DrawString(hps, pptlPoint, lCount, pchString);
@@ -135,9 +137,11 @@ BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCCH pchString, LONG lCount
                               PPOINTL aptlPoints) {
   if (lCount1 < 0 || (lCount1 > 0 && pchString == nullptr) || lCount2 < 0 ||
       lCount2 > TXTBOX_COUNT || (lCount2 > 0 && aptlPoints == nullptr)) {
+    os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
     return FALSE;
   }
   if (!os2::gpi::IsPresentationSpace(hps)) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return FALSE;
   }
   const LONG width = lCount1 * os2::gpi::kTextCharacterWidth;

@@ -69,9 +69,10 @@ void SetDialogHandler(std::function<void(HWND dialog, ULONG templateId)> handler
 // template 0), its template, and whether its modal loop is running.
 bool QueryDialogFacts(HWND window, ULONG& templateId, bool& modal);
 
-// Records a failure of a PM-style call (GPI, VIO presentation spaces) for
-// WinGetLastError: MAKEERRORID(severity, PMERR_ number).
-void RecordError(ERRORID error);
+// Records the failure of a layer call (PMWIN, GPI, VIO, PRF) for this
+// thread's WinGetLastError: MAKEERRORID(severity, error number). Every failing
+// call of those areas sets its error through this one function.
+void RecordError(ULONG error, ULONG severity = SEVERITY_ERROR);
 }  // namespace os2::pm
 
 // ---- gpi (implemented in gpi/) ----

@@ -284,12 +284,24 @@ using os2::vio::CellSpaceLock;
 using os2::vio::FindCellSpace;
 using Lock = std::unique_lock<std::mutex>;
 
+namespace {
+
+// A failing VIO call also leaves its code for WinGetLastError.
+APIRET16 Failed(APIRET16 rc) {
+  if (rc != NO_ERROR) {
+    os2::pm::RecordError(rc);
+  }
+  return rc;
+}
+
+}  // namespace
+
 // ---- life cycle ----
 
 APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT format, SHORT attrs,
                                 HVPS reserved) {
   if (phvps == nullptr || reserved != NULLHANDLE) {
-    return ERROR_VIO_INVALID_PARMS;
+    return Failed(ERROR_VIO_INVALID_PARMS);
   }
   int cellBytes = 0;
   if (format == 0 || format == FORMAT_CGA) {
@@ -297,17 +309,17 @@ APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT for
   } else if (format == FORMAT_4BYTE) {
     cellBytes = 4;
   } else {
-    return ERROR_VIO_INVALID_PARMS;
+    return Failed(ERROR_VIO_INVALID_PARMS);
   }
   if (depth <= 0) {
-    return ERROR_VIO_ROW;
+    return Failed(ERROR_VIO_ROW);
   }
   if (width <= 0) {
-    return ERROR_VIO_COL;
+    return Failed(ERROR_VIO_COL);
   }
   const std::size_t length = static_cast<std::size_t>(depth) * width * cellBytes;
   if (length > os2::vio::kLargestBuffer) {
-    return ERROR_VIO_INVALID_LENGTH;
+    return Failed(ERROR_VIO_INVALID_LENGTH);
   }
   CellSpace space;
   space.rows = depth;
@@ -315,7 +327,7 @@ APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT for
   space.cellBytes = cellBytes;
   space.memory = os2::vio::AllocateLowMemory(length);
   if (space.memory.data == nullptr) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+    return Failed(ERROR_NOT_ENOUGH_MEMORY);
   }
   for (int i = 0; i < space.CellCount(); ++i) {
     unsigned char* cell = space.memory.data + static_cast<std::size_t>(i) * cellBytes;
@@ -336,7 +348,7 @@ APIRET16 APIENTRY16 VioDestroyPS(HVPS hvps) {
     Lock lock(CellSpaceLock());
     CellSpace* space = FindCellSpace(hvps);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     window = space->window;
     os2::vio::RemoveCellSpace(hvps);
@@ -354,10 +366,10 @@ APIRET16 APIENTRY16 VioAssociate(HDC hdc, HVPS hvps) {
     Lock lock(CellSpaceLock());
     CellSpace* space = FindCellSpace(hvps);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     if (hdc != NULLHANDLE && window == NULLHANDLE) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     // A window shows one presentation space: another one there is detached.
     if (HVPS other = os2::vio::CellSpaceOfWindow(window); other != NULLHANDLE && other != hvps) {
@@ -379,14 +391,14 @@ APIRET16 APIENTRY16 VioAssociate(HDC hdc, HVPS hvps) {
 }
 
 APIRET16 APIENTRY16 VioGetBuf(PULONG pLVB, PUSHORT pcbLVB, HVIO hvio) {
-  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
     if (pLVB == nullptr || pcbLVB == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pLVB = static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(space.memory.data));
     *pcbLVB = static_cast<USHORT>(space.Length());
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioShowPS(SHORT depth, SHORT width, SHORT offset, HVPS hvps) {
@@ -395,10 +407,10 @@ APIRET16 APIENTRY16 VioShowPS(SHORT depth, SHORT width, SHORT offset, HVPS hvps)
     Lock lock(CellSpaceLock());
     const CellSpace* space = FindCellSpace(hvps);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     if (offset < 0 || offset >= space->CellCount()) {
-      return ERROR_VIO_INVALID_PARMS;
+      return Failed(ERROR_VIO_INVALID_PARMS);
     }
     if (depth <= 0 || width <= 0) {
       return NO_ERROR;
@@ -418,10 +430,10 @@ APIRET16 APIENTRY16 VioShowBuf(USHORT offset, USHORT length, HVIO hvio) {
     Lock lock(CellSpaceLock());
     const CellSpace* space = FindCellSpace(hvio);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     if (offset >= space->Length()) {
-      return ERROR_VIO_INVALID_LENGTH;
+      return Failed(ERROR_VIO_INVALID_LENGTH);
     }
     if (length == 0) {
       return NO_ERROR;
@@ -440,17 +452,17 @@ APIRET16 APIENTRY16 VioShowBuf(USHORT offset, USHORT length, HVIO hvio) {
 // ---- cells ----
 
 APIRET16 APIENTRY16 VioWrtCharStr(PCCH pch, USHORT length, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, length, pch != nullptr,
-                            [&](unsigned char* cell, int i, int) { cell[0] = pch[i]; });
+  return Failed(os2::vio::WriteRun(hvio, row, col, length, pch != nullptr,
+                            [&](unsigned char* cell, int i, int) { cell[0] = pch[i]; }));
 }
 
 APIRET16 APIENTRY16 VioWrtCharStrAtt(PCCH pch, USHORT length, USHORT row, USHORT col, PBYTE pAttr,
                                      HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, length, pch != nullptr && pAttr != nullptr,
+  return Failed(os2::vio::WriteRun(hvio, row, col, length, pch != nullptr && pAttr != nullptr,
                             [&](unsigned char* cell, int i, int) {
                               cell[0] = pch[i];
                               cell[1] = *pAttr;
-                            });
+                            }));
 }
 
 APIRET16 APIENTRY16 VioWrtCellStr(PCCH pchCells, USHORT length, USHORT row, USHORT col,
@@ -462,102 +474,102 @@ APIRET16 APIENTRY16 VioWrtCellStr(PCCH pchCells, USHORT length, USHORT row, USHO
       cellBytes = space->cellBytes;
     }
   }
-  return os2::vio::WriteRun(hvio, row, col, length / cellBytes, pchCells != nullptr,
+  return Failed(os2::vio::WriteRun(hvio, row, col, length / cellBytes, pchCells != nullptr,
                             [&](unsigned char* cell, int i, int bytes) {
                               std::memcpy(cell, pchCells + static_cast<std::size_t>(i) * bytes,
                                           bytes);
-                            });
+                            }));
 }
 
 APIRET16 APIENTRY16 VioWrtNCell(PBYTE pCell, USHORT times, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, times, pCell != nullptr,
+  return Failed(os2::vio::WriteRun(hvio, row, col, times, pCell != nullptr,
                             [&](unsigned char* cell, int, int bytes) {
                               std::memcpy(cell, pCell, bytes);
-                            });
+                            }));
 }
 
 APIRET16 APIENTRY16 VioWrtNAttr(PBYTE pAttr, USHORT times, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, times, pAttr != nullptr,
-                            [&](unsigned char* cell, int, int) { cell[1] = *pAttr; });
+  return Failed(os2::vio::WriteRun(hvio, row, col, times, pAttr != nullptr,
+                            [&](unsigned char* cell, int, int) { cell[1] = *pAttr; }));
 }
 
 APIRET16 APIENTRY16 VioWrtNChar(PCCH pch, USHORT times, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, times, pch != nullptr,
-                            [&](unsigned char* cell, int, int) { cell[0] = *pch; });
+  return Failed(os2::vio::WriteRun(hvio, row, col, times, pch != nullptr,
+                            [&](unsigned char* cell, int, int) { cell[0] = *pch; }));
 }
 
 APIRET16 APIENTRY16 VioReadCellStr(PCH pchCells, PUSHORT pcb, USHORT row, USHORT col,
                                    HVIO hvio) {
-  return os2::vio::ReadRun(hvio, pcb, row, col, pchCells != nullptr, true,
+  return Failed(os2::vio::ReadRun(hvio, pcb, row, col, pchCells != nullptr, true,
                            [&](const unsigned char* cell, int i, int bytes) {
                              std::memcpy(pchCells + static_cast<std::size_t>(i) * bytes, cell,
                                          bytes);
-                           });
+                           }));
 }
 
 APIRET16 APIENTRY16 VioReadCharStr(PCH pch, PUSHORT pcb, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::ReadRun(hvio, pcb, row, col, pch != nullptr, false,
+  return Failed(os2::vio::ReadRun(hvio, pcb, row, col, pch != nullptr, false,
                            [&](const unsigned char* cell, int i, int) {
                              pch[i] = static_cast<CHAR>(cell[0]);
-                           });
+                           }));
 }
 
 APIRET16 APIENTRY16 VioScrollUp(USHORT topRow, USHORT leftCol, USHORT botRow, USHORT rightCol,
                                 USHORT lines, PBYTE pCell, HVIO hvio) {
-  return os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, true);
+  return Failed(os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, true));
 }
 
 APIRET16 APIENTRY16 VioScrollDn(USHORT topRow, USHORT leftCol, USHORT botRow, USHORT rightCol,
                                 USHORT lines, PBYTE pCell, HVIO hvio) {
-  return os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, false);
+  return Failed(os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, false));
 }
 
 // ---- cursor, origin, cell size ----
 
 APIRET16 APIENTRY16 VioSetCurPos(USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
     if (APIRET16 rc = os2::vio::CheckPosition(space, row, col); rc != NO_ERROR) {
       return rc;
     }
     space.cursorRow = row;
     space.cursorColumn = col;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetCurPos(PUSHORT pRow, PUSHORT pCol, HVIO hvio) {
-  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
     if (pRow == nullptr || pCol == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pRow = static_cast<USHORT>(space.cursorRow);
     *pCol = static_cast<USHORT>(space.cursorColumn);
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioSetCurType(PVIOCURSORINFO pInfo, HVIO hvio) {
-  return os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
     if (pInfo == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     space.cursorType = *pInfo;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetCurType(PVIOCURSORINFO pInfo, HVIO hvio) {
-  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
     if (pInfo == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pInfo = space.cursorType;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioSetOrg(SHORT row, SHORT col, HVPS hvps) {
-  return os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
     if (row < 0 || row >= space.rows) {
       return APIRET16{ERROR_VIO_ROW};
     }
@@ -567,22 +579,22 @@ APIRET16 APIENTRY16 VioSetOrg(SHORT row, SHORT col, HVPS hvps) {
     space.originRow = row;
     space.originColumn = col;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetOrg(PSHORT pRow, PSHORT pCol, HVPS hvps) {
-  return os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
     if (pRow == nullptr || pCol == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pRow = static_cast<SHORT>(space.originRow);
     *pCol = static_cast<SHORT>(space.originColumn);
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioSetDeviceCellSize(SHORT cy, SHORT cx, HVPS hvps) {
-  return os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
     if (cx < os2::vio::kMinimumCellWidth || cx > os2::vio::kMaximumCellWidth ||
         cy < os2::vio::kMinimumCellHeight || cy > os2::vio::kMaximumCellHeight) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
@@ -590,18 +602,18 @@ APIRET16 APIENTRY16 VioSetDeviceCellSize(SHORT cy, SHORT cx, HVPS hvps) {
     space.cellWidth = cx;
     space.cellHeight = cy;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetDeviceCellSize(PSHORT pcy, PSHORT pcx, HVPS hvps) {
-  return os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
     if (pcy == nullptr || pcx == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pcy = static_cast<SHORT>(space.cellHeight);
     *pcx = static_cast<SHORT>(space.cellWidth);
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 // ---- configuration ----
@@ -610,17 +622,17 @@ APIRET16 APIENTRY16 VioGetConfig(USHORT configId, PVIOCONFIGINFO pInfo, HVIO hvi
   if (hvio != NULLHANDLE) {
     Lock lock(CellSpaceLock());
     if (FindCellSpace(hvio) == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
   }
   if (pInfo == nullptr || configId > VIO_CONFIG_SECONDARY) {
-    return ERROR_VIO_INVALID_PARMS;
+    return Failed(ERROR_VIO_INVALID_PARMS);
   }
   if (configId == VIO_CONFIG_SECONDARY) {
-    return ERROR_VIO_INVALID_PARMS;  // one display adapter only
+    return Failed(ERROR_VIO_INVALID_PARMS);  // one display adapter only
   }
   if (pInfo->cb < sizeof(USHORT)) {
-    return ERROR_VIO_INVALID_LENGTH;
+    return Failed(ERROR_VIO_INVALID_LENGTH);
   }
   VIOCONFIGINFO info{};
   info.cb = sizeof(VIOCONFIGINFO);
