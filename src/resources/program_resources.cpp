@@ -13,6 +13,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &driveCheckTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate,
+    &assistantTemplate,
 #ifdef KELVOR16
     &saveAs16Template, &open16Template,
 #endif

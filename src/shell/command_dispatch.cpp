@@ -8,6 +8,7 @@
 #include "fat/cluster_listing.h"
 #include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
+#include "fat/assistant.h"
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
@@ -373,7 +374,7 @@ static void RunCommand(HWND client, USHORT command) {
       }
       return;
     case ID_BUTTON_ASSIST:
-      RefusedWhenOff(AssistButton);
+      if (!RefusedWhenOff(AssistButton)) OpenAssistant();
       return;
     case ID_BUTTON_SELECT:
       if (!RefusedWhenOff(SelectButton)) OpenSelectedEntry();
