@@ -5,6 +5,7 @@
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "print/printing.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "shell/context_help.h"
@@ -296,6 +297,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case ID_RETURN_BAR:
       LeaveMap();
+      return;
+    case IDM_PRINT_TO_PRINTER:
+      RequestPrint();
       return;
 
     default:

@@ -2,6 +2,7 @@
 
 #include "disk/physical_disk.h"
 #include "messages/message_reporter.h"
+#include "print/printing.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
 #include "shell/main_window.h"
@@ -89,14 +90,14 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
     return StartResult::Failed;
   }
   editor.activeBuffer = IsChecked(IDM_SECOND_BUFFER) ? editor.secondBuffer : editor.firstBuffer;
-  StartPrintThread();
+  StartPrinting();
   return StartResult::Running;
 }
 
 int EndProgram() {
   delete[] editor.fileName;
   editor.fileName = nullptr;
-  StopPrintThread();
+  StopPrinting();
   DestroyWindows();
   return ShutDown();
 }
