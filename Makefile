@@ -4,7 +4,7 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build-release build-test bench clean
+.PHONY: run test setup build-release build-test bench clean install fuzz
 
 setup:
 	./scripts/setup
@@ -26,6 +26,14 @@ test: build-test
 bench: build-release
 	cmake --build build/release --target kelvor_bench -j $(JOBS)
 	./build/release/bench/kelvor_bench
+
+# Installs kelvor, kelvor16, the media recipe, the man pages, the desktop entry
+# and its icon under PREFIX, below DESTDIR when it is given (for packaging).
+PREFIX ?= /usr/local
+install: setup
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build/release -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build/release
 
 clean:
 	rm -rf build
