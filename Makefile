@@ -35,5 +35,16 @@ install: setup
 	cmake --build build/release -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build/release
 
+# Fuzzing with libFuzzer in a clang build of its own (ASan and UBSan):
+# every target runs FUZZ_SECONDS seconds. `make test` replays the corpora.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = partition_chain volume_probe profile media_statements script sector_display
+fuzz:
+	./scripts/setup fuzz
+	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOR_FUZZ=ON -DKELVOR_TESTS=OFF -DKELVOR_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
 	rm -rf build

@@ -41,3 +41,7 @@ if(KELVOR_TESTS)
                    ${PROJECT_SOURCE_DIR}/tests/install/check-install ${CMAKE_BINARY_DIR})
   set_tests_properties(installed_tree PROPERTIES FIXTURES_REQUIRED media TIMEOUT 300)
 endif()
+
+# The fuzz targets: run by libFuzzer in a clang build (KELVOR_FUZZ, make fuzz),
+# and replayed over their corpora by the tests of every other build.
+include(${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz.cmake)
