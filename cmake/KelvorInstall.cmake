@@ -28,13 +28,16 @@ install(DIRECTORY ${KELVOR_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR
 # The installed tree is checked by a test: install into a temporary DESTDIR,
 # run the installed programs, lint the man pages and the desktop entry.
 if(KELVOR_TESTS)
-  file(READ ${PROJECT_SOURCE_DIR}/src/os2/entry/process_entry.cpp KELVOR_ENTRY_TEXT)
-  string(FIND "${KELVOR_ENTRY_TEXT}" "--version" KELVOR_VERSION_AT)
-  if(KELVOR_VERSION_AT EQUAL -1)
-    set(KELVOR_HAS_VERSION 0)
-  else()
-    set(KELVOR_HAS_VERSION 1)
-  endif()
+  # kelvor --version is checked once the process entry answers it.
+  set(KELVOR_HAS_VERSION 0)
+  file(GLOB KELVOR_ENTRY_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/os2/entry/*.cpp)
+  foreach(entry_file IN LISTS KELVOR_ENTRY_FILES)
+    file(READ ${entry_file} KELVOR_ENTRY_TEXT)
+    string(FIND "${KELVOR_ENTRY_TEXT}" "\"--version\"" KELVOR_VERSION_AT)
+    if(NOT KELVOR_VERSION_AT EQUAL -1)
+      set(KELVOR_HAS_VERSION 1)
+    endif()
+  endforeach()
   add_test(NAME installed_tree
            COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
                    KELVOR_FIXTURES=${CMAKE_BINARY_DIR}/fixtures KELVOR_HAS_VERSION=${KELVOR_HAS_VERSION}
