@@ -10,5 +10,14 @@ extern const KVRDLGTEMPLATE noticeBoxTemplate;    // 4756
 extern const KVRDLGTEMPLATE questionBoxTemplate;  // 4763
 extern const KVRDLGTEMPLATE errorModeTemplate;    // 4839
 extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
+extern const KVRDLGTEMPLATE partitionTableTemplate;      // 4600
+extern const KVRDLGTEMPLATE extendedPartitionsTemplate;  // 4601
+extern const KVRDLGTEMPLATE partitionHelpTemplate;       // 4602
+extern const KVRDLGTEMPLATE surfaceRangeTemplate;        // 4319
+extern const KVRDLGTEMPLATE surfaceProgressTemplate;     // 4330
+extern const KVRDLGTEMPLATE panelTemplate;        // 4860, unnumbered
+extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
+extern const KVRDLGTEMPLATE setColorsTemplate;    // 4297
+extern const KVRDLGTEMPLATE availableFontsTemplate;  // 4399
 
 }  // namespace kelvor

@@ -8,6 +8,9 @@ namespace {
 
 const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
+    &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
+    &surfaceRangeTemplate, &surfaceProgressTemplate,
+    &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
 };
 
 }  // namespace

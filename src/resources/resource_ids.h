@@ -145,4 +145,47 @@ inline constexpr unsigned short ID_NON_DOS_SECTORS_LABEL = 4369;
 inline constexpr unsigned short ID_NON_DOS_SIZE_LABEL = 4370;
 inline constexpr unsigned short ID_NON_DOS_NOTE = 4371;
 
+// ---- the panel dialog (help panels, volume information) and the About box ----
+// Neither template has a number of its own: these are the program's choice.
+inline constexpr unsigned short IDD_PANEL = 4860;
+inline constexpr unsigned short ID_PANEL_WHOLE_BUTTON = 1;  // the push button covering the panel
+inline constexpr unsigned short ID_PANEL_FIRST_ROW = 4862;  // rows 0-12: 4862-4874
+inline constexpr unsigned short kPanelRows = 13;
+inline constexpr unsigned short ID_PANEL_KEY_LINE = 4875;
+inline constexpr unsigned short ID_PANEL_PROGRAM_ICON = 4876;
+inline constexpr unsigned short ID_PANEL_SYSTEM_ICON = 4877;
+inline constexpr unsigned short IDD_ABOUT = 4861;
+inline constexpr unsigned short ID_ABOUT_OK = 1;
+inline constexpr unsigned short ID_ABOUT_ICON = 4878;
+inline constexpr unsigned short ID_ABOUT_NAME = 4879;
+inline constexpr unsigned short ID_ABOUT_VERSION = 4880;
+inline constexpr unsigned short ID_ABOUT_FRAME = 4881;
+inline constexpr unsigned short ID_ABOUT_CAUTION = 4882;
+inline constexpr unsigned short ID_ABOUT_LINE_1 = 4883;
+inline constexpr unsigned short ID_ABOUT_LINE_2 = 4884;
+
+// ---- the "Set Colors" dialog ----
+inline constexpr unsigned short IDD_SET_COLORS = 4297;
+inline constexpr unsigned short ID_COLOR_FOREGROUND_GROUP = 4298;
+inline constexpr unsigned short ID_COLOR_BACKGROUND_GROUP = 4299;
+inline constexpr unsigned short ID_COLOR_OK = 1;
+inline constexpr unsigned short ID_COLOR_CANCEL = 2;
+inline constexpr unsigned short ID_FOREGROUND_BLACK = 4303;
+inline constexpr unsigned short ID_FOREGROUND_WHITE = 4304;
+inline constexpr unsigned short ID_FOREGROUND_BLUE = 4305;
+inline constexpr unsigned short ID_FOREGROUND_GREEN = 4306;
+inline constexpr unsigned short ID_FOREGROUND_RED = 4308;
+inline constexpr unsigned short ID_BACKGROUND_BLACK = 4309;
+inline constexpr unsigned short ID_BACKGROUND_WHITE = 4310;
+inline constexpr unsigned short ID_BACKGROUND_BLUE = 4311;
+inline constexpr unsigned short ID_BACKGROUND_GREEN = 4312;
+inline constexpr unsigned short ID_BACKGROUND_RED = 4314;
+
+// ---- the "Available Fonts" dialog ----
+inline constexpr unsigned short IDD_AVAILABLE_FONTS = 4399;
+inline constexpr unsigned short ID_FONT_CAPTION = 4402;
+inline constexpr unsigned short ID_FONT_LIST = 4403;
+inline constexpr unsigned short ID_FONT_SELECT = 1;
+inline constexpr unsigned short ID_FONT_CANCEL = 2;
+
 }  // namespace kelvor

@@ -1,10 +1,14 @@
 #include "shell/command_dispatch.h"
 
 #include "disk/disk_views.h"
+#include "disk/diskette_erase.h"
 #include "disk/non_dos_format_dialog.h"
 #include "disk/physical_disk.h"
+#include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
+#include "panels/help_panels.h"
+#include "partition/partition_viewer.h"
 #include "print/printing.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
@@ -16,6 +20,7 @@
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
 #include "shell/status_bar.h"
+#include "view/display_options.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -196,6 +201,10 @@ static void RunCommand(HWND client, USHORT command) {
     ShowDiskGeometry(command - IDM_DISK_FORMAT_0);
     return;
   }
+  if (command >= IDM_SURFACE_DISK_0 && command <= IDM_SURFACE_DISK_0 + 3) {
+    AnalyseSurface(command - IDM_SURFACE_DISK_0);
+    return;
+  }
   switch (command) {
     // ---- File ----
     case IDM_WRITE_BACK_SECTOR:
@@ -209,6 +218,26 @@ static void RunCommand(HWND client, USHORT command) {
     // ---- View ----
     case IDM_RECHECK_DRIVES:
       RecheckDrives();
+      return;
+    case IDM_PARTITIONS:
+      if (ShowPartitionDialog()) WinInvalidateRect(client, nullptr, FALSE);
+      return;
+    case IDM_SURFACE_DISKETTE_A:
+      AnalyseSurface(kSurfaceDisketteA);
+      return;
+    case IDM_SURFACE_DISKETTE_B:
+      AnalyseSurface(kSurfaceDisketteB);
+      return;
+    case IDM_EXTENDED_PARTITIONS:
+      if (ShowExtendedDialog()) WinInvalidateRect(client, nullptr, FALSE);
+      return;
+
+    // ---- Zap ----
+    case IDM_ERASE_DISKETTE_A:
+    case IDM_ERASE_DISKETTE_B:
+      editor.zapDrive = command == IDM_ERASE_DISKETTE_A ? 'A' : 'B';
+      ZapDiskette();
+      ShowPresentationSpace();
       return;
 
     // ---- Options ----
@@ -229,6 +258,12 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_EBCDIC:
       ToggleEbcdic();
+      return;
+    case IDM_COLOR:
+      ChooseColours();
+      return;
+    case IDM_SELECT_FONT:
+      ChooseFont();
       return;
     case IDM_SECTOR_SIZE_512:
       ChooseSectorSize512();
@@ -254,6 +289,36 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_HELP_KEYS:
       ShowNotice(Frame(), kKeysNotice);
+      return;
+    case IDM_HELP_SUPPORT:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Support));
+      return;
+    case IDM_HELP_VIEW_SECTOR:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::ViewingSectors));
+      return;
+    case IDM_HELP_EDIT_SECTOR:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::EditingSectors));
+      return;
+    case IDM_HELP_MAP_DISK:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::VolumeMap));
+      return;
+    case IDM_HELP_BUFFERS:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Buffers));
+      return;
+    case IDM_HELP_SURFACE:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::SurfaceAnalysis));
+      return;
+    case IDM_HELP_WARNING:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::Warning));
+      return;
+    case IDM_HELP_SECTOR_SIZE:
+      ShowTopicPanel(static_cast<USHORT>(HelpTopic::SectorSize));
+      return;
+    case IDM_HELP_NOTICE:
+      ShowNoticeText();
+      return;
+    case IDM_ABOUT:
+      ShowAbout();
       return;
 
     // ---- navigation buttons and their accelerators ----

@@ -1,22 +1,12 @@
 #include "shell/context_help.h"
 
-#include "messages/message_reporter.h"
+#include "panels/help_panels.h"
 #include "shell/editor_state.h"
 
 namespace kelvor {
-namespace {
-
-constexpr USHORT kNoHelpHereNotice = 24;
-
-bool HasContextHelp(EditorMode mode) {
-  return mode == EditorMode::Idle || IsDiskMode(mode) || mode == EditorMode::Volume;
-}
-
-}  // namespace
 
 void GiveContextHelp() {
-  // The context help panel itself comes with the help panels.
-  if (!HasContextHelp(editor.mode)) ShowNotice(editor.frameWindow, kNoHelpHereNotice);
+  if (ShowContextHelp() != 0) WinInvalidateRect(editor.clientWindow, nullptr, FALSE);
 }
 
 }  // namespace kelvor

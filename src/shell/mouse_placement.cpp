@@ -3,43 +3,49 @@
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
 #include "shell/status_bar.h"
+#include "view/dump_cells.h"
 #include "view/sector_display.h"
+#include "view/sector_editor.h"
 
 namespace kelvor {
 namespace {
 
-constexpr SHORT kLastHexColumn = 46;
-constexpr SHORT kFirstCharacterColumn = 49;
-constexpr SHORT kLastCharacterColumn = 64;
+// Division rounding down, so that a pixel just above or left of the first
+// cell lands on row or column -1 instead of 0.
+LONG FloorDivide(LONG value, LONG divisor) {
+  const LONG quotient = value / divisor;
+  return value % divisor != 0 && (value < 0) != (divisor < 0) ? quotient - 1 : quotient;
+}
 
 }  // namespace
 
 CellPlacement PlaceClick(LONG x, LONG y, SHORT originRow, SHORT originColumn) {
   CellPlacement placement = {};
+  if (editor.cellWidth <= 0 || editor.cellHeight <= 0) {
+    placement.outside = true;
+    return placement;
+  }
   const LONG above = y - editor.defaultCellHeight;
-  const LONG column = x / editor.cellWidth + originColumn;
-  const LONG row = ((editor.visibleRows + 1) * editor.cellHeight - above) / editor.cellHeight + originRow;
+  const LONG column = FloorDivide(x, editor.cellWidth) + originColumn;
+  const LONG row = FloorDivide((editor.visibleRows + 1) * editor.cellHeight - above, editor.cellHeight) + originRow;
+  placement.outside = !IsDumpCell(row, column);
+  if (placement.outside) return placement;
   placement.row = static_cast<SHORT>(row);
   placement.column = static_cast<SHORT>(column);
   placement.clickedColumn = placement.column;
-  if (placement.column >= 0 && placement.column <= kLastHexColumn) {
-    if (placement.column % 3 == 2) {
+  if (column <= kHexAreaLastDigitColumn) {
+    if (column % 3 == 2) {
       ++placement.column;
       placement.betweenBytes = true;
     }
-  } else if (placement.column == kLastHexColumn + 1 || placement.column == kLastHexColumn + 2) {
+  } else if (column >= kGapFirstColumn && column <= kGapLastColumn) {
     placement.markerGap = true;
-    placement.column = kFirstCharacterColumn;
-  } else if (placement.column > kLastCharacterColumn) {
-    placement.column = kLastCharacterColumn;
+    placement.column = kCharacterAreaFirstColumn;
+  } else if (column > kCharacterAreaLastColumn) {
+    placement.column = kCharacterAreaLastColumn;
     placement.pastCharacters = true;
   }
   return placement;
-}
-
-ULONG CursorOffsetOfCell(SHORT row, SHORT column) {
-  if (column > kLastHexColumn + 1) return static_cast<ULONG>(row * 16 + (column - kFirstCharacterColumn));
-  return static_cast<ULONG>(row * 16 + column / 3);
 }
 
 MRESULT PlaceCursorByMouse(HWND client, ULONG message, MPARAM mp1, MPARAM mp2, bool doubleClick) {
@@ -53,18 +59,21 @@ MRESULT PlaceCursorByMouse(HWND client, ULONG message, MPARAM mp1, MPARAM mp2, b
   const LONG x = SHORT1FROMMP(mp1);
   const LONG y = SHORT2FROMMP(mp1);
   const CellPlacement placement = PlaceClick(x, y, originRow, originColumn);
+  // A click beside the 32 x 76 cells (a window larger than the text area)
+  // names no cell: it changes neither the cursor nor the entry.
+  if (placement.outside) return (MRESULT)TRUE;
   if (placement.betweenBytes) DosBeep(50, 10);
   if (placement.markerGap) {
     const bool entriesOn = IsButtonEnabled(NextEntryButton);
     if (!doubleClick) {
       if (entriesOn) {
-        editor.entryIndex = static_cast<unsigned char>(placement.row / 2);
+        editor.entryIndex = static_cast<unsigned char>(EntryOfRow(placement.row));
         RenderSector('V');
       } else {
         DosBeep(50, 10);
       }
     } else if (entriesOn) {
-      editor.entryIndex = static_cast<unsigned char>(placement.row / 2);
+      editor.entryIndex = static_cast<unsigned char>(EntryOfRow(placement.row));
       // Opening the selected entry belongs to the volume navigation, which is
       // not part of this program yet: the double click only selects it.
       if (!IsButtonEnabled(SelectButton)) DosBeep(300, 100);

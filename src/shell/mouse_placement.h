@@ -13,13 +13,10 @@ struct CellPlacement {
   bool betweenBytes;   // the blank between two hex bytes: moved to the next byte, with a beep
   bool markerGap;      // columns 47-48: the entry commands act, the column becomes 49
   bool pastCharacters; // beyond column 64: moved back to 64, with a beep
+  bool outside;        // not a cell of the 32 x 76 presentation space: ignored
 };
 
 CellPlacement PlaceClick(LONG x, LONG y, SHORT originRow, SHORT originColumn);
-
-// The byte offset of a cursor cell: in the hex area 16 row + column / 3, in
-// the character area 16 row + column - 49.
-ULONG CursorOffsetOfCell(SHORT row, SHORT column);
 
 // Handles a button press (single click) or a button-1 double click on the
 // client. Returns the message result.

@@ -6,6 +6,7 @@
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
 #include "shell/option_items.h"
+#include "view/sector_editor.h"
 
 namespace kelvor {
 namespace {
@@ -107,6 +108,10 @@ MRESULT EXPENTRY StatusWindowProcedure(HWND window, ULONG message, MPARAM mp1, M
       RECTL invalid = {};
       const HPS ps = WinBeginPaint(window, NULLHANDLE, &invalid);
       WinFillRect(ps, &invalid, CLR_BROWN);
+      // The offset is taken from the cursor as it stands now, whatever moved
+      // it last (a key, a click, a scroll, a new sector), so that the line
+      // always names the byte that typing would change.
+      if (editor.blockShown) UpdateCursorOffset();
       const StatusLine line = ComposeStatusLine();
       if (line.idle) SwitchOffPositionCommands();
       if (line.shown) {

@@ -18,8 +18,8 @@ unsigned char CharacterCell(unsigned char byte, bool ebcdic, bool printable) {
 void FormatDumpRow(char* line, const unsigned char* bytes, unsigned dataBytes, unsigned offset,
                    char marker, char separator, bool ebcdic, bool printable) {
   for (unsigned k = 0; k < kDumpBytesPerRow; ++k) {
-    char* hex = line + 3 * k;
-    char* cell = line + kCharacterColumn + k;
+    char* hex = line + HexColumnOfByte(static_cast<int>(k));
+    char* cell = line + CharacterColumnOfByte(static_cast<int>(k));
     if (k < dataBytes) {
       hex[0] = kHexDigits[bytes[k] >> 4];
       hex[1] = kHexDigits[bytes[k] & 0x0F];
@@ -36,11 +36,6 @@ void FormatDumpRow(char* line, const unsigned char* bytes, unsigned dataBytes, u
   line[kOffsetColumn] = kHexDigits[(offset >> 8) & 0x0F];
   line[kOffsetColumn + 1] = kHexDigits[(offset >> 4) & 0x0F];
   line[kOffsetColumn + 2] = kHexDigits[offset & 0x0F];
-}
-
-unsigned ByteUnderCell(unsigned row, unsigned column) {
-  if (column <= static_cast<unsigned>(kMarkerColumn)) return kDumpBytesPerRow * row + column / 3;
-  return kDumpBytesPerRow * row + column - kCharacterColumn;
 }
 
 }  // namespace kelvor

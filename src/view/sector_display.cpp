@@ -5,6 +5,7 @@
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
+#include "view/dump_cells.h"
 #include "view/dump_line.h"
 
 namespace kelvor {
@@ -85,7 +86,7 @@ void RenderDump(const DumpOptions& options, char target) {
     const unsigned rows = options.halfSector ? size / 32 : size / 16;
     const unsigned first = options.halfSector && editor.secondHalfShown ? size / 2 : 0;
     const bool directory = options.directoryDisplay;
-    const unsigned entryRow = 2u * editor.entryIndex;
+    const unsigned entryRow = static_cast<unsigned>(RowOfEntry(editor.entryIndex));
     PaintMarkerColumn(directory);
     for (unsigned row = 0; row < rows; ++row) {
       const unsigned offset = first + row * kDumpBytesPerRow;

@@ -8,16 +8,15 @@
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
 #include "shell/status_bar.h"
+#include "view/dump_cells.h"
 
 namespace kelvor {
 namespace {
 
-constexpr LONG kLastHexColumn = 46;         // the low nibble of byte 15
-constexpr LONG kLastHexAreaColumn = 47;     // the blank after byte 15
-constexpr LONG kMarkerColumn = 48;          // belongs to no byte
-constexpr LONG kFirstCharacterColumn = 49;  // byte 0 of the row
-constexpr LONG kLastCharacterColumn = 64;   // byte 15 of the row
-constexpr LONG kBytesPerRow = 16;
+constexpr LONG kLastHexColumn = kHexAreaLastDigitColumn;
+constexpr LONG kFirstCharacterColumn = kCharacterAreaFirstColumn;
+constexpr LONG kLastCharacterColumn = kCharacterAreaLastColumn;
+constexpr LONG kBytesPerRow = kDumpBytesPerRow;
 constexpr USHORT kHalfSectorWarning = 5;
 constexpr USHORT kComposedMessage = 4;
 constexpr int kCellBytes = 4;
@@ -65,14 +64,13 @@ int HexDigitValue(unsigned char character) {
   return -1;
 }
 
-// The index in the sector buffer of the byte under a cell; false for the
-// marker column and for a cell past the buffer's end.
+// The index in the sector buffer of the byte under a cell; false for a cell
+// that holds no byte (the marker, the separator, the offset and beyond) and
+// for a cell past the buffer's end.
 bool CellByteIndex(LONG row, LONG column, ULONG& index) {
-  if (row < 0 || column < 0 || column == kMarkerColumn) return false;
-  const LONG byte = column <= kLastHexAreaColumn ? kBytesPerRow * row + column / 3
-                                                 : kBytesPerRow * row + column - kFirstCharacterColumn;
-  if (byte < 0 || byte >= static_cast<LONG>(kSectorBufferSize)) return false;
-  index = static_cast<ULONG>(byte);
+  ULONG byte = 0;
+  if (!ByteOfCell(row, column, byte) || byte >= kSectorBufferSize) return false;
+  index = byte;
   return true;
 }
 
@@ -125,9 +123,7 @@ bool PastFileElement(ULONG index) { return IsFileMode(editor.mode) && index >= e
 // that shows it.
 void RefreshCursorOffset() {
   const CursorCell at = ReadCursor();
-  ULONG offset = CellByteOffset(static_cast<USHORT>(at.row), static_cast<USHORT>(at.column));
-  if (CountsFromFileStart(editor.mode)) offset += editor.fileOffset;
-  editor.cursorOffset = offset;
+  editor.cursorOffset = CursorOffsetOfCell(at.row, at.column);
   if (StatusShowsCursor(editor.mode)) InvalidateStatus();
 }
 
@@ -138,8 +134,10 @@ void RefreshCursorOffset() {
 bool TypeIntoCharacterArea(unsigned char character, LONG row, LONG column) {
   ULONG index = 0;
   if (!CellByteIndex(row, column, index)) {
-    // The marker column addresses byte 16 r - 1, the last byte of the row
-    // above or, on row 0, no byte of the buffer at all.
+    // The marker column would address byte 16 r - 1, the last byte of the
+    // row above or, on row 0, no byte of the buffer at all; the separator,
+    // the offset and the columns beyond would address a byte of the next
+    // row. None of them holds a byte of its own row.
     ShortBeep();
     return true;
   }
@@ -216,10 +214,16 @@ bool IsEditableMode() {
   return IsFileMode(editor.mode) || IsDiskMode(editor.mode) || editor.mode == EditorMode::Volume;
 }
 
-ULONG CellByteOffset(USHORT row, USHORT column) {
-  if (column <= kLastHexAreaColumn) return static_cast<ULONG>(kBytesPerRow * row + column / 3);
-  if (column == kMarkerColumn) return static_cast<ULONG>(kBytesPerRow * row);
-  return static_cast<ULONG>(kBytesPerRow * row + column - kFirstCharacterColumn);
+ULONG CursorOffsetOfCell(LONG row, LONG column) {
+  ULONG offset = NearestByteOfCell(row, column);
+  if (CountsFromFileStart(editor.mode)) offset += editor.fileOffset;
+  return offset;
+}
+
+void UpdateCursorOffset() {
+  if (editor.presentationSpace == NULLHANDLE) return;
+  const CursorCell at = ReadCursor();
+  editor.cursorOffset = CursorOffsetOfCell(at.row, at.column);
 }
 
 USHORT LastCursorRow() {
@@ -231,10 +235,10 @@ bool StoreTypedByte(unsigned char character, USHORT row, USHORT column) {
   ULONG index = 0;
   if (editor.activeBuffer == nullptr || !CellByteIndex(row, column, index)) return false;
   unsigned char& byte = editor.activeBuffer->bytes[index];
-  if (column <= kLastHexAreaColumn) {
+  if (AreaOfColumn(column) == DumpArea::Hex) {
     const int digit = HexDigitValue(character);
     if (digit < 0) return false;
-    if (column % 3 == 0) {
+    if (IsHighNibbleColumn(column)) {
       byte = static_cast<unsigned char>((byte & 0x0F) | (digit << 4));
     } else {
       byte = static_cast<unsigned char>((byte & 0xF0) | digit);
@@ -258,8 +262,8 @@ void TypeAtCursor(unsigned char character) {
     return;
   }
   const CursorCell at = ReadCursor();
-  const bool goesOn = at.column >= kMarkerColumn ? TypeIntoCharacterArea(character, at.row, at.column)
-                                                 : TypeIntoHexArea(character, at.row, at.column);
+  const bool goesOn = AreaOfColumn(at.column) == DumpArea::Hex ? TypeIntoHexArea(character, at.row, at.column)
+                                                                : TypeIntoCharacterArea(character, at.row, at.column);
   if (goesOn) RefreshCursorOffset();
 }
 

@@ -3,9 +3,10 @@
 // the changed cells are highlighted until the next full render, and the write
 // command of the target is armed. Nothing reaches the medium here.
 //
-// Cursor cells follow the dump row: on row r, column c <= 47 is the
-// hexadecimal area (byte 16 r + c / 3; c mod 3 = 0 the high nibble, else the
-// low one) and c >= 49 the character area (byte 16 r + c - 49).
+// Cursor cells follow the dump row (view/dump_cells.h): on row r, column
+// c <= 47 is the hexadecimal area (byte 16 r + c / 3; c mod 3 = 0 the high
+// nibble, else the low one) and 49 <= c <= 64 the character area (byte
+// 16 r + c - 49). Other columns hold no byte and take no typed character.
 #pragma once
 
 #include "os2.h"
@@ -48,10 +49,15 @@ void ClearCellHighlight(USHORT row, USHORT column, USHORT count);
 // The notice that the cursor is at an end of its line.
 void ShowLineEndNotice();
 
-// The byte of the displayed block under cell (row, column) as the status bar
-// shows it: column 48, which belongs to no byte, counts as the first
-// character cell of its row.
-ULONG CellByteOffset(USHORT row, USHORT column);
+// The cursor offset for the text cursor on (row, column): the byte of the
+// cell as the dump maps it (view/dump_cells.h; a cell between the areas gives
+// the nearest byte cell of its row), counted from the start of the file in
+// modes 5-8.
+ULONG CursorOffsetOfCell(LONG row, LONG column);
+
+// Sets cursorOffset from the cell now under the text cursor, so that the
+// status line gives the byte that typing would change.
+void UpdateCursorOffset();
 
 // The lowest row the cursor keys reach: 31 in the file modes, else the checked
 // sector size / 16 - 1.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editing_harness.h"
+#include "view/dump_cells.h"
 #include "view/sector_display.h"
 #include "view/sector_editor.h"
 
@@ -93,7 +94,7 @@ TEST_F(SectorEditor, TypedCharactersChangeTheByteUnderTheCursor) {
       EXPECT_EQ(CellAt(c.row, c.column).character, digit) << c.name;
       EXPECT_EQ(CellAt(c.row, c.column).attribute, kEditedCellAttribute) << c.name;
     }
-    EXPECT_EQ(editor.cursorOffset, CellByteOffset(c.row, c.cursorAfter)) << c.name;
+    EXPECT_EQ(editor.cursorOffset, NearestByteOfCell(c.row, c.cursorAfter)) << c.name;
   }
 }
 
@@ -109,6 +110,8 @@ TEST_F(SectorEditor, RefusedCharactersBeepAndChangeNothing) {
       {"a blank in the hexadecimal area", 2, 10, ' ', 35},
       {"column 48 on row 0 addresses no byte of the buffer", 0, 48, 'x', 0},
       {"column 48 further down would hit the row above", 2, 48, 'x', 32},
+      {"the separator would hit the next row", 1, 65, 'x', 31},
+      {"a column past the offset would hit the next row", 0, 70, 'x', 15},
   };
   StartOnDisk(5);
   for (const Case& c : cases) {
@@ -273,7 +276,7 @@ TEST_F(SectorEditor, CursorKeys) {
       EXPECT_TRUE(boxes().shown.empty()) << c.name;
     }
     if (c.outcome == Outcome::Moves) {
-      EXPECT_EQ(editor.cursorOffset, CellByteOffset(c.rowAfter, c.columnAfter)) << c.name;
+      EXPECT_EQ(editor.cursorOffset, NearestByteOfCell(c.rowAfter, c.columnAfter)) << c.name;
     } else if (c.outcome != Outcome::Stays) {
       EXPECT_EQ(editor.cursorOffset, 999u) << c.name << ": a key that stops leaves the offset";
     }

@@ -111,6 +111,86 @@ TEST_F(EndToEnd, AScriptWithoutQuitEndsTheProgramAsQuitDoes) {
   EXPECT_EQ(run.exitCode, 3);
 }
 
+TEST_F(EndToEnd, DialogBlocksAndStepsAfterAPressThatLeavesTheDialogOpen) {
+  ProgramRun run = RunScript(
+      "answer \"Greet*\" field 0 Bo show press ~More show check ~Loud select 4 press OK\n"
+      "cmd 10\n"
+      "wait 20\n"
+      "dump\n"
+      "quit\n");
+  const std::string before =
+      "--- dialog 100 \"Greeting\"\n"
+      "101 static \"Who is there?\"\n"
+      "102 static \"Say \\\"hello\\\"\\nnicely\"\n"
+      "103 static \"Name:\"\n"
+      "104 entry \"Bo\"\n"
+      "105 check \"~Loud\"\n"
+      "106 list \"zero\"; \"one\"; \"two\"; \"three\";\n"
+      "1 button \"~OK\"\n"
+      "2 button \"Cancel\"\n"
+      "107 button \"~More\"\n";
+  const std::string after =
+      "--- dialog 100 \"Greeting\"\n"
+      "101 static \"Who else?\"\n"
+      "102 static \"Say \\\"hello\\\"\\nnicely\"\n"
+      "103 static \"Name:\"\n"
+      "104 entry \"Bo\"\n"
+      "105 check \"~Loud\"\n"
+      "106 list \"zero\"; \"one\"; \"two\"; \"three\"; \"more\";\n"
+      "1 button \"~OK\"\n"
+      "2 button \"Cancel\"\n"
+      "107 button \"~More\"\n";
+  EXPECT_EQ(run.out.substr(0, run.out.find("--- dump")), before + after);
+  EXPECT_NE(run.out.find("title: Hello Bo! more\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("unanswered"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("script line"), std::string::npos) << run.err;
+  EXPECT_EQ(run.exitCode, 3);
+}
+
+TEST_F(EndToEnd, StepsThatRunOutWithTheDialogOpenEndInEscape) {
+  ProgramRun run = RunScript("answer 100 check ~Loud show\ncmd 10\ndump\nquit\n");
+  EXPECT_EQ(run.out.rfind("--- dialog 100 \"Greeting\"\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("105 check \"~Loud\" checked\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("unanswered 100\n--- dump\ntitle: Automation demo\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 3);
+}
+
+TEST_F(EndToEnd, AModelessDesktopWindowIsReadAndDrivenButNeverDismissed) {
+  ProgramRun run = RunScript(
+      "dialog 110\n"
+      "cmd 13\n"
+      "wait 20\n"
+      "dialog \"Progress of*\"\n"
+      "in 110 press ~Step press ~Step show\n"
+      "in \"Nothing*\" press ~Step\n"
+      "dump\n"
+      "dialog 110\n"
+      "quit\n");
+  const std::string block =
+      "--- dialog 110 \"Progress of the demo\"\n"
+      "111 static \"Step %\"\n"
+      "112 button \"~Step\"\n";
+  auto with = [&](char step) {
+    std::string text = block;
+    text[text.find('%')] = step;
+    return text;
+  };
+  const std::string dump = run.out.substr(run.out.find("--- dump"));
+  EXPECT_EQ(run.out.substr(0, run.out.find("--- dump")), "no dialog 110\n" + with('0') + with('2'));
+  EXPECT_NE(dump.find("\nboxes: 110 \"Step 0\" \"\";\n"), std::string::npos) << dump;  // seen once, not dismissed
+  EXPECT_EQ(dump.substr(dump.find("\n---")), "\n" + with('2'));
+  EXPECT_EQ(run.out.find("unanswered"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("script line 6: in \"Nothing*\": no such window is open\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.exitCode, 3);
+}
+
+TEST_F(EndToEnd, QuitEndsTheProgramWhateverResponderIsArmed) {
+  // The armed No is for the quit question itself; it would keep the program running.
+  ProgramRun run = RunScript("answer 0 press No\nquit\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.exitCode, 3);
+}
+
 TEST_F(EndToEnd, ADialogWithoutResponderIsDismissedWithEscape) {
   ProgramRun run = RunScript("cmd 10\ndump\nquit\n");
   EXPECT_EQ(run.out.rfind("unanswered 100\n--- dump\ntitle: Automation demo\n", 0), 0u) << run.out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,17 @@ class RecordingHost : public ScriptHost {
     log.push_back("yes " + std::to_string(dialog));
     return hasYesButton;
   }
+  std::set<HWND> closed;                      // dialogs no longer open
+  std::map<HWND, std::string> titles;          // by window
+  std::vector<std::pair<HWND, ULONG>> modeless;  // shown now
+  bool IsOpen(HWND dialog) override { return closed.count(dialog) == 0; }
+  std::string TitleOf(HWND dialog) override { return titles[dialog]; }
+  DialogBlock DescribeControls(HWND dialog, ULONG templateId) override {
+    DialogBlock block{templateId, titles[dialog], {}};
+    block.controls.push_back(ControlRecord{7, "static", "row " + std::to_string(dialog), {}, false, false});
+    return block;
+  }
+  std::vector<std::pair<HWND, ULONG>> ModelessWindows() override { return modeless; }
 };
 
 Script Parse(const std::string& text) {
@@ -141,16 +154,16 @@ TEST(ScriptDriver, AFailingStepIsReportedAndTheDialogCancelled) {
   EXPECT_EQ(host.out, "");
 }
 
-TEST(ScriptDriver, AfterQuitQuestionsAreAnsweredYes) {
+TEST(ScriptDriver, AfterQuitQuestionsAreAnsweredYesWhateverWasArmed) {
   RecordingHost host;
   ScriptDriver driver(Parse("answer 4763 press ~No\nquit\n"), host);
   driver.OnIdle();
-  driver.OnDialog(31, 4763);  // an armed responder still comes first
+  driver.OnDialog(31, 4763);  // the armed No would keep the program running: it is dropped
   driver.OnDialog(32, 4763);
   host.hasYesButton = false;
   driver.OnDialog(33, 2000);  // nothing to say Yes with
   EXPECT_EQ(Without(host.log, "wake"),
-            (std::vector<std::string>{"close", "step 31 3 ~No", "yes 32", "yes 33", "cancel 33"}));
+            (std::vector<std::string>{"close", "yes 31", "yes 32", "yes 33", "cancel 33"}));
   EXPECT_EQ(host.out, "unanswered 2000\n");
 }
 
@@ -182,6 +195,105 @@ TEST(ScriptDriver, NestedIdleTurnsDoNotRunStatements) {
   host.driver = &driver;
   driver.OnIdle();
   EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"cmd 1"}));
+}
+
+TEST(ScriptDriver, StepsAfterAPressRunWhenTheDialogIsStillOpen) {
+  RecordingHost host;
+  ScriptDriver driver(Parse("answer 300 press ~Sectors show press ~Next show press OK\ncmd 1\ncmd 2\n"), host);
+  driver.OnIdle();  // arms, posts cmd 1
+  host.log.clear();
+  driver.OnDialog(51, 300);
+  EXPECT_EQ(host.log, (std::vector<std::string>{"step 51 3 ~Sectors"}));
+  driver.OnIdle();  // the dialog is still open: the next steps run, no statement
+  driver.OnIdle();
+  EXPECT_EQ(Without(host.log, "wake"),
+            (std::vector<std::string>{"step 51 3 ~Sectors", "step 51 3 ~Next", "step 51 3 OK"}));
+  EXPECT_EQ(host.out, "--- dialog 300 \"\"\n7 static \"row 51\"\n--- dialog 300 \"\"\n7 static \"row 51\"\n");
+  host.closed.insert(51);  // OK closed it
+  host.log.clear();
+  driver.OnIdle();
+  EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"cmd 2"}));
+}
+
+TEST(ScriptDriver, ADialogStillOpenWhenTheStepsRunOutGetsEscape) {
+  RecordingHost host;
+  ScriptDriver driver(Parse("answer 300 show\nanswer 301 press Refill\ncmd 1\ncmd 2\n"), host);
+  driver.OnIdle();
+  host.log.clear();
+  driver.OnDialog(61, 300);
+  EXPECT_EQ(host.out, "--- dialog 300 \"\"\n7 static \"row 61\"\n");
+  driver.OnIdle();
+  EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"cancel 61"}));
+  EXPECT_EQ(host.out, "--- dialog 300 \"\"\n7 static \"row 61\"\nunanswered 300\n");
+  host.closed.insert(61);
+  driver.OnDialog(62, 301);  // the press leaves it open
+  driver.OnIdle();
+  EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"cancel 61", "step 62 3 Refill", "cancel 62"}));
+  EXPECT_EQ(host.out, "--- dialog 300 \"\"\n7 static \"row 61\"\nunanswered 300\nunanswered 301\n");
+}
+
+TEST(ScriptDriver, ATitlePatternAnswersDialogsOfAnyTemplate) {
+  RecordingHost host;
+  host.titles[71] = "Cluster listing for C:";
+  host.titles[72] = "Cluster listing";
+  host.titles[73] = "Cluster listing for D:";
+  ScriptDriver driver(Parse("answer \"Cluster listing for*\" press Close\ncmd 1\n"), host);
+  driver.OnIdle();
+  host.log.clear();
+  driver.OnDialog(72, 9000);  // not matched: dismissed
+  driver.OnDialog(71, 9001);
+  driver.OnDialog(73, 9002);  // the responder was used
+  EXPECT_EQ(host.log, (std::vector<std::string>{"cancel 72", "step 71 3 Close", "cancel 73"}));
+  EXPECT_EQ(host.out, "unanswered 9000\nunanswered 9002\n");
+}
+
+TEST(TitlePattern, StarsStandForAnyRun) {
+  struct Case {
+    const char* pattern;
+    const char* title;
+    bool matches;
+  } cases[] = {
+      {"Set Colors", "Set Colors", true},  {"Set Colors", "Set Colors ", false},
+      {"set colors", "Set Colors", false}, {"*", "", true},
+      {"*", "anything", true},             {"Cluster*", "Cluster listing for C:", true},
+      {"*for C:", "Cluster listing for C:", true}, {"*list*C*", "Cluster listing for C:", true},
+      {"*listing*D*", "Cluster listing for C:", false}, {"a*b*c", "abbbc", true},
+      {"a*b*c", "acb", false},             {"", "", true},
+      {"", "x", false},                     {"**x**", "x", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(os2::automation::TitleMatches(c.pattern, c.title), c.matches) << c.pattern << " / " << c.title;
+  }
+}
+
+TEST(ScriptDriver, ModelessWindowsAreAnsweredButNeverDismissed) {
+  RecordingHost host;
+  ScriptDriver driver(Parse("answer 500 field 0 x press Go\ncmd 1\nin 500 press Stop show\n"
+                            "dialog 500\ndialog 501\ndialog \"Pro*\"\nin 502 press Go\ndump\n"),
+                      host);
+  driver.OnIdle();  // arms, cmd 1
+  host.modeless = {{81, 600}, {82, 500}};  // one without a responder, one with
+  host.titles[82] = "Progress";
+  host.log.clear();
+  driver.OnIdle();  // the responder runs on 82 up to its press; then the `in` statement: Stop
+  driver.OnIdle();  // its show
+  driver.OnIdle();  // the task ends with the window left open; dialog 500
+  driver.OnIdle();  // dialog 501
+  driver.OnIdle();  // dialog "Pro*"
+  driver.OnIdle();  // in 502: none open
+  driver.OnIdle();  // dump
+  std::vector<std::string> actions;
+  for (const std::string& entry : host.log) {
+    if (entry.rfind("step", 0) == 0 || entry.rfind("cancel", 0) == 0 || entry.rfind("yes", 0) == 0)
+      actions.push_back(entry);
+  }
+  EXPECT_EQ(actions, (std::vector<std::string>{"step 82 0 x", "step 82 3 Go", "step 82 3 Stop"}));
+  const std::string block = "--- dialog 500 \"Progress\"\n7 static \"row 82\"\n";
+  EXPECT_EQ(host.out.substr(0, host.out.find("--- dump")),
+            block + block + "no dialog 501\n" + block);
+  EXPECT_EQ(host.err, "script line 7: in 502: no such window is open\n");
+  EXPECT_NE(host.out.find("\nboxes: 600 \"upper 81\" \"lower\"; 500 \"upper 82\" \"lower\";\n"), std::string::npos)
+      << host.out;
 }
 
 }  // namespace

@@ -75,11 +75,12 @@ TEST(ScriptParser, AnswerSteps) {
   ASSERT_EQ(script.statements.size(), 3u);
   const Statement& yes = script.statements[0];
   EXPECT_EQ(yes.kind, Statement::Kind::Answer);
-  EXPECT_EQ(yes.number, 4763u);
+  EXPECT_FALSE(yes.pattern.byTitle);
+  EXPECT_EQ(yes.pattern.templateId, 4763u);
   ASSERT_EQ(yes.steps.size(), 1u);
   EXPECT_EQ(yes.steps[0].kind, ResponderStep::Kind::Press);
   EXPECT_EQ(yes.steps[0].target, "~Yes");
-  EXPECT_EQ(script.statements[1].number, 0u);
+  EXPECT_EQ(script.statements[1].pattern.templateId, 0u);
 
   const auto& steps = script.statements[2].steps;
   ASSERT_EQ(steps.size(), 7u);
@@ -101,6 +102,36 @@ TEST(ScriptParser, AnswerSteps) {
   EXPECT_EQ(steps[6].target, "1");
 }
 
+TEST(ScriptParser, DialogExtensions) {
+  Script script = Parse(
+      "answer \"Cluster listing for*\" press ~Sectors show press ~Next press Close\n"
+      "answer 4297 show\n"
+      "in \"Surface \\\"A\\\"*\" show press Stop\n"
+      "dialog 4297\n"
+      "dialog \"R\xC3\xA9sum\xC3\xA9\"\n");
+  ASSERT_EQ(script.statements.size(), 5u);
+  const auto& s = script.statements;
+  EXPECT_EQ(s[0].kind, Statement::Kind::Answer);
+  EXPECT_TRUE(s[0].pattern.byTitle);
+  EXPECT_EQ(s[0].pattern.title, "Cluster listing for*");
+  EXPECT_EQ(s[0].pattern.written, "\"Cluster listing for*\"");
+  ASSERT_EQ(s[0].steps.size(), 4u);
+  EXPECT_EQ(s[0].steps[1].kind, ResponderStep::Kind::Show);
+  EXPECT_EQ(s[0].steps[3].target, "Close");
+  EXPECT_EQ(s[1].pattern.templateId, 4297u);
+  EXPECT_EQ(s[1].pattern.written, "4297");
+  ASSERT_EQ(s[1].steps.size(), 1u);
+  EXPECT_EQ(s[2].kind, Statement::Kind::In);
+  EXPECT_EQ(s[2].pattern.title, "Surface \"A\"*");
+  EXPECT_EQ(s[2].pattern.written, "\"Surface \\\"A\\\"*\"");
+  EXPECT_EQ(s[3].kind, Statement::Kind::Dialog);
+  EXPECT_FALSE(s[3].pattern.byTitle);
+  EXPECT_EQ(s[4].pattern.title, "R\x82sum\x82");  // CP850 for the program's titles
+  EXPECT_TRUE(s[4].pattern.Matches(9, "R\x82sum\x82"));
+  EXPECT_FALSE(s[3].pattern.Matches(9, "x"));
+  EXPECT_TRUE(s[3].pattern.Matches(4297, "x"));
+}
+
 TEST(ScriptParser, ErrorsNameTheLine) {
   struct Case {
     const char* text;
@@ -111,6 +142,8 @@ TEST(ScriptParser, ErrorsNameTheLine) {
       {"cmd 12x\n", "line 1: usage: cmd ID ('12x' is not a number)"},
       {"cmd -1\n", "line 1: usage: cmd ID ('-1' is not a number)"},
       {"cmd 4294967296\n", "line 1: usage: cmd ID ('4294967296' is not a number)"},
+      {"dump\n\ncmd 69761\n", "line 3: a command id is 0 to 65535, not 69761"},
+      {"cmd 0x10000\n", "line 1: a command id is 0 to 65535, not 0x10000"},
       {"key Hyper\n", "line 1: unknown key 'Hyper'"},
       {"key\n", "line 1: usage: key NAME"},
       {"key F13\n", "line 1: unknown key 'F13'"},
@@ -121,9 +154,17 @@ TEST(ScriptParser, ErrorsNameTheLine) {
       {"dump now\n", "line 1: usage: dump"},
       {"quit 0\n", "line 1: usage: quit"},
       {"answer\n", "line 1: usage: answer TEMPLATE STEP..."},
-      {"answer 12\n", "line 1: an answer ends with a 'press' step"},
-      {"answer 12 field 0 x\n", "line 1: an answer ends with a 'press' step"},
-      {"answer 12 press OK check 3\n", "line 1: 'press' must be the last step"},
+      {"answer 12\n", "line 1: 'answer' needs at least one step"},
+      {"answer 70000 press OK\n",
+       "line 1: a dialog is named by a template id (0 to 65535) or a quoted title, not '70000'"},
+      {"answer Title press OK\n",
+       "line 1: a dialog is named by a template id (0 to 65535) or a quoted title, not 'Title'"},
+      {"in\n", "line 1: usage: in TEMPLATE STEP..."},
+      {"in 4297\n", "line 1: 'in' needs at least one step"},
+      {"in \"Set*\" show tickle\n", "line 1: unknown answer step 'tickle'"},
+      {"dialog\n", "line 1: usage: dialog TEMPLATE"},
+      {"dialog 1 2\n", "line 1: usage: dialog TEMPLATE"},
+      {"dialog -3\n", "line 1: a dialog is named by a template id (0 to 65535) or a quoted title, not '-3'"},
       {"answer 12 field x y press OK\n", "line 1: 'field' needs an entry-field number, not 'x'"},
       {"answer 12 field 0\n", "line 1: 'field' needs a text"},
       {"answer 12 select press OK\n", "line 1: 'select' needs a line number, not 'press'"},

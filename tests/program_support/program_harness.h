@@ -84,6 +84,7 @@ inline const KVRMENUITEM menuBar[] = {
 inline const KVRMENU testMenus[] = {{kMainResources, menuBar, KVR_COUNT(menuBar)}};
 inline const KVRDLGTEMPLATE* const testDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
+    &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
 };
 inline const KVRRESOURCES testResources = {
     "KELVOR test", testDialogs, KVR_COUNT(testDialogs), testMenus, KVR_COUNT(testMenus),

@@ -61,6 +61,41 @@ inline std::vector<unsigned char> ImageSector(const std::string& image, unsigned
   return bytes;
 }
 
+// The lines of the n-th dialog block (0-based) of the output: its heading
+// ("--- dialog ID \"TITLE\"") first, then one line a control.
+inline std::vector<std::string> DialogBlock(const std::string& output, int n) {
+  std::istringstream in(output);
+  std::vector<std::string> block;
+  std::string line;
+  int index = -1;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("--- ", 0) == 0) {
+      inside = line.rfind("--- dialog ", 0) == 0 && ++index == n;
+      if (index > n) break;
+      if (inside) block.push_back(line);
+      continue;
+    }
+    if (!inside) continue;
+    // A control line starts with its id; anything else ends the block.
+    if (line.empty() || line[0] < '0' || line[0] > '9') {
+      inside = false;
+      continue;
+    }
+    block.push_back(line);
+  }
+  return block;
+}
+
+// The line of a dialog block for the control with this id ("" when none).
+inline std::string ControlLine(const std::vector<std::string>& block, unsigned id) {
+  const std::string prefix = std::to_string(id) + " ";
+  for (const auto& line : block) {
+    if (line.rfind(prefix, 0) == 0) return line;
+  }
+  return "";
+}
+
 // The lines of the n-th dump block (0-based) of the output.
 inline std::vector<std::string> DumpBlock(const std::string& output, int n) {
   std::istringstream in(output);

@@ -109,6 +109,45 @@ TEST_F(KelvorScript, ClicksPlaceTheCursorOnABytesCell) {
   EXPECT_EQ(Field(beyond, "status").substr(58), "Cursor at 111");
 }
 
+TEST_F(KelvorScript, TheStatusNamesTheByteUnderTheCursorAfterPaging) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "click 5 9\n"  // byte 83
+      "key PageDown\n"
+      "dump\n"
+      "type 7\n"  // the digit goes into byte 83 of sector 1
+      "dump\n"
+      "answer 4763 press ~Yes\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> paged = DumpBlock(output, 0);
+  EXPECT_EQ(Field(paged, "cursor"), "5 9");
+  EXPECT_EQ(Field(paged, "status"), "Sector:0000000001 Disk:0 Sector:02 Head:000 Cylinder:0000 Cursor at 083");
+  const std::vector<std::string> typed = DumpBlock(output, 1);
+  EXPECT_EQ(Field(typed, "row 05").substr(9, 1), "7");
+  EXPECT_EQ(Field(typed, "cursor"), "5 10");
+  EXPECT_EQ(Field(typed, "status").substr(58), "Cursor at 083");
+}
+
+TEST_F(KelvorScript, AClickBesideTheCellsIsIgnored) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "click 3 52\n"
+      "dump\n"
+      "click 40 10\n"  // below the 32 rows of the text area
+      "dump\n"
+      "click 3 90\n"  // right of its 76 columns
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  for (int n = 1; n <= 2; ++n) {
+    const std::vector<std::string> block = DumpBlock(output, n);
+    EXPECT_EQ(Field(block, "cursor"), "3 52") << n;
+    EXPECT_EQ(Field(block, "status").substr(58), "Cursor at 051") << n;
+    EXPECT_EQ(Field(block, "beeps"), "") << n;
+  }
+}
+
 TEST_F(KelvorScript, AcceleratorsReachTheirCommands) {
   const std::string output = Run(
       "wait 50\n"

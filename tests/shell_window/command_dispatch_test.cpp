@@ -192,7 +192,7 @@ TEST_F(Dispatch, SaveLabelTogglesAndIsStored) {
 namespace harness {
 namespace {
 
-// Context help: the views with a help panel of their own show no box here;
+// Context help: the views with a help panel of their own show that panel;
 // every other view answers with notice 24, whether the help key, Help >
 // "~Help" or Options > "Not ~Dos Format" asked.
 struct ContextHelpCase {
@@ -209,18 +209,18 @@ TEST_P(ContextHelp, ViewsWithoutAPanelAnswerWithNotice24) {
 
   WinSendMsg(editor.clientWindow, WM_HELP, MPVOID, MPVOID);
   EXPECT_EQ(boxes().Count(IDD_NOTICE_BOX), expected) << "help key";
+  EXPECT_EQ(boxes().Count(IDD_PANEL), 1 - expected) << "help key";
   Command(IDM_HELP);
   EXPECT_EQ(boxes().Count(IDD_NOTICE_BOX), 2 * expected) << "Help > ~Help";
+  EXPECT_EQ(boxes().Count(IDD_PANEL), 2 * (1 - expected)) << "Help > ~Help";
   if (GetParam().noticeShown) {
     EXPECT_EQ(boxes().shown.back().upper, textTable[48]);
   }
 
   boxes() = Boxes{};
   Command(IDM_NOT_DOS_FORMAT);
-  ASSERT_EQ(boxes().shown.size(), expected + 1) << "the help, then the Non Dos Format dialog";
-  if (GetParam().noticeShown) {
-    EXPECT_EQ(boxes().shown[0].templateId, IDD_NOTICE_BOX);
-  }
+  ASSERT_EQ(boxes().shown.size(), 2u) << "the help, then the Non Dos Format dialog";
+  EXPECT_EQ(boxes().shown[0].templateId, GetParam().noticeShown ? IDD_NOTICE_BOX : IDD_PANEL);
   EXPECT_EQ(boxes().shown.back().templateId, IDD_NON_DOS_FORMAT);
   EXPECT_TRUE(IsChecked(IDM_NOT_DOS_FORMAT));
 }

@@ -2,6 +2,7 @@
 #include "main_window_harness.h"
 #include "shell/client_layout.h"
 #include "shell/mouse_placement.h"
+#include "view/sector_editor.h"
 
 namespace harness {
 namespace {
@@ -33,6 +34,7 @@ struct ClickCase {
   bool markerGap;
   bool pastCharacters;
   ULONG offset;
+  bool outside = false;
 };
 
 class MousePlacement : public CellGeometry, public ::testing::WithParamInterface<ClickCase> {};
@@ -41,6 +43,8 @@ TEST_P(MousePlacement, LandsOnADigitOrACharacterCell) {
   const ClickCase& c = GetParam();
   const POINTL at = PixelOf(c.row, c.column);
   const CellPlacement placement = PlaceClick(at.x, at.y, 0, 0);
+  EXPECT_EQ(placement.outside, c.outside);
+  if (c.outside) return;
   EXPECT_EQ(placement.row, c.row);
   EXPECT_EQ(placement.column, c.placedColumn);
   EXPECT_EQ(placement.betweenBytes, c.betweenBytes);
@@ -59,7 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{5, 47, 49, false, true, false, 80},    // the gap before the characters
                       ClickCase{5, 48, 49, false, true, false, 80},    // the marker column
                       ClickCase{31, 64, 64, false, false, false, 511}, // the last character
-                      ClickCase{1, 70, 64, false, false, true, 31}));  // beyond the characters
+                      ClickCase{1, 70, 64, false, false, true, 31},    // beyond the characters
+                      ClickCase{1, 75, 64, false, false, true, 31},    // the last cell of the row
+                      ClickCase{32, 10, 0, false, false, false, 0, true},   // below the 32 rows
+                      ClickCase{40, 10, 0, false, false, false, 0, true},
+                      ClickCase{-1, 10, 0, false, false, false, 0, true},   // above row 0
+                      ClickCase{3, 76, 0, false, false, false, 0, true},    // right of the 76 columns
+                      ClickCase{3, 90, 0, false, false, false, 0, true}));
+
+TEST_F(CellGeometry, AClickJustAboveTheFirstRowIsOutside) {
+  // Two pixels above row 0: a division rounding toward zero would make it row 0.
+  const CellPlacement placement = PlaceClick(12, 8 + 32 * 8 + 2, 0, 0);
+  EXPECT_TRUE(placement.outside);
+}
+
+TEST_F(CellGeometry, TheOriginCanCarryAClickPastTheLastRow) {
+  // Row 27 of the view with the origin at row 5 is row 32 of the space.
+  const POINTL at = PixelOf(27, 10);
+  EXPECT_TRUE(PlaceClick(at.x, at.y, 5, 0).outside);
+  EXPECT_FALSE(PlaceClick(at.x, at.y, 4, 0).outside);
+}
 
 TEST_F(CellGeometry, OriginMovesTheRowAndColumn) {
   const POINTL at = PixelOf(3, 10);

@@ -95,16 +95,5 @@ TEST(EbcdicTable, MatchesTheKnownLettersAndDigits) {
   EXPECT_EQ(ebcdicToPc[0xFF], 0x5F);
 }
 
-TEST(CellMapping, HexAndCharacterAreasNameTheSameByte) {
-  EXPECT_EQ(ByteUnderCell(0, 0), 0u);
-  EXPECT_EQ(ByteUnderCell(0, 1), 0u);
-  EXPECT_EQ(ByteUnderCell(0, 2), 0u);
-  EXPECT_EQ(ByteUnderCell(3, 45), 63u);
-  EXPECT_EQ(ByteUnderCell(3, 47), 63u);
-  EXPECT_EQ(ByteUnderCell(3, 49), 48u);
-  EXPECT_EQ(ByteUnderCell(3, 52), 51u);
-  EXPECT_EQ(ByteUnderCell(31, 64), 511u);
-}
-
 }  // namespace
 }  // namespace kelvor

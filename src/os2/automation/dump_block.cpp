@@ -58,4 +58,20 @@ std::string FormatDump(const DumpState& state) {
   return out;
 }
 
+std::string FormatDialog(const DialogBlock& block) {
+  std::string out = "--- dialog " + std::to_string(block.templateId) + " \"" + DumpText(block.title) + "\"\n";
+  for (const ControlRecord& control : block.controls) {
+    out += std::to_string(control.id) + " " + control.kind;
+    if (control.kind == "list") {
+      for (const std::string& line : control.lines) out += " \"" + DumpText(line) + "\";";
+    } else {
+      out += " \"" + DumpText(control.text) + "\"";
+    }
+    if (control.checked) out += " checked";
+    if (control.disabled) out += " disabled";
+    out += "\n";
+  }
+  return out;
+}
+
 }  // namespace os2::automation

@@ -47,6 +47,31 @@ struct DumpState {
 
 std::string FormatDump(const DumpState& state);
 
+// The block that a `show` step and the `dialog` statement print:
+//
+//   --- dialog <template id> "<title>"
+//   <id> <kind> "<text>" [checked] [disabled]     one line per control, in template order
+//   <id> list "<line>"; "<line>"; ... [disabled]  a list box: its lines, in order
+//
+// Kinds: button, radio, check, entry, static, group, list, icon. Texts are
+// written as in the dump block; each list line ends with ";".
+struct ControlRecord {
+  USHORT id = 0;
+  std::string kind;
+  std::string text;                // CP850
+  std::vector<std::string> lines;  // a list's lines (CP850)
+  bool checked = false;
+  bool disabled = false;
+};
+
+struct DialogBlock {
+  ULONG templateId = 0;
+  std::string title;  // CP850
+  std::vector<ControlRecord> controls;
+};
+
+std::string FormatDialog(const DialogBlock& block);
+
 // A text of the program as the dump writes it (UTF-8, \n and \" escaped).
 std::string DumpText(const std::string& cp850);
 

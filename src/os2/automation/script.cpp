@@ -12,12 +12,14 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The words of a line; a '#' that starts a word ends the line.
-bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& error) {
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                std::string& error) {
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size() || line[i] == '#') break;
     std::string word;
+    quoted.push_back(line[i] == '"');
     if (line[i] == '"') {
       ++i;
       bool closed = false;
@@ -70,11 +72,9 @@ bool ParseSteps(const std::vector<std::string>& words, std::size_t at, Statement
       }
       return &words[at++];
     };
-    if (!statement.steps.empty() && statement.steps.back().kind == ResponderStep::Kind::Press) {
-      error = "'press' must be the last step";
-      return false;
-    }
-    if (name == "field") {
+    if (name == "show") {
+      step.kind = ResponderStep::Kind::Show;
+    } else if (name == "field") {
       step.kind = ResponderStep::Kind::Field;
       const std::string* ordinal = argument("an entry-field number and a text");
       if (ordinal == nullptr) return false;
@@ -116,10 +116,33 @@ bool ParseSteps(const std::vector<std::string>& words, std::size_t at, Statement
     }
     statement.steps.push_back(std::move(step));
   }
-  if (statement.steps.empty() || statement.steps.back().kind != ResponderStep::Kind::Press) {
-    error = "an answer ends with a 'press' step";
+  if (statement.steps.empty()) {
+    error = "'" + words[0] + "' needs at least one step";
     return false;
   }
+  return true;
+}
+
+// A template id (0 to 65535) or a quoted title pattern.
+bool ParsePattern(const std::string& word, bool quoted, DialogPattern& pattern, std::string& error) {
+  if (quoted) {
+    pattern.byTitle = true;
+    pattern.title = ToProgramText(word);
+    pattern.written = "\"";
+    for (char c : word) {
+      if (c == '"' || c == '\\') pattern.written += '\\';
+      pattern.written += c;
+    }
+    pattern.written += '"';
+    return true;
+  }
+  std::optional<ULONG> id = Number(word);
+  if (!id || *id > 0xFFFF) {
+    error = "a dialog is named by a template id (0 to 65535) or a quoted title, not '" + word + "'";
+    return false;
+  }
+  pattern.templateId = *id;
+  pattern.written = std::to_string(*id);
   return true;
 }
 
@@ -142,7 +165,8 @@ bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::st
   }
 
   std::vector<std::string> words;
-  if (!SplitWords(rest, words, error)) return false;
+  std::vector<bool> quoted;
+  if (!SplitWords(rest, words, quoted, error)) return false;
   auto expectCount = [&](std::size_t count, const char* usage) {
     if (words.size() == count) return true;
     error = std::string("usage: ") + usage;
@@ -160,7 +184,13 @@ bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::st
 
   if (verb == "cmd") {
     statement.kind = Statement::Kind::Command;
-    return expectCount(2, "cmd ID") && number(1, statement.number, "cmd ID");
+    if (!expectCount(2, "cmd ID") || !number(1, statement.number, "cmd ID")) return false;
+    // A command id is 16 bits wide in WM_COMMAND: a larger one would be cut.
+    if (statement.number > 0xFFFF) {
+      error = "a command id is 0 to 65535, not " + words[1];
+      return false;
+    }
+    return true;
   }
   if (verb == "key") {
     statement.kind = Statement::Kind::Key;
@@ -193,14 +223,17 @@ bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::st
     statement.column = static_cast<LONG>(column);
     return true;
   }
-  if (verb == "answer") {
-    statement.kind = Statement::Kind::Answer;
+  if (verb == "answer" || verb == "in") {
+    statement.kind = verb == "answer" ? Statement::Kind::Answer : Statement::Kind::In;
     if (words.size() < 2) {
-      error = "usage: answer TEMPLATE STEP...";
+      error = "usage: " + verb + " TEMPLATE STEP...";
       return false;
     }
-    return number(1, statement.number, "answer TEMPLATE STEP...") &&
-           ParseSteps(words, 2, statement, error);
+    return ParsePattern(words[1], quoted[1], statement.pattern, error) && ParseSteps(words, 2, statement, error);
+  }
+  if (verb == "dialog") {
+    statement.kind = Statement::Kind::Dialog;
+    return expectCount(2, "dialog TEMPLATE") && ParsePattern(words[1], quoted[1], statement.pattern, error);
   }
   if (verb == "wait") {
     statement.kind = Statement::Kind::Wait;
@@ -219,6 +252,31 @@ bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::st
 }
 
 }  // namespace
+
+bool TitleMatches(std::string_view pattern, std::string_view title) {
+  // Greedy matching with one point to come back to: the last '*' seen.
+  std::size_t p = 0, t = 0, starAt = std::string_view::npos, resumeAt = 0;
+  while (t < title.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      resumeAt = t;
+    } else if (p < pattern.size() && pattern[p] == title[t]) {
+      ++p;
+      ++t;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      t = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool DialogPattern::Matches(ULONG id, const std::string& dialogTitle) const {
+  return byTitle ? TitleMatches(title, dialogTitle) : templateId == id;
+}
 
 bool ParseScript(std::string_view text, Script& script, std::string& error) {
   script.statements.clear();

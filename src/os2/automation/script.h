@@ -4,14 +4,22 @@
 //   key NAME                   one key press and release (see key_names.h)
 //   type TEXT                  the rest of the line, one WM_CHAR per character
 //   click ROW COL [double]     mouse button 1 on a presentation-space cell
-//   answer TEMPLATE STEP...    a responder for the next dialog from TEMPLATE:
+//   answer PATTERN STEP...     a responder for the next dialog that PATTERN names:
 //       field N TEXT           the N-th entry field (0-based) gets TEXT
 //       check TEXT-or-ID       a check box or radio button is checked
 //       select N | select ID N line N of the first list box, or of list box ID
-//       press TEXT-or-ID       a push button is pressed (the last step)
+//       press TEXT-or-ID       a push button is pressed; more steps may follow
+//                              when the button leaves its dialog open
+//       show                   the dialog block goes to standard output
+//   in PATTERN STEP...         the steps, on a modeless window that is open now
+//   dialog PATTERN             the dialog block of such a window, or the line
+//                              "no dialog PATTERN" when none is open
 //   wait MS                    the message loop runs for MS milliseconds
 //   dump                       the state block goes to standard output
 //   quit                       the program ends as its Exit command does
+//
+// A PATTERN is a template id (a message box is template 0), or a quoted title
+// in which '*' stands for any run of characters ("Cluster listing for*").
 //
 // One statement a line. A line whose first non-blank character is '#' is a
 // comment, and so is the rest of a line from a '#' that starts a word (except
@@ -30,8 +38,21 @@
 
 namespace os2::automation {
 
+// Which dialogs a responder, `in` or `dialog` statement means.
+struct DialogPattern {
+  bool byTitle = false;
+  ULONG templateId = 0;
+  std::string title;    // CP850, '*' for any run of characters
+  std::string written;  // as the script wrote it, for the transcript (UTF-8)
+
+  bool Matches(ULONG id, const std::string& dialogTitle) const;
+};
+
+// Whether a title (CP850) matches a pattern with '*' wildcards, case and all.
+bool TitleMatches(std::string_view pattern, std::string_view title);
+
 struct ResponderStep {
-  enum class Kind { Field, Check, Select, Press };
+  enum class Kind { Field, Check, Select, Press, Show };
   Kind kind = Kind::Press;
   ULONG index = 0;           // Field: entry-field ordinal; Select: list line
   bool hasControlId = false;  // Select ID N
@@ -40,15 +61,16 @@ struct ResponderStep {
 };
 
 struct Statement {
-  enum class Kind { Command, Key, Type, Click, Answer, Wait, Dump, Quit };
+  enum class Kind { Command, Key, Type, Click, Answer, In, Dialog, Wait, Dump, Quit };
   Kind kind = Kind::Dump;
   int line = 0;
-  ULONG number = 0;  // Command: id; Answer: template; Wait: milliseconds
+  ULONG number = 0;       // Command: id; Wait: milliseconds
+  DialogPattern pattern;  // Answer, In, Dialog
   KeyStroke key;     // Key
   std::string text;  // Type (CP850)
   LONG row = 0, column = 0;
   bool doubleClick = false;
-  std::vector<ResponderStep> steps;  // Answer
+  std::vector<ResponderStep> steps;  // Answer, In
 };
 
 struct Script {

@@ -9,6 +9,13 @@ ScriptDriver::ScriptDriver(Script script, ScriptHost& host) : script_(std::move(
 void ScriptDriver::OnIdle() {
   if (running_ || quitting_) return;
   running_ = true;
+  NoticeModelessWindows();
+  // The steps under way on an open dialog come before the next statement.
+  if (AdvanceTasks()) {
+    host_.WakeAfter(0);
+    running_ = false;
+    return;
+  }
   if (waiting_) {
     std::uint64_t now = host_.NowMilliseconds();
     if (now < waitEnd_) {
@@ -51,8 +58,32 @@ void ScriptDriver::Run(const Statement& statement) {
       break;
     }
     case Statement::Kind::Answer:
-      responders_.push_back(Responder{statement.line, statement.number, statement.steps});
+      responders_.push_back(Responder{statement.line, statement.pattern, statement.steps});
       break;
+    case Statement::Kind::In: {
+      HWND window = NULLHANDLE;
+      ULONG templateId = 0;
+      const std::string what = "in " + statement.pattern.written;
+      if (!FindOpen(statement.pattern, window, templateId)) {
+        host_.Complain("script line " + std::to_string(statement.line) + ": " + what +
+                       ": no such window is open\n");
+        break;
+      }
+      tasks_.push_back(Task{statement.line, what, window, templateId, true, statement.steps});
+      std::size_t index = tasks_.size() - 1;
+      if (!Advance(index)) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));
+      break;
+    }
+    case Statement::Kind::Dialog: {
+      HWND window = NULLHANDLE;
+      ULONG templateId = 0;
+      if (FindOpen(statement.pattern, window, templateId)) {
+        host_.Print(FormatDialog(host_.DescribeControls(window, templateId)));
+      } else {
+        host_.Print("no dialog " + statement.pattern.written + "\n");
+      }
+      break;
+    }
     case Statement::Kind::Wait:
       waiting_ = true;
       waitEnd_ = host_.NowMilliseconds() + statement.number;
@@ -77,28 +108,107 @@ void ScriptDriver::Quit() {
   if (quitting_) return;
   quitting_ = true;
   next_ = script_.statements.size();
+  // The program ends now, whatever is still armed: a responder left over
+  // (a "No" to the Exit question) would keep it running for ever.
+  responders_.clear();
   host_.RequestClose();
 }
 
-void ScriptDriver::OnDialog(HWND dialog, ULONG templateId) {
-  boxes_.push_back(host_.DescribeDialog(dialog, templateId));
-
-  auto found = std::find_if(responders_.begin(), responders_.end(),
-                            [&](const Responder& r) { return r.templateId == templateId; });
-  if (found != responders_.end()) {
-    Responder responder = std::move(*found);
-    responders_.erase(found);
-    for (const ResponderStep& step : responder.steps) {
-      std::string problem;
-      if (!host_.ApplyStep(dialog, templateId, step, problem)) {
-        host_.Complain("script line " + std::to_string(responder.line) + ": answer " +
-                       std::to_string(templateId) + ": " + problem + "\n");
-        host_.Cancel(dialog);
-        return;
-      }
+bool ScriptDriver::Answer(HWND dialog, ULONG templateId, bool modeless) {
+  std::string title;
+  bool haveTitle = false;
+  auto found = std::find_if(responders_.begin(), responders_.end(), [&](const Responder& r) {
+    if (r.pattern.byTitle && !haveTitle) {
+      title = host_.TitleOf(dialog);
+      haveTitle = true;
     }
-    return;
+    return r.pattern.Matches(templateId, title);
+  });
+  if (found == responders_.end()) return false;
+  Responder responder = std::move(*found);
+  responders_.erase(found);
+  tasks_.push_back(Task{responder.line, "answer " + responder.pattern.written, dialog, templateId, modeless,
+                        std::move(responder.steps)});
+  std::size_t index = tasks_.size() - 1;
+  if (!Advance(index)) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+bool ScriptDriver::Advance(std::size_t index) {
+  // A step may open a dialog of its own at once (a nested OnDialog adds its
+  // task): the task is taken by index after every step.
+  while (tasks_[index].next < tasks_[index].steps.size()) {
+    const ResponderStep step = tasks_[index].steps[tasks_[index].next++];
+    const HWND dialog = tasks_[index].dialog;
+    const ULONG templateId = tasks_[index].templateId;
+    if (step.kind == ResponderStep::Kind::Show) {
+      host_.Print(FormatDialog(host_.DescribeControls(dialog, templateId)));
+      continue;
+    }
+    std::string problem;
+    if (!host_.ApplyStep(dialog, templateId, step, problem)) {
+      host_.Complain("script line " + std::to_string(tasks_[index].line) + ": " + tasks_[index].what + ": " +
+                     problem + "\n");
+      if (!tasks_[index].modeless) host_.Cancel(dialog);
+      return false;
+    }
+    // The button's work runs in the loop; the steps after it wait for that.
+    if (step.kind == ResponderStep::Kind::Press) return true;
   }
+  return true;
+}
+
+bool ScriptDriver::AdvanceTasks() {
+  while (!tasks_.empty()) {
+    const std::size_t index = tasks_.size() - 1;
+    if (!host_.IsOpen(tasks_[index].dialog)) {
+      tasks_.pop_back();
+      continue;
+    }
+    if (tasks_[index].next < tasks_[index].steps.size()) {
+      if (!Advance(index)) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));
+      return true;
+    }
+    // The steps have run out and the window is still open.
+    const Task task = std::move(tasks_[index]);
+    tasks_.pop_back();
+    if (task.modeless) continue;  // it stays open, as its user left it
+    host_.Cancel(task.dialog);
+    host_.Print("unanswered " + std::to_string(task.templateId) + "\n");
+    return true;
+  }
+  return false;
+}
+
+void ScriptDriver::NoticeModelessWindows() {
+  const std::vector<std::pair<HWND, ULONG>> windows = host_.ModelessWindows();
+  std::erase_if(modelessSeen_, [&](HWND seen) {
+    return std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return w.first == seen; });
+  });
+  for (const auto& [window, templateId] : windows) {
+    if (std::find(modelessSeen_.begin(), modelessSeen_.end(), window) != modelessSeen_.end()) continue;
+    modelessSeen_.push_back(window);
+    boxes_.push_back(host_.DescribeDialog(window, templateId));
+    Answer(window, templateId, true);
+  }
+}
+
+bool ScriptDriver::FindOpen(const DialogPattern& pattern, HWND& window, ULONG& templateId) {
+  for (const auto& [candidate, id] : host_.ModelessWindows()) {
+    if (pattern.Matches(id, pattern.byTitle ? host_.TitleOf(candidate) : std::string())) {
+      window = candidate;
+      templateId = id;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScriptDriver::OnDialog(HWND dialog, ULONG templateId) {
+  // Answered like any modeless window once it is shown.
+  if (host_.OwnedByDesktop(dialog)) return;
+  boxes_.push_back(host_.DescribeDialog(dialog, templateId));
+  if (Answer(dialog, templateId, false)) return;
   if (quitting_ && host_.PressYes(dialog, templateId)) return;
   host_.Cancel(dialog);
   host_.Print("unanswered " + std::to_string(templateId) + "\n");

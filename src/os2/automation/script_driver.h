@@ -4,12 +4,24 @@
 // the next statement (an `answer` and the statement after it run together),
 // and a `wait` lets the loop run on until its time is up. OnDialog is called
 // for every dialog and message box that is about to run modally: the oldest
-// responder armed for its template answers it; without one it is dismissed with
-// Escape and reported as "unanswered TEMPLATE" on standard output. Every dialog
-// and box is listed in the next dump.
+// responder armed for it (by template or title) answers it; without one it is
+// dismissed with Escape and reported as "unanswered TEMPLATE" on standard
+// output. Every dialog and box is listed in the next dump.
+//
+// A responder's steps run at once up to and including a `press`; the steps
+// after it run on a later idle turn if the dialog is still open then (the
+// button refilled it). When the steps have run out and a modal dialog is still
+// open, it gets Escape and "unanswered TEMPLATE". No statement runs while a
+// responder's dialog is open.
+//
+// Modeless dialog windows (owned by the desktop, such as an assistant or a
+// progress window) are seen on the idle turn after they appear; they are
+// listed in the next dump, an armed responder runs its steps on them, and
+// the driver never dismisses them. `in` runs steps on one that is open, and
+// `dialog` prints its block.
 //
 // `quit` asks the main window to close, as the program's Exit command does,
-// and from then on answers every question that has no responder with its "Yes"
+// drops the responders still armed, and from then on answers every question that has no responder with its "Yes"
 // button (else "OK"). A script that ends without `quit` quits the same way, so
 // that a script always ends the program through its own shutdown path.
 #pragma once
@@ -54,6 +66,16 @@ class ScriptHost {
   virtual void Cancel(HWND dialog) = 0;
   // Presses the dialog's "Yes" button, else its "OK" button; false when it has neither.
   virtual bool PressYes(HWND dialog, ULONG templateId) = 0;
+
+  // The dialog still exists and is shown (a dismissed dialog is hidden).
+  virtual bool IsOpen(HWND dialog) = 0;
+  virtual std::string TitleOf(HWND dialog) = 0;  // CP850
+  virtual DialogBlock DescribeControls(HWND dialog, ULONG templateId) = 0;
+  // The modeless dialog windows shown now, oldest first: window and template.
+  // A dialog owned by the desktop counts as modeless even when it runs a
+  // modal loop: it leaves the main window usable, and is never dismissed.
+  virtual std::vector<std::pair<HWND, ULONG>> ModelessWindows() = 0;
+  virtual bool OwnedByDesktop(HWND /*dialog*/) { return false; }
 };
 
 class ScriptDriver {
@@ -69,12 +91,31 @@ class ScriptDriver {
  private:
   struct Responder {
     int line;
-    ULONG templateId;
+    DialogPattern pattern;
     std::vector<ResponderStep> steps;
+  };
+  // Steps under way on an open dialog.
+  struct Task {
+    int line;
+    std::string what;  // "answer 100", "in \"Title*\"" for messages
+    HWND dialog;
+    ULONG templateId;
+    bool modeless;
+    std::vector<ResponderStep> steps;
+    std::size_t next = 0;
   };
 
   void Run(const Statement& statement);
   void Quit();
+  // Takes the oldest responder for the dialog and starts its steps.
+  bool Answer(HWND dialog, ULONG templateId, bool modeless);
+  // Runs the task's steps up to and including the next `press`; false when
+  // the task has ended (its steps ran out, or one failed).
+  bool Advance(std::size_t index);
+  // Carries the newest open task one turn on; false when no task is left.
+  bool AdvanceTasks();
+  void NoticeModelessWindows();
+  bool FindOpen(const DialogPattern& pattern, HWND& window, ULONG& templateId);
 
   Script script_;
   ScriptHost& host_;
@@ -84,6 +125,8 @@ class ScriptDriver {
   std::uint64_t waitEnd_ = 0;
   bool quitting_ = false;
   std::deque<Responder> responders_;
+  std::vector<Task> tasks_;
+  std::vector<HWND> modelessSeen_;
   std::vector<BoxRecord> boxes_;
 };
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,8 @@ constexpr const char* kButtonClass = "#3";
 constexpr const char* kStaticClass = "#5";
 constexpr const char* kEntryFieldClass = "#6";
 constexpr const char* kListBoxClass = "#7";
+constexpr const char* kComboBoxClass = "#2";
+constexpr const char* kMleClass = "#10";
 constexpr const char* kStatusClass = "STATUS";
 
 std::vector<HWND> Children(HWND parent) {
@@ -134,6 +137,69 @@ std::optional<ULONG> MessageBoxButtonId(const std::string& target) {
 
 void PostPush(HWND dialog, ULONG id) {
   WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+}
+
+bool IsFrameControl(USHORT id) {
+  switch (id) {
+    case FID_SYSMENU:
+    case FID_TITLEBAR:
+    case FID_MINMAX:
+    case FID_MENU:
+    case FID_VERTSCROLL:
+    case FID_HORZSCROLL:
+    case FID_CLIENT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::string> ListLines(HWND list) {
+  std::vector<std::string> lines;
+  LONG count = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+  for (LONG index = 0; index < count && index < 0x7FFF; ++index) {
+    LONG length = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(index), MPVOID));
+    std::string line(static_cast<std::size_t>(std::clamp<LONG>(length, 0, 0x7FFE)) + 1, '\0');
+    LONG got = LONGFROMMR(WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(index, line.size()), MPFROMP(line.data())));
+    line.resize(static_cast<std::size_t>(std::clamp<LONG>(got, 0, static_cast<LONG>(line.size()) - 1)));
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// One control of a dialog block: its kind from its class and style.
+ControlRecord DescribeControl(HWND control) {
+  ControlRecord record;
+  record.id = IdOf(control);
+  record.disabled = (StyleOf(control) & WS_DISABLED) != 0;
+  const std::string className = ClassOf(control);
+  if (className == kButtonClass) {
+    switch (KindOf(control)) {
+      case ButtonKind::Check: record.kind = "check"; break;
+      case ButtonKind::Radio: record.kind = "radio"; break;
+      default: record.kind = "button"; break;
+    }
+    if (record.kind != "button") {
+      record.checked = LONGFROMMR(WinSendMsg(control, BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
+    }
+  } else if (className == kStaticClass) {
+    switch (StyleOf(control) & 0x0F) {
+      case SS_GROUPBOX: record.kind = "group"; break;
+      case SS_ICON:
+      case SS_SYSICON:
+      case SS_BITMAP: record.kind = "icon"; break;
+      default: record.kind = "static"; break;
+    }
+  } else if (className == kEntryFieldClass || className == kMleClass) {
+    record.kind = "entry";
+  } else if (className == kListBoxClass || className == kComboBoxClass) {
+    record.kind = "list";
+    record.lines = ListLines(control);
+  } else {
+    record.kind = "static";  // a class the block has no kind for: its text
+  }
+  if (record.kind != "list") record.text = TextOf(control);
+  return record;
 }
 
 bool IsTextStatic(HWND window) {
@@ -363,6 +429,8 @@ class WindowHost : public ScriptHost {
         problem = "the dialog has no push button \"" + step.target + "\"";
         return false;
       }
+      case ResponderStep::Kind::Show:
+        return true;  // the driver prints the block itself
     }
     return false;
   }
@@ -387,6 +455,41 @@ class WindowHost : public ScriptHost {
       }
     }
     return false;
+  }
+
+  bool IsOpen(HWND dialog) override {
+    return WinIsWindow(NULLHANDLE, dialog) && WinIsWindowVisible(dialog);
+  }
+
+  std::string TitleOf(HWND dialog) override { return TextOf(dialog); }
+
+  DialogBlock DescribeControls(HWND dialog, ULONG templateId) override {
+    DialogBlock block;
+    block.templateId = templateId;
+    block.title = TextOf(dialog);
+    for (HWND child : Children(dialog)) {
+      if (IsFrameControl(IdOf(child))) continue;
+      block.controls.push_back(DescribeControl(child));
+    }
+    return block;
+  }
+
+  bool OwnedByDesktop(HWND dialog) override {
+    const HWND owner = WinQueryWindow(dialog, QW_OWNER);
+    return owner == NULLHANDLE || owner == HWND_DESKTOP;
+  }
+
+  std::vector<std::pair<HWND, ULONG>> ModelessWindows() override {
+    std::vector<std::pair<HWND, ULONG>> windows;
+    for (HWND window : Children(HWND_DESKTOP)) {
+      ULONG templateId = 0;
+      bool modal = false;
+      if (!os2::pm::QueryDialogFacts(window, templateId, modal)) continue;
+      if (modal && !OwnedByDesktop(window)) continue;
+      if (!WinIsWindowVisible(window)) continue;
+      windows.emplace_back(window, templateId);
+    }
+    return windows;
   }
 
  private:

@@ -30,6 +30,11 @@
 // "Ignore", "Help" and "Enter" by their MBID_ ids even without such a child.
 // Escape is WM_COMMAND DID_CANCEL posted to the dialog.
 //
+// A dialog is open while it exists and is shown (WinDismissDlg hides it). The
+// modeless windows are the dialog frames on the desktop that are shown and
+// run no modal loop. The dialog block lists the dialog's children but its
+// frame controls, in enumeration order.
+//
 // The texts a dump lists for a dialog: for a message box its title and its
 // text; for any other dialog the first two word-wrapped static texts
 // (DT_WORDBREAK), or, when it has none, its first two static texts.

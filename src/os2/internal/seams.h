@@ -65,6 +65,9 @@ void RepaintAllWindows();
 // (template 0) has been initialised and is about to run its modal loop.
 void SetIdleHandler(std::function<void()> handler);
 void SetDialogHandler(std::function<void(HWND dialog, ULONG templateId)> handler);
+// Whether the window is a dialog frame (from a template, or a message box:
+// template 0), its template, and whether its modal loop is running.
+bool QueryDialogFacts(HWND window, ULONG& templateId, bool& modal);
 
 // Records a failure of a PM-style call (GPI, VIO presentation spaces) for
 // WinGetLastError: MAKEERRORID(severity, PMERR_ number).

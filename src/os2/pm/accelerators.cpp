@@ -2,6 +2,9 @@
 // WM_SYSCOMMAND / WM_HELP) with CMDSRC_ACCELERATOR, posted to the frame.
 #include <cctype>
 
+#include "os2/pm/frames.h"
+#include "os2/pm/keys.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -1,6 +1,8 @@
 // The hooks through which the automation drives the message loop and answers
 // dialogs.
 #include "os2/internal/seams.h"
+#include "os2/pm/frames.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {
@@ -20,6 +22,15 @@ void CallIdleHandler() {
   if (!idleHandler) return;
   auto handler = idleHandler;
   handler();
+}
+
+bool QueryDialogFacts(HWND window, ULONG& templateId, bool& modal) {
+  WindowPtr record = FindWindow(window);
+  FrameState* state = record ? record->As<FrameState>() : nullptr;
+  if (state == nullptr || !state->isDialog || record->destroyed) return false;
+  templateId = state->templateId;
+  modal = state->modalLoop;
+  return true;
 }
 
 bool HaveDialogHandler() { return static_cast<bool>(dialogHandler); }

@@ -12,6 +12,10 @@
 #include <QScreen>
 
 #include "os2/internal/seams.h"
+#include "os2/pm/frames.h"
+#include "os2/pm/keys.h"
+#include "os2/pm/painting.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

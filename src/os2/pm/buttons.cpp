@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

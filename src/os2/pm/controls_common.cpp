@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/frames.h"
+#include "os2/pm/keys.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

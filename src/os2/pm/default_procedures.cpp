@@ -1,6 +1,8 @@
 // WinDefWindowProc: what PM does with a message a window procedure leaves.
 #include <QGuiApplication>
 
+#include "os2/pm/frames.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 using namespace os2::pm;

@@ -11,6 +11,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/dialogs.h"
+#include "os2/pm/frames.h"
+#include "os2/pm/keys.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

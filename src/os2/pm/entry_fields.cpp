@@ -2,6 +2,8 @@
 // unless told otherwise (EM_SETTEXTLIMIT), EN_CHANGE to the owner.
 #include <QLineEdit>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

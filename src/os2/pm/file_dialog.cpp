@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "os2/internal/seams.h"
+#include "os2/pm/dialogs.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -8,6 +8,10 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include "os2/pm/frames.h"
+#include "os2/pm/menus.h"
+#include "os2/pm/painting.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 
 #include "os2/internal/seams.h"
+#include "os2/pm/keys.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

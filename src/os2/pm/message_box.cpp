@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/dialogs.h"
+#include "os2/pm/frames.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

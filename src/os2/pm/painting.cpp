@@ -6,6 +6,8 @@
 #include <set>
 
 #include "os2/internal/seams.h"
+#include "os2/pm/painting.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

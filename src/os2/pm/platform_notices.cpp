@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

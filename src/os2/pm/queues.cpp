@@ -13,6 +13,7 @@
 
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

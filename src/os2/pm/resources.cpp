@@ -2,6 +2,10 @@
 // names them in every call that takes a resource module.
 #include <atomic>
 
+#include "os2/pm/dialogs.h"
+#include "os2/pm/keys.h"
+#include "os2/pm/menus.h"
+#include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -3,6 +3,9 @@
 // position the program then sets with SBM_SETPOS.
 #include <QScrollBar>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/painting.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

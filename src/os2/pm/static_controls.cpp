@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "os2/pm/controls.h"
+#include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QStyle>
 
+#include "os2/pm/frames.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

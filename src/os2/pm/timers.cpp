@@ -2,6 +2,7 @@
 // none of its messages is waiting yet, as PM coalesces them.
 #include <QTimer>
 
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "os2/pm/frames.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

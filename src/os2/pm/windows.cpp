@@ -7,6 +7,11 @@
 #include <cstring>
 
 #include "os2/pm/backing_widget_qt.h"
+#include "os2/pm/controls.h"
+#include "os2/pm/frames.h"
+#include "os2/pm/menus.h"
+#include "os2/pm/painting.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

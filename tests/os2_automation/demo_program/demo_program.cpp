@@ -22,6 +22,11 @@ enum : ULONG {
   kNameField = 104,
   kLoudCheck = 105,
   kCountList = 106,
+  kMoreButton = 107,
+  kProgressId = 110,
+  kProgressText = 111,
+  kStepButton = 112,
+  kCommandProgress = 13,
   kStatusId = 4825,
 };
 
@@ -34,14 +39,23 @@ const KVRCONTROL kDialogControls[] = {
     {WC_LISTBOX, kCountList, "", WS_VISIBLE | WS_TABSTOP, 80, 20, 60, 28},
     {WC_BUTTON, DID_OK, "~OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 8, 4, 40, 12},
     {WC_BUTTON, DID_CANCEL, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 56, 4, 40, 12},
+    {WC_BUTTON, kMoreButton, "~More", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED, 104, 4, 40, 12},
 };
 const KVRDLGTEMPLATE kDialog = {kDialogId, "Greeting", WS_VISIBLE, FCF_TITLEBAR | FCF_DLGBORDER,
                                 20, 20, 200, 96, kDialogControls, KVR_COUNT(kDialogControls)};
-const KVRDLGTEMPLATE* const kDialogs[] = {&kDialog};
+// A modeless window owned by the desktop, as a progress window is.
+const KVRCONTROL kProgressControls[] = {
+    {WC_STATIC, kProgressText, "Step 0", WS_VISIBLE | SS_TEXT, 8, 30, 100, 10},
+    {WC_BUTTON, kStepButton, "~Step", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 8, 4, 40, 12},
+};
+const KVRDLGTEMPLATE kProgress = {kProgressId, "Progress of the demo", WS_VISIBLE, FCF_TITLEBAR | FCF_DLGBORDER,
+                                  240, 20, 120, 50, kProgressControls, KVR_COUNT(kProgressControls)};
+const KVRDLGTEMPLATE* const kDialogs[] = {&kDialog, &kProgress};
 
 const KVRMENUITEM kFileItems[] = {
     {kCommandAsk, "~Ask...", MIS_TEXT, 0, nullptr, 0},
     {kCommandMessage, "~Message", MIS_TEXT, 0, nullptr, 0},
+    {kCommandProgress, "~Progress", MIS_TEXT, 0, nullptr, 0},
     {kCommandExit, "E~xit", MIS_TEXT, 0, nullptr, 0},
 };
 const KVRMENUITEM kBarItems[] = {{200, "~File", MIS_TEXT, 0, kFileItems, KVR_COUNT(kFileItems)}};
@@ -60,14 +74,32 @@ void Write(USHORT row, const char* text) {
   VioWrtCharStr(text, static_cast<USHORT>(std::strlen(text)), row, 0, cells);
 }
 
+MRESULT EXPENTRY ProgressProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static int steps = 0;
+  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == kStepButton) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Step %d", ++steps);
+    WinSetDlgItemText(dialog, kProgressText, text);
+    return MRFROMLONG(0);
+  }
+  if (msg == WM_COMMAND) return MRFROMLONG(0);  // Escape does not close it
+  return WinDefDlgProc(dialog, msg, mp1, mp2);
+}
+
 MRESULT EXPENTRY GreetingProc(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       for (const char* line : {"zero", "one", "two", "three"}) {
         WinSendDlgItemMsg(dialog, kCountList, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line));
       }
+      WinEnableWindow(WinWindowFromID(dialog, kMoreButton), TRUE);
       return MRFROMLONG(FALSE);
     case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == kMoreButton) {  // refills the list; the dialog stays
+        WinSendDlgItemMsg(dialog, kCountList, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP("more"));
+        WinSetDlgItemText(dialog, kUpperText, "Who else?");
+        return MRFROMLONG(0);
+      }
       if (SHORT1FROMMP(mp1) == DID_OK) {
         char name[64] = {};
         WinQueryDlgItemText(dialog, kNameField, sizeof name, name);
@@ -167,6 +199,9 @@ MRESULT EXPENTRY ClientProc(HWND window, ULONG msg, MPARAM mp1, MPARAM mp2) {
           KvrAutomationReport("mode", static_cast<LONG>(WinMessageBox(
                                           HWND_DESKTOP, frame, "Line one\nsays \"hi\"", "Demo box", 0,
                                           MB_YESNO | MB_MOVEABLE)));
+          return MRFROMLONG(0);
+        case kCommandProgress:
+          WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, ProgressProc, NULLHANDLE, kProgressId, nullptr);
           return MRFROMLONG(0);
         case kCommandExit:
           WinPostMsg(window, WM_CLOSE, MPVOID, MPVOID);

@@ -1,0 +1,420 @@
+#include "disk/surface_analysis.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "disk/physical_disk.h"
+#include "disk/text_window.h"
+#include "disk/track_layout.h"
+#include "messages/check_range.h"
+#include "messages/entry_numbers.h"
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "resources/surface_ids.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+#include "shell/trim_system_menu.h"
+
+namespace kelvor {
+namespace {
+
+using SurfaceFlag = std::remove_reference_t<decltype(editor.surfaceBusy[0])>;
+
+constexpr int kTitleEntry = 93;
+constexpr int kOkTextEntry = 18;
+constexpr int kStopTextEntry = 178;
+
+// The analysis record: made by the window thread, handed to the worker, and
+// shared with the two dialogs. The fields both threads touch are atomic; the
+// record is freed by whichever of the worker and the progress window ends
+// last.
+struct SurfaceRecord {
+  char kind = 'A';  // 'A' a diskette, '0' a hard disk
+  unsigned char* trackBuffer = nullptr;
+  USHORT firstCylinder = 0;
+  std::atomic<USHORT> lastCylinder{0};
+  std::atomic<USHORT> currentCylinder{0};
+  std::atomic<ULONG> running{0};
+  USHORT cylinders = 0;
+  USHORT heads = 0;
+  USHORT sectorsPerTrack = 0;
+  TID threadId = 0;
+  HFILE handle = 0;  // the DASD handle of a diskette
+  char targetName[3] = {0, 0, 0};
+  std::atomic<HWND> progressWindow{NULLHANDLE};
+  // Set once the progress window exists (or could not be made), so that the
+  // worker writes no line before there is a window to hold it.
+  std::atomic<bool> windowReady{false};
+  HAB anchorBlock = NULLHANDLE;
+  HMQ messageQueue = NULLHANDLE;
+  SurfaceFlag* runningFlags = nullptr;
+  HWND owner = NULLHANDLE;
+  EditorMode* mode = nullptr;
+  std::atomic<int> holders{2};  // the worker and the progress window
+};
+
+// The records handed to workers, by target: a thread's one parameter is a
+// 32-bit number, too narrow for a pointer.
+std::atomic<SurfaceRecord*> handedRecords[kSurfaceTargets];
+
+unsigned TargetOf(const SurfaceRecord& record) {
+  if (record.kind == '0') return static_cast<unsigned>(record.targetName[0] - '1') & 3;
+  return record.targetName[0] == 'B' ? kSurfaceDisketteB : kSurfaceDisketteA;
+}
+
+void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
+
+void ReleaseRecord(SurfaceRecord* record) {
+  if (record->holders.fetch_sub(1) == 1) delete record;
+}
+
+// The flag of the record's own target: disk digit "1"-"4" or letter A/B.
+void ClearRunningFlag(SurfaceRecord* record) { record->runningFlags[TargetOf(*record)] = 0; }
+
+void MarkWindowReady(SurfaceRecord* record) {
+  record->windowReady = true;
+  record->windowReady.notify_all();
+}
+
+// Checks a cylinder field against 0 ... cylinders - 1 and reads it.
+bool ReadCylinderField(HWND dialog, ULONG field, const SurfaceRecord& record, USHORT& value) {
+  if (!CheckRange(dialog, field, 0, record.cylinders - 1u)) return false;
+  char text[kEntryTextRoom];
+  ReadEntryText(dialog, field, text);
+  RemoveLeadingZeros(text);
+  short number = 0;
+  std::sscanf(text, "%hi", &number);
+  value = static_cast<USHORT>(number);
+  return true;
+}
+
+MRESULT EXPENTRY RangeProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
+  auto* record = static_cast<SurfaceRecord*>(WinQueryWindowPtr(dialog, QWL_USER));
+  switch (message) {
+    case WM_INITDLG: {
+      record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
+      WinSetWindowPtr(dialog, QWL_USER, record);
+      WinSetWindowText(dialog, textTable[kTitleEntry]);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kOkTextEntry])) ReportWindowError(3326, dialog);
+      if (!WinSetDlgItemText(dialog, ID_SURFACE_FROM, "0")) ReportWindowError(3327, dialog);
+      char text[32];
+      std::snprintf(text, sizeof text, "%u", record->cylinders - 1u);
+      if (!WinSetDlgItemText(dialog, ID_SURFACE_TO, text)) ReportWindowError(3328, dialog);
+      std::snprintf(text, sizeof text, "Maximum = %u", record->cylinders - 1u);
+      if (!WinSetDlgItemText(dialog, ID_SURFACE_MAXIMUM, text)) ReportWindowError(3329, dialog);
+      TrimSystemMenu(dialog, false);
+      return MRFROMSHORT(FALSE);
+    }
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case DID_OK: {
+          USHORT last = 0;
+          USHORT first = 0;
+          if (!ReadCylinderField(dialog, ID_SURFACE_TO, *record, last)) return MRFROMSHORT(TRUE);
+          if (!ReadCylinderField(dialog, ID_SURFACE_FROM, *record, first)) return MRFROMSHORT(TRUE);
+          record->lastCylinder = last;
+          record->firstCylinder = first;
+          record->running = 1;
+          WinDismissDlg(dialog, 0);
+          return MRFROMSHORT(TRUE);
+        }
+        case DID_CANCEL:
+          WinDismissDlg(dialog, 1);
+          return MRFROMSHORT(TRUE);
+        default:
+          return MRFROMSHORT(TRUE);
+      }
+    case WM_CLOSE:
+      WinDismissDlg(dialog, 1);
+      return MRFROMSHORT(TRUE);
+    default:
+      return WinDefDlgProc(dialog, message, mp1, mp2);
+  }
+}
+
+// The button, Cancel or closing: the worker stops after the track it reads.
+void StopFromProgressWindow(HWND dialog, SurfaceRecord* record) {
+  record->lastCylinder = record->currentCylinder.load();
+  record->running = 0;
+  ClearRunningFlag(record);
+  record->progressWindow = NULLHANDLE;
+  WinDismissDlg(dialog, 0);
+}
+
+MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
+  auto* record = static_cast<SurfaceRecord*>(WinQueryWindowPtr(dialog, QWL_USER));
+  switch (message) {
+    case WM_INITDLG: {
+      const MRESULT result = WinDefDlgProc(dialog, message, mp1, mp2);
+      record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
+      WinSetWindowPtr(dialog, QWL_USER, record);
+      WinSendMsg(dialog, WM_SETICON, MPFROMLONG(editor.programIcon), MPVOID);
+      WinSetWindowText(dialog, textTable[kTitleEntry]);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kStopTextEntry])) ReportWindowError(13226, dialog);
+      record->progressWindow = dialog;
+      // Staggered by the worker's thread number, and always on the screen.
+      const LONG step = static_cast<LONG>((record->threadId + 8) % 10);
+      const LONG x = step * WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 10;
+      const LONG y = step * WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 10;
+      if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_SHOW | SWP_MOVE)) ReportWindowError(13227, dialog);
+      TrimSystemMenu(dialog, false);
+      MarkWindowReady(record);
+      return result;
+    }
+    case WM_COMMAND:
+      switch (SHORT1FROMMP(mp1)) {
+        case DID_OK:
+        case DID_CANCEL:
+          StopFromProgressWindow(dialog, record);
+          return MRFROMSHORT(TRUE);
+        default:
+          return MRFROMSHORT(TRUE);
+      }
+    case WM_CLOSE:
+      StopFromProgressWindow(dialog, record);
+      return MRFROMSHORT(TRUE);
+    default:
+      return WinDefDlgProc(dialog, message, mp1, mp2);
+  }
+}
+
+// The worker's lines go to the progress window while it is open.
+void ShowProgressLine(SurfaceRecord* record, const char* line) {
+  const HWND window = record->progressWindow.load();
+  if (window != NULLHANDLE) WinSetDlgItemText(window, ID_SURFACE_PROGRESS_LINE, line);
+}
+
+void AppendErrorLine(SurfaceRecord* record, const char* line) {
+  const HWND window = record->progressWindow.load();
+  if (window == NULLHANDLE) return;
+  WinSendDlgItemMsg(window, ID_SURFACE_ERROR_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(line));
+}
+
+// Reads the record's cylinder range track by track.
+void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket& packet, ULONG dataLength) {
+  const bool disk = record->kind == '0';
+  const char name = disk ? static_cast<char>(record->targetName[0] - 1) : record->targetName[0];
+  // The loop counter is wider than a cylinder number, so that a last
+  // cylinder of 65535 still ends the loop.
+  for (ULONG cylinder = record->firstCylinder; cylinder <= record->lastCylinder.load(); ++cylinder) {
+    record->currentCylinder = static_cast<USHORT>(cylinder);
+    for (USHORT head = 0; head < record->heads; ++head) {
+      char line[64];
+      std::snprintf(line, sizeof line, "Disk %c, Track = %d, Head = %d ", name, static_cast<int>(cylinder), head);
+      ShowProgressLine(record, line);
+      SetTrackLayoutHeader(packet, 0, TrackPosition{static_cast<USHORT>(cylinder), head, 0}, record->sectorsPerTrack);
+      ULONG parameterLength = TrackLayoutLength(packet);
+      ULONG length = dataLength;
+      const APIRET rc =
+          disk ? DosDevIOCtl(physicalHandle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,
+                             TrackLayoutLength(packet), &parameterLength, record->trackBuffer, dataLength, &length)
+               : DosDevIOCtl(record->handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet),
+                             &parameterLength, record->trackBuffer, dataLength, &length);
+      if (rc != NO_ERROR) {
+        Beep(100, 100);
+        if (rc == ERROR_CRC || rc == ERROR_SECTOR_NOT_FOUND || rc == ERROR_GEN_FAILURE) {
+          std::snprintf(line, sizeof line, "C=%d H=%d", static_cast<int>(cylinder), head);
+          AppendErrorLine(record, line);
+        } else {
+          ReportSystemError(rc, disk ? 3131 : 3132, record->owner);
+        }
+      }
+      if (record->running.load() == 0) break;
+    }
+  }
+}
+
+// The sector size of the packet's table, as the track read will ask for it.
+ULONG PacketSectorSize(const TrackLayoutPacket& packet) {
+  if (packet.entries == 0) return 0;
+  return packet.bytes[kTrackLayoutHeaderSize + 2] | (packet.bytes[kTrackLayoutHeaderSize + 3] << 8);
+}
+
+void APIENTRY SurfaceWorker(ULONG parameter) {
+  SurfaceRecord* record = handedRecords[parameter % kSurfaceTargets].exchange(nullptr);
+  if (record == nullptr) return;
+  record->anchorBlock = WinInitialize(0);
+  record->messageQueue = WinCreateMsgQueue(record->anchorBlock, 0);
+  record->windowReady.wait(false);
+
+  const bool disk = record->kind == '0';
+  USHORT physicalHandle = 0;
+  bool handleOpen = false;
+  TrackLayoutPacket packet = BuildTrackLayout(record->sectorsPerTrack);
+  // The buffer holds a whole track of the sector size the table asks for.
+  const ULONG dataLength = record->sectorsPerTrack * PacketSectorSize(packet);
+  if (packet.bytes != nullptr) record->trackBuffer = new (std::nothrow) unsigned char[dataLength];
+  if (packet.bytes != nullptr && record->trackBuffer == nullptr) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3129, record->owner);
+  }
+  if (record->trackBuffer != nullptr && disk) {
+    const APIRET rc = DosPhysicalDisk(INFO_GETIOCTLHANDLE, &physicalHandle, sizeof physicalHandle,
+                                      record->targetName, sizeof record->targetName);
+    if (rc != NO_ERROR) {
+      ReportSystemError(rc, 3130, record->owner);
+    } else {
+      handleOpen = true;
+    }
+  }
+  if (record->trackBuffer != nullptr && (handleOpen || !disk)) {
+    ReadTracks(record, physicalHandle, packet, dataLength);
+  }
+  if (handleOpen) {
+    const APIRET rc = DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &physicalHandle, sizeof physicalHandle);
+    if (rc != NO_ERROR) ReportSystemError(rc, 3132, record->owner);
+  }
+  if (!disk) DosClose(record->handle);
+  FreeTrackLayout(packet);
+
+  ClearRunningFlag(record);
+  WinDestroyMsgQueue(record->messageQueue);
+  WinTerminate(record->anchorBlock);
+  delete[] record->trackBuffer;
+  record->trackBuffer = nullptr;
+  ReleaseRecord(record);
+}
+
+// Ends a start that did not reach the worker: flag cleared, record freed.
+void AbandonStart(SurfaceRecord* record) {
+  ClearRunningFlag(record);
+  delete record;
+}
+
+// A diskette: its DASD handle and geometry. False when it cannot be opened.
+bool OpenDiskette(SurfaceRecord* record) {
+  editor.driveSpec[1] = ':';
+  ULONG action = 0;
+  const APIRET rc = DosOpen(editor.driveSpec, &record->handle, &action, 0, FILE_NORMAL, OPEN_ACTION_OPEN_IF_EXISTS,
+                            OPEN_FLAGS_DASD | OPEN_FLAGS_WRITE_THROUGH | OPEN_FLAGS_NO_CACHE | OPEN_FLAGS_NOINHERIT |
+                                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE,
+                            nullptr);
+  if (rc != NO_ERROR) {
+    ReportSystemError(rc, 3126, editor.frameWindow);
+    return false;
+  }
+  BYTE command = 1;
+  ULONG parameterLength = sizeof command;
+  BIOSPARAMETERBLOCK bpb = {};
+  ULONG dataLength = sizeof bpb;
+  const APIRET query = DosDevIOCtl(record->handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, sizeof command,
+                                   &parameterLength, &bpb, sizeof bpb, &dataLength);
+  if (query != NO_ERROR) ReportSystemError(query, 582, editor.frameWindow);
+  editor.diskGeometry.heads = bpb.cHeads;
+  editor.diskGeometry.sectorsPerTrack = bpb.usSectorsPerTrack;
+  const ULONG perCylinder = static_cast<ULONG>(bpb.usSectorsPerTrack) * bpb.cHeads;
+  const ULONG sectors = bpb.cSectors != 0 ? bpb.cSectors : bpb.cLargeSectors;
+  const ULONG cylinders = perCylinder == 0 ? 0 : sectors / perCylinder;
+  editor.diskGeometry.cylinders = static_cast<USHORT>(cylinders > 0xFFFF ? 0xFFFF : cylinders);
+  return true;
+}
+
+}  // namespace
+
+bool AnySurfaceAnalysisBusy() {
+  for (const auto& flag : editor.surfaceBusy) {
+    if (flag != 0) return true;
+  }
+  return false;
+}
+
+void AnalyseSurface(unsigned target) {
+  if (AnySurfaceAnalysisBusy()) {
+    Beep(100, 30);
+    return;
+  }
+  if (target >= kSurfaceDisketteA) {
+    editor.mode = EditorMode::SurfaceDiskette;
+    editor.driveSpec[0] = target == kSurfaceDisketteB ? 'B' : 'A';
+  } else {
+    editor.mode = EditorMode::SurfaceDisk;
+    editor.diskSpec[0] = static_cast<char>('1' + target);
+  }
+  editor.surfaceBusy[target] = 1;
+  StartSurfaceAnalysis();
+}
+
+void StartSurfaceAnalysis() {
+  const HWND owner = editor.frameWindow;
+  auto* record = new (std::nothrow) SurfaceRecord;
+  if (record == nullptr) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3127, owner);
+    for (auto& flag : editor.surfaceBusy) flag = 0;
+    return;
+  }
+  ClearTextWindow();
+  record->owner = owner;
+  record->runningFlags = editor.surfaceBusy;
+  record->mode = &editor.mode;
+  const bool diskette = editor.mode == EditorMode::SurfaceDiskette;
+  if (diskette) {
+    record->kind = 'A';
+    record->targetName[0] = editor.driveSpec[0];
+    record->targetName[1] = ':';
+    if (!OpenDiskette(record)) {
+      AbandonStart(record);
+      return;
+    }
+  } else {
+    record->kind = '0';
+    editor.mode = EditorMode::Busy;
+    editor.diskSpec[1] = ':';
+    ShowPhysicalDisk();
+    record->targetName[0] = editor.diskSpec[0];
+    record->targetName[1] = ':';
+    editor.mode = EditorMode::SurfaceDisk;
+  }
+  record->heads = editor.diskGeometry.heads;
+  record->sectorsPerTrack = editor.diskGeometry.sectorsPerTrack;
+  record->cylinders = editor.diskGeometry.cylinders;
+  // A geometry without heads, sectors or cylinders has no track to read, and
+  // no "To cylinder" range.
+  if (record->heads == 0 || record->sectorsPerTrack == 0 || record->cylinders == 0) {
+    ReportZeroGeometry(3127, owner);
+    if (diskette) DosClose(record->handle);
+    AbandonStart(record);
+    editor.mode = EditorMode::Idle;
+    return;
+  }
+
+  if (WinDlgBox(HWND_DESKTOP, owner, RangeProcedure, NULLHANDLE, IDD_SURFACE_RANGE, record) != 0) {
+    if (diskette) DosClose(record->handle);
+    AbandonStart(record);
+    editor.mode = EditorMode::Idle;
+    return;
+  }
+  if (!diskette) {
+    editor.mode = EditorMode::Idle;
+    ShowPhysicalDisk();
+  }
+
+  TID thread = 0;
+  const unsigned target = TargetOf(*record);
+  handedRecords[target] = record;
+  const APIRET rc = DosCreateThread(&thread, SurfaceWorker, target, CREATE_READY | STACK_SPARSE,
+#ifdef KELVOR16
+                                    8192
+#else
+                                    16384
+#endif
+  );
+  if (rc != NO_ERROR) {
+    handedRecords[target] = nullptr;
+    ReportSystemError(rc, 3128, owner);
+    if (diskette) DosClose(record->handle);
+    AbandonStart(record);
+    return;
+  }
+  record->threadId = thread;
+
+  if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) != 0) {
+    ReportWindowError(13127, owner);
+  }
+  // The worker may wait for a window that could not be made.
+  MarkWindowReady(record);
+  ReleaseRecord(record);
+}
+
+}  // namespace kelvor

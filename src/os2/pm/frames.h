@@ -1,0 +1,53 @@
+// Frame windows: their frame controls and formatting, their size and state,
+// the positions of windows, and what the desktop adds around a top-level window.
+#pragma once
+
+#include "os2/pm/window_table.h"
+
+namespace os2::pm {
+
+// ---- frames (frame.cpp) ----
+struct FrameState : Extension {
+  ULONG createFlags = 0;
+  HACCEL accelTable = NULLHANDLE;
+  HPOINTER icon = NULLHANDLE;
+  bool isDialog = false;
+  // dialogs
+  ULONG templateId = 0;
+  bool dismissed = false;
+  ULONG result = 0;
+  bool modalLoop = false;
+  HWND focusSave = NULLHANDLE;
+  // the size before a maximize or minimize
+  LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
+  bool inStateChange = false;
+};
+void MarkNextFrameAsDialog(ULONG templateId);
+void TakeDialogMark(FrameState& state);
+MRESULT EXPENTRY FrameProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EXPENTRY TitleBarProcedure(HWND, ULONG, MPARAM, MPARAM);
+void CreateFrameControls(const WindowPtr& frame, ULONG createFlags, HMODULE hmod, ULONG idResources);
+void FormatFrame(const WindowPtr& frame);
+void UpdateTrackLimits(const WindowPtr& frame);
+void ChangeFrameState(const WindowPtr& frame, ULONG swpState);  // SWP_MINIMIZE / MAXIMIZE / RESTORE
+void FrameActivated(const WindowPtr& frame, bool active);
+HWND ActiveFrame();
+
+// ---- positions (window_position.cpp) ----
+bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+// A top-level widget was moved or resized by the desktop.
+void WidgetGeometryChanged(const WindowPtr& window);
+POINTL WindowOriginOnScreen(const WindowPtr& window);
+
+// ---- the desktop (backing_widget.cpp) ----
+// Places the widget where the PM rectangle says.
+void ApplyGeometry(const WindowPtr& window);
+// Decoration that the desktop adds around a top-level window: left, right, top, bottom.
+struct Margins {
+  LONG left = 0, right = 0, top = 0, bottom = 0;
+};
+Margins DecorationMargins(const WindowPtr& window);
+LONG ScreenWidth();
+LONG ScreenHeight();
+
+}  // namespace os2::pm
