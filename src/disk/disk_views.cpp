@@ -5,6 +5,7 @@
 
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
+#include "fat/volume_navigation.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
@@ -130,9 +131,7 @@ void NextSector() {
       // becomes FileForward first). Until it exists nothing happens.
       return;
     case EditorMode::Volume:
-      // NOT YET BUILT: after ConfirmDiscard, the volume's next sector
-      // (VolumeNextSector of the volume navigation). Until it exists nothing
-      // happens.
+      if (ConfirmDiscard()) VolumeNextSector();
       return;
     default:
       if (IsDiskMode(editor.mode)) PhysicalNextSector();
@@ -148,8 +147,7 @@ void PreviousSector() {
       // becomes FileBackward first). Until it exists nothing happens.
       return;
     case EditorMode::Volume:
-      // NOT YET BUILT: after ConfirmDiscard, VolumePreviousSector. Until it
-      // exists nothing happens.
+      if (ConfirmDiscard()) VolumePreviousSector();
       return;
     default:
       if (IsDiskMode(editor.mode)) PhysicalPreviousSector();

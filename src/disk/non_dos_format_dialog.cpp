@@ -21,7 +21,7 @@ struct GeometryField {
 
 // The parameter block is packed: its fields are written by name.
 void StoreGeometryField(ULONG id, USHORT value) {
-  BIOSPARAMETERBLOCK& bpb = editor.volumeBpb;
+  BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   switch (id) {
     case ID_NON_DOS_HEADS:
       bpb.cHeads = value;
@@ -91,7 +91,7 @@ bool AcceptGeometry(HWND dialog) {
     }
     StoreGeometryField(field.id, static_cast<USHORT>(value));
   }
-  const USHORT size = editor.volumeBpb.usBytesPerSector;
+  const USHORT size = editor.fatVolume.bpb.usBytesPerSector;
   if (size == 128 || size == 256 || size == 512 || size == 1024) {
     SelectSectorSize(size);
     return true;
@@ -105,9 +105,9 @@ MRESULT EXPENTRY NonDosFormatProcedure(HWND dialog, ULONG message, MPARAM mp1, M
     case WM_INITDLG:
       TrimSystemMenu(dialog, false);
       ShowSectorSteppingOnly();
-      SetFieldNumber(dialog, ID_NON_DOS_HEADS, editor.volumeBpb.cHeads);
-      SetFieldNumber(dialog, ID_NON_DOS_SECTORS_PER_TRACK, editor.volumeBpb.usSectorsPerTrack);
-      SetFieldNumber(dialog, ID_NON_DOS_SECTOR_SIZE, editor.volumeBpb.usBytesPerSector);
+      SetFieldNumber(dialog, ID_NON_DOS_HEADS, editor.fatVolume.bpb.cHeads);
+      SetFieldNumber(dialog, ID_NON_DOS_SECTORS_PER_TRACK, editor.fatVolume.bpb.usSectorsPerTrack);
+      SetFieldNumber(dialog, ID_NON_DOS_SECTOR_SIZE, editor.fatVolume.bpb.usBytesPerSector);
       return MRFROMSHORT(FALSE);
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {

@@ -25,14 +25,6 @@ void RedrawSectorView() {
   if (redrawSectorView != nullptr) redrawSectorView();
 }
 
-APIRET RequestHandle(USHORT& handle) {
-  handle = 0;
-  return DosPhysicalDisk(INFO_GETIOCTLHANDLE, &handle, sizeof handle, editor.diskSpec, sizeof editor.diskSpec);
-}
-
-APIRET ReleaseHandle(USHORT handle) {
-  return DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &handle, sizeof handle);
-}
 
 void WriteGeometryLine(USHORT row, int entry, unsigned long value, char* line) {
   std::snprintf(line, kGeometryLineRoom, textTable[entry], value);
@@ -44,14 +36,18 @@ void WriteGeometryLine(USHORT row, int entry, unsigned value, char* line) {
   VioWrtCharStr(line, static_cast<USHORT>(std::strlen(line)), row, 0, editor.presentationSpace);
 }
 
-// True when the transfer packet was read from the disk that the mode and
-// diskSpec name now: the buffer then holds a sector of the disk written to.
-bool PacketIsOfCurrentDisk() {
-  const char digit = static_cast<char>('1' + DiskNumberOf(editor.mode));
-  return transferPacket.physicalDisk == digit && editor.diskSpec[0] == digit;
+}  // namespace
+
+APIRET RequestDiskHandle(USHORT& handle) {
+  handle = 0;
+  return DosPhysicalDisk(INFO_GETIOCTLHANDLE, &handle, sizeof handle, editor.diskSpec, sizeof editor.diskSpec);
 }
 
-}  // namespace
+APIRET ReleaseDiskHandle(USHORT handle) {
+  return DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &handle, sizeof handle);
+}
+
+void RedrawAfterTransfer() { RedrawSectorView(); }
 
 void CountPhysicalDisks() {
   USHORT count = 0;
@@ -76,7 +72,7 @@ void ShowPhysicalDisk() {
     return;
   }
   USHORT handle = 0;
-  APIRET rc = RequestHandle(handle);
+  APIRET rc = RequestDiskHandle(handle);
   SetCursorShape();
   EnableItem(IDM_PRINT_BUFFER_MENU, true);
   if (rc != NO_ERROR) ReportSystemError(rc, 640, owner);
@@ -109,7 +105,7 @@ void ShowPhysicalDisk() {
   }
   if (IsDiskMode(editor.mode) || editor.mode == EditorMode::PartitionView) ReadPhysicalSector(handle);
 
-  rc = ReleaseHandle(handle);
+  rc = ReleaseDiskHandle(handle);
   if (rc != NO_ERROR) ReportSystemError(rc, 650, owner);
   delete[] line;
 }
@@ -117,6 +113,9 @@ void ShowPhysicalDisk() {
 void ReadPhysicalSector(USHORT handle) {
   const bool reportFailures = IsDiskMode(editor.mode);
   const DiskGeometry& geometry = editor.diskGeometry;
+  // Until this read succeeds the buffer holds no sector of the position the
+  // status line names: nothing may be written back.
+  FreeTrackLayout(transferPacket);
   TrackPosition position = {};
   // A device that answers no heads or no sectors per track gives no place to
   // read: refuse before any division.
@@ -137,12 +136,12 @@ void ReadPhysicalSector(USHORT handle) {
   const APIRET rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,
                                 TrackLayoutLength(packet), &parameterLength, editor.activeBuffer->bytes,
                                 kTransferDataLength, &dataLength);
-  // The write-back goes to the sector whose bytes the buffer holds: after a
-  // failed read that is still the sector read before, so the packet of a
-  // failed read never becomes the transfer packet.
+  // The packet of a good read becomes the transfer packet. After a failed
+  // read there is none: the status line names the sector that failed, so no
+  // write-back may go to the sector read before it.
   if (rc == NO_ERROR) {
-    FreeTrackLayout(transferPacket);
-    packet.physicalDisk = editor.diskSpec[0];
+    packet.origin = editor.diskSpec[0];
+    packet.sector = editor.diskSector;
     transferPacket = packet;
   }
   // In the partition view the result is left for the viewer, unreported.
@@ -157,65 +156,6 @@ void ReadPhysicalSector(USHORT handle) {
     FreeTrackLayout(packet);
     ReportSystemError(rc, 665, editor.frameWindow);
   }
-}
-
-void WriteBackSector(HWND owner) {
-  // Before any read there is no position to write to; nor is there on a disk
-  // other than the one the buffer's sector came from (a read of another disk
-  // that failed leaves the buffer and the packet of the sector before).
-  if (transferPacket.bytes == nullptr || (IsDiskMode(editor.mode) && !PacketIsOfCurrentDisk())) {
-    ReportNothingRead(510, editor.frameWindow);
-    return;
-  }
-  if (AskYesNo(owner, 18) == 0) return;
-  {
-    ComposedMessage hold;
-    SetMessageTitle(textTable[36]);
-    if (IsDiskMode(editor.mode)) {
-      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192]);
-    } else {
-      const char drive[3] = {editor.driveSpec[0], editor.driveSpec[1], 0};
-      FormatMessageBody(textTable[259], textTable[192], drive);
-    }
-    if (AskYesNo(owner, 4) == 0) return;
-  }
-
-  if (IsDiskMode(editor.mode)) {
-    const HWND frame = editor.frameWindow;
-    USHORT handle = 0;
-    APIRET rc = RequestHandle(handle);
-    if (rc != NO_ERROR) {
-      ReportSystemError(rc, 520, frame);
-      return;
-    }
-    if (editor.activeBuffer != nullptr) {
-      ULONG parameterLength = TrackLayoutLength(transferPacket);
-      ULONG dataLength = kTransferDataLength;
-      rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, transferPacket.bytes,
-                       TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
-                       kTransferDataLength, &dataLength);
-      if (rc == NO_ERROR) {
-        editor.clean = 1;
-        EnableItem(IDM_WRITE_BACK_SECTOR, false);
-        EnableItem(IDM_WRITE_FILE_ELEMENT, false);
-        ClearTextWindow();
-        VioSetOrg(0, 0, editor.presentationSpace);
-        RedrawSectorView();
-      } else {
-        ReportSystemError(rc, 510, frame);
-      }
-    }
-    rc = ReleaseHandle(handle);
-    if (rc != NO_ERROR) ReportSystemError(rc, 515, frame);
-    return;
-  }
-  if (editor.mode == EditorMode::Volume) {
-    // NOT YET BUILT: the logical-volume write (WriteLogicalSector of the
-    // logical-drive part) belongs here. Until it exists nothing is written
-    // and nothing is reported.
-    return;
-  }
-  // Any other mode: nothing is written after the two questions.
 }
 
 }  // namespace kelvor

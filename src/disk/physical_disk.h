@@ -23,9 +23,12 @@ void ShowPhysicalDisk();
 // the handle is open. Only ShowPhysicalDisk calls it.
 void ReadPhysicalSector(USHORT handle);
 
-// File > Write back sector: after two questions, writes the active buffer to
-// the sector of the transfer packet, that is the sector last read.
-void WriteBackSector(HWND owner);
+// An IOCtl handle for the disk of diskSpec, and its release.
+APIRET RequestDiskHandle(USHORT& handle);
+APIRET ReleaseDiskHandle(USHORT handle);
+
+// The redraw after a transfer (redrawSectorView, when set).
+void RedrawAfterTransfer();
 
 // Redraws the sector view after a successful read or write. The sector view
 // sets it when it starts; while it is null nothing is redrawn.

@@ -51,6 +51,12 @@ TrackLayoutPacket BuildTrackLayout(USHORT entries) {
   return packet;
 }
 
+char CurrentTransferOrigin() {
+  if (IsDiskMode(editor.mode)) return static_cast<char>('1' + DiskNumberOf(editor.mode));
+  if (editor.mode == EditorMode::Volume) return editor.driveSpec[0];
+  return 0;
+}
+
 void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPosition& position,
                           USHORT sectorCount) {
   if (packet.bytes == nullptr) return;
@@ -65,7 +71,8 @@ void FreeTrackLayout(TrackLayoutPacket& packet) {
   delete[] packet.bytes;
   packet.bytes = nullptr;
   packet.entries = 0;
-  packet.physicalDisk = 0;
+  packet.origin = 0;
+  packet.sector = 0;
 }
 
 void DumpTrackLayout(const TrackLayoutPacket& packet) {
@@ -83,7 +90,7 @@ void DumpTrackLayout(const TrackLayoutPacket& packet) {
       std::snprintf(line, kLineRoom, "%02X ", packet.bytes[j]);
       VioWrtCharStr(line, 3, 1, static_cast<USHORT>(3 * j), space);
     }
-    USHORT shown = editor.volumeBpb.usSectorsPerTrack;
+    USHORT shown = editor.fatVolume.bpb.usSectorsPerTrack;
     if (shown > packet.entries) shown = packet.entries;
     const ULONG tableBytes = kTrackLayoutEntrySize * shown;
     const unsigned char* table = packet.bytes + kTrackLayoutHeaderSize;

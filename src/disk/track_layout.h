@@ -20,11 +20,18 @@ inline constexpr ULONG kTransferDataLength = 1025;
 struct TrackLayoutPacket {
   unsigned char* bytes = nullptr;  // the TRACKLAYOUT; null when there is none
   USHORT entries = 0;              // table entries the packet holds
-  // The unit digit ("1"-"4") of the physical disk whose sector was read with
-  // the packet; 0 for any other packet. The head, cylinder and sector of the
-  // header only mean a place on that disk.
-  char physicalDisk = 0;
+  // Where the sector read with the packet came from: the unit digit ("1"-"4")
+  // of a physical disk or the letter ("A"-"Z") of a logical drive; 0 for a
+  // packet through which nothing was read. The head, cylinder and sector of
+  // the header only mean a place on that medium.
+  char origin = 0;
+  // The sector read: diskSector for a disk, volumeSector for a drive.
+  ULONG sector = 0;
 };
+
+// The origin of a transfer from the disk or drive the editor now shows: the
+// disk digit in Disk0-Disk3, the drive letter in Volume mode, else 0.
+char CurrentTransferOrigin();
 
 // The packet's length in bytes: 9 + 4 x entries.
 constexpr ULONG TrackLayoutLength(const TrackLayoutPacket& packet) {

@@ -25,8 +25,8 @@ void ShowRangeMessage(HWND dialog, ULONG field, ULONG low, ULONG high) {
 bool CheckRange(HWND dialog, ULONG field, ULONG low, ULONG high) {
   char text[kEntryTextRoom];
   ReadEntryText(dialog, field, text);
-  const ULONG value = static_cast<ULONG>(ParseSignedDecimal(text));
-  if (value >= low && value <= high) return true;
+  ULONG value = 0;
+  if (ReadDecimalEntry(text, value) && value >= low && value <= high) return true;
   ShowRangeMessage(dialog, field, low, high);
   return false;
 }

@@ -8,8 +8,8 @@ namespace kelvor {
 
 // True when the entry field holds a number within low ... high (compared as
 // unsigned 32-bit numbers; the text is read as a signed decimal, so "-1" is
-// very large). Otherwise shows the range message and gives the focus back to
-// the field.
+// very large; a number that does not fit in 32 bits is out of every range).
+// Otherwise shows the range message and gives the focus back to the field.
 bool CheckRange(HWND dialog, ULONG field, ULONG low, ULONG high);
 
 // The range message of CheckRange: warning message 4 titled with entry 18,

@@ -1,8 +1,49 @@
 #include "messages/entry_numbers.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kelvor {
+namespace {
+
+constexpr std::uint64_t kTooLarge = UINT64_C(0x100000000);
+
+int DigitValue(char c, unsigned base) {
+  int digit = -1;
+  if (c >= '0' && c <= '9') digit = c - '0';
+  if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+  return digit >= 0 && static_cast<unsigned>(digit) < base ? digit : -1;
+}
+
+// Reads an optional sign and the digits of the base from text; the
+// magnitude stops growing at kTooLarge, which no 32-bit value reaches.
+bool ReadNumber(const char* text, bool allowHexPrefix, ULONG& value) {
+  while (*text == ' ' || *text == '\t') ++text;
+  bool negative = false;
+  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  unsigned base = 10;
+  if (allowHexPrefix && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2], 16) >= 0) {
+    base = 16;
+    text += 2;
+  }
+  std::uint64_t magnitude = 0;
+  for (int digit = DigitValue(*text, base); digit >= 0; digit = DigitValue(*++text, base)) {
+    magnitude = magnitude * base + static_cast<unsigned>(digit);
+    if (magnitude >= kTooLarge) magnitude = kTooLarge;
+  }
+  if (negative) {
+    // Down to -2^31, taken as its two's complement.
+    if (magnitude > UINT64_C(0x80000000)) return false;
+    value = static_cast<ULONG>((kTooLarge - magnitude) & UINT64_C(0xFFFFFFFF));
+    return true;
+  }
+  if (magnitude >= kTooLarge) return false;
+  value = static_cast<ULONG>(magnitude);
+  return true;
+}
+
+}  // namespace
 
 void RemoveLeadingZeros(char* text) {
   while (text[0] == '0' && text[1] != 0 && text[1] != 'x' && text[1] != 'X') {
@@ -22,6 +63,16 @@ LONG ParseSignedDecimal(const char* text) {
   if (negative) value = -value;
   if (value > INT32_MAX) value = INT32_MAX;
   return static_cast<LONG>(value);
+}
+
+bool ReadDecimalEntry(const char* text, ULONG& value) { return ReadNumber(text, false, value); }
+
+bool ReadZeroXEntry(const char* text, ULONG& value) {
+  char copy[64];
+  std::strncpy(copy, text, sizeof copy - 1);
+  copy[sizeof copy - 1] = 0;
+  RemoveLeadingZeros(copy);
+  return ReadNumber(copy, true, value);
 }
 
 }  // namespace kelvor

@@ -15,4 +15,18 @@ void RemoveLeadingZeros(char* text);
 // stays at the nearest end of that range.
 LONG ParseSignedDecimal(const char* text);
 
+// The text read as a signed decimal number as ParseSignedDecimal reads it,
+// taken as an unsigned 32-bit value (so "-1" is 0xFFFFFFFF). False when the
+// number does not fit in 32 bits (above 4294967295 or below -2147483648):
+// such a number is out of every range and must never wrap into one.
+bool ReadDecimalEntry(const char* text, ULONG& value);
+
+// The 0X rule: leading zeros removed as RemoveLeadingZeros does, then read
+// as "%li" reads, except that a leading zero never means octal: leading
+// blanks, an optional sign, then hexadecimal digits after "0x" or "0X",
+// decimal digits otherwise, up to the first other character; no digits read
+// as 0. The value is taken as unsigned 32-bit; false when it does not fit in
+// 32 bits (0x1FFFFFFFF, 99999999999).
+bool ReadZeroXEntry(const char* text, ULONG& value);
+
 }  // namespace kelvor

@@ -23,9 +23,9 @@ void ForceNonDosGeometry() {
   editor.nonDosMode = 1;
   SetChecked(IDM_NOT_DOS_FORMAT, true);
   EnableItem(IDM_MAP_MENU, false);
-  editor.volumeBpb.usSectorsPerTrack = 18;
-  editor.volumeBpb.cHeads = 2;
-  editor.volumeBpb.usBytesPerSector = 512;
+  editor.fatVolume.bpb.usSectorsPerTrack = 18;
+  editor.fatVolume.bpb.cHeads = 2;
+  editor.fatVolume.bpb.usBytesPerSector = 512;
 }
 
 void ShowLocatedError(USHORT location, HWND owner, const char* body) {

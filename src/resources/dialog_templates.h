@@ -19,5 +19,6 @@ extern const KVRDLGTEMPLATE panelTemplate;        // 4860, unnumbered
 extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
 extern const KVRDLGTEMPLATE setColorsTemplate;    // 4297
 extern const KVRDLGTEMPLATE availableFontsTemplate;  // 4399
+extern const KVRDLGTEMPLATE valueEntryTemplate;   // 4727
 
 }  // namespace kelvor

@@ -11,6 +11,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
     &surfaceRangeTemplate, &surfaceProgressTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
+    &valueEntryTemplate,
 };
 
 }  // namespace

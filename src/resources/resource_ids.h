@@ -187,5 +187,13 @@ inline constexpr unsigned short ID_FONT_CAPTION = 4402;
 inline constexpr unsigned short ID_FONT_LIST = 4403;
 inline constexpr unsigned short ID_FONT_SELECT = 1;
 inline constexpr unsigned short ID_FONT_CANCEL = 2;
+// ---- the value-entry dialog ----
+inline constexpr unsigned short IDD_VALUE_ENTRY = 4727;
+inline constexpr unsigned short ID_VALUE_OK = 1;
+inline constexpr unsigned short ID_VALUE_CANCEL = 2;
+inline constexpr unsigned short ID_VALUE_HEX_NOTE = 4728;
+inline constexpr unsigned short ID_VALUE_PROMPT = 4729;
+inline constexpr unsigned short ID_VALUE_FIELD = 4730;
+inline constexpr unsigned short ID_VALUE_ICON = 4731;
 
 }  // namespace kelvor

@@ -3,6 +3,9 @@
 #include "disk/disk_views.h"
 #include "disk/diskette_erase.h"
 #include "disk/non_dos_format_dialog.h"
+#include "disk/logical_drive.h"
+#include "disk/write_back.h"
+#include "fat/volume_navigation.h"
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
@@ -19,8 +22,11 @@
 #include "shell/option_items.h"
 #include "shell/presentation_space.h"
 #include "shell/profile_options.h"
+#include "shell/select_commands.h"
 #include "shell/status_bar.h"
 #include "view/display_options.h"
+#include "view/buffer_choice.h"
+#include "view/option_commands.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -36,8 +42,9 @@ HWND Frame() { return editor.frameWindow; }
 
 void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
 
-// Redraw: the sector display again, then shown.
-void Redraw() {
+// Redraw: the sector display again, then shown. The commands of the table
+// that redraw call it; the option and buffer commands have their own.
+[[maybe_unused]] void Redraw() {
   RenderSector('V');
   ShowPresentationSpace();
 }
@@ -63,75 +70,12 @@ void Exit(HWND client) {
   }
 }
 
-void ChooseSectorDisplay(USHORT chosen, USHORT other) {
-  CheckOneOf(chosen, other);
-  SaveOptions();
-  ClearTextWindow();
-  Redraw();
-}
-
-void ChooseCharacterColumn(USHORT chosen, USHORT other) {
-  CheckOneOf(chosen, other);
-  SaveOptions();
-  Redraw();
-}
-
-void ToggleEbcdic() {
-  SetChecked(IDM_EBCDIC, !IsChecked(IDM_EBCDIC));
-  SaveOptions();
-  Redraw();
-}
-
 void ToggleSaveLabel() {
   SetChecked(IDM_SAVE_LABEL, !IsChecked(IDM_SAVE_LABEL));
   SaveOptions();
 }
 
-void ChooseSectorSize512() {
-  SetChecked(IDM_SECTOR_SIZE_512, true);
-  SetChecked(IDM_SECTOR_SIZE_1024, false);
-  SetChecked(IDM_SECTOR_SIZE_256, false);
-  SetChecked(IDM_SECTOR_SIZE_128, false);
-}
-
 void RefuseSectorSize() { ComposedWithString("KELVOR\nSector size", IDS_NOT_YET_IMPLEMENTED, false); }
-
-void ToggleNonDosFormat(HWND client) {
-  if (!IsChecked(IDM_NOT_DOS_FORMAT)) {
-    editor.nonDosMode = 1;
-    GiveContextHelp();
-    SetChecked(IDM_NOT_DOS_FORMAT, true);
-    EnableItem(IDM_MAP_MENU, false);
-    if (NonDosFormatDialog(Frame())) WinInvalidateRect(client, nullptr, FALSE);
-  } else {
-    SetChecked(IDM_NOT_DOS_FORMAT, false);
-    EnableItem(IDM_MAP_MENU, true);
-    editor.nonDosMode = 0;
-  }
-}
-
-// "~1st Buffer" / "~2nd Buffer": only when the other one is in use, and
-// after a question.
-void ChooseBuffer(bool second) {
-  const USHORT chosen = second ? IDM_SECOND_BUFFER : IDM_FIRST_BUFFER;
-  const USHORT other = second ? IDM_FIRST_BUFFER : IDM_SECOND_BUFFER;
-  if (!IsChecked(other)) return;
-  ULONG answer = 0;
-  {
-    ComposedMessage hold;
-    SetMessageTitle("Advanced Functions");
-    SetMessageBody(second ? "Are you sure you want to use the 2nd buffer ?"
-                          : "Are you sure you want to use the 1st buffer ?");
-    answer = AskYesNo(Frame(), kComposedMessage);
-  }
-  if (answer != 1) return;
-  CheckOneOf(chosen, other);
-  SaveOptions();
-  editor.activeBuffer = second ? editor.secondBuffer : editor.firstBuffer;
-  EnableItem(IDM_WRITE_BACK_SECTOR, true);
-  ClearTextWindow();
-  Redraw();
-}
 
 // Edit > Disk > Disk n.
 void EditDisk(unsigned disk) {
@@ -157,7 +101,14 @@ void RecheckDrives() {
   if (!WinSetWindowText(Frame(), "KELVOR")) ReportWindowError(kLocationRecheckTitle, Frame());
   // The drive check dialog comes with the information panels.
   ClearTextWindow();
-  CountPhysicalDisks();
+  SurveyDrives();
+}
+
+// Edit > Volume > Drive X.
+void EditDrive(unsigned index) {
+  editor.driveSpec[0] = static_cast<char>('A' + index);
+  EditVolume();
+  InvalidateStatus();
 }
 
 // A navigation command whose button is off only beeps.
@@ -197,6 +148,10 @@ static void RunCommand(HWND client, USHORT command) {
     EditDisk(command - IDM_EDIT_DISK_0);
     return;
   }
+  if (command >= IDM_EDIT_VOLUME_A && command < IDM_EDIT_VOLUME_A + kDriveLetters) {
+    EditDrive(command - IDM_EDIT_VOLUME_A);
+    return;
+  }
   if (command >= IDM_DISK_FORMAT_0 && command <= IDM_DISK_FORMAT_0 + 3) {
     ShowDiskGeometry(command - IDM_DISK_FORMAT_0);
     return;
@@ -213,6 +168,17 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_EXIT:
       Exit(client);
+      return;
+
+    // ---- Select ----
+    case IDM_ABSOLUTE_SECTOR:
+      SelectAbsoluteSector(client);
+      return;
+    case IDM_ABSOLUTE_CYLINDER:
+      SelectAbsoluteCylinder(client);
+      return;
+    case IDM_HEAD:
+      SelectHead(client);
       return;
 
     // ---- View ----
@@ -324,37 +290,60 @@ static void RunCommand(HWND client, USHORT command) {
     // ---- navigation buttons and their accelerators ----
     case ID_BUTTON_NEXT_SECTOR:
       EndMenuMode();
-      // With "Nxt~Clu" on as well a FAT chain is walked (the volume
-      // navigation, still to come); otherwise the plain next block.
-      if (!IsButtonEnabled(NextClusterButton) && IsButtonEnabled(NextSectorButton)) NextSector();
+      // With "Nxt~Clu" on as well a FAT chain is walked; otherwise the plain
+      // next block.
+      if (IsButtonEnabled(NextClusterButton) && IsButtonEnabled(NextSectorButton)) {
+        ChainNextSector();
+      } else if (IsButtonEnabled(NextSectorButton)) {
+        NextSector();
+      }
       InvalidateStatus();
       return;
     case ID_BUTTON_PREVIOUS_SECTOR:
       EndMenuMode();
-      if (!IsButtonEnabled(NextClusterButton) && IsButtonEnabled(PreviousSectorButton)) PreviousSector();
+      if (IsButtonEnabled(NextClusterButton) && IsButtonEnabled(PreviousSectorButton)) {
+        ChainPreviousSector();
+      } else if (IsButtonEnabled(PreviousSectorButton)) {
+        PreviousSector();
+      }
       InvalidateStatus();
       return;
     case ID_BUTTON_NEXT_CLUSTER:
-      RefusedWhenOff(NextClusterButton);
+      if (!RefusedWhenOff(NextClusterButton)) NextCluster();
+      InvalidateStatus();
       return;
     case ID_BUTTON_PREVIOUS_CLUSTER:
-      RefusedWhenOff(PreviousClusterButton);
+      if (!RefusedWhenOff(PreviousClusterButton)) PreviousCluster();
+      InvalidateStatus();
       return;
     case ID_BUTTON_NEXT_ENTRY:
-      RefusedWhenOff(NextEntryButton);
+      if (!RefusedWhenOff(NextEntryButton)) NextEntry();
       return;
     case ID_BUTTON_PREVIOUS_ENTRY:
-      RefusedWhenOff(PreviousEntryButton);
+      if (!RefusedWhenOff(PreviousEntryButton)) PreviousEntry();
       return;
     case IDM_ROOT_DIRECTORY:
     case ID_BUTTON_ROOT:
-      RefusedWhenOff(RootButton);
+      if (!RefusedWhenOff(RootButton)) GoLandmark(IDM_ROOT_DIRECTORY);
+      InvalidateStatus();
+      return;
+    case IDM_BOOT_SECTOR:
+    case IDM_FIRST_FAT:
+    case IDM_SECOND_FAT:
+    case IDM_RELATIVE_SECTOR:
+    case IDM_CLUSTER:
+      GoLandmark(command);
+      return;
+    case ID_BUTTON_MAP:
+      // The cluster listing behind an enabled button comes with the volume map.
+      RefusedWhenOff(MapButton);
       return;
     case ID_BUTTON_ASSIST:
       RefusedWhenOff(AssistButton);
       return;
     case ID_BUTTON_SELECT:
-      RefusedWhenOff(SelectButton);
+      if (!RefusedWhenOff(SelectButton)) OpenSelectedEntry();
+      InvalidateStatus();
       return;
     case ID_BUTTON_CTRL_T:
       EndMenuMode();

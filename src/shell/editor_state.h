@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "fat/fat_volume.h"
 #include "os2.h"
 
 namespace kelvor {
@@ -110,19 +111,14 @@ struct EditorState {
 
   // 3. Geometry
   DiskGeometry diskGeometry = {};
-  BIOSPARAMETERBLOCK volumeBpb = {};
+  // The current volume: its parameter block (volumeBpb), its allocation
+  // record (DosQueryFSInfo level 1), the in-memory FAT and its flags.
+  FatVolumeInfo fatVolume;
   ULONG volumeSize = 0;
   BOOL nonDosMode = 0;
-  // The in-memory FAT of the current volume and what is derived from it.
-  unsigned char* fatCopy = nullptr;
-  ULONG fatCopySize = 0;
-  BOOL fatCopyLoaded = 0;
-  BOOL fat16 = 0;
-  ULONG clusterCount = 0;
-  // The allocation record of the current volume (DosQueryFSInfo level 1).
-  FSALLOCATE volumeAllocation = {};
   // Per drive letter: the letter when the drive exists (else 0), and the first
-  // character of its file-system driver name ('R' for a drive not ready).
+  // character of its file-system driver name ('R' for a drive not ready; 'F'
+  // only for a driver named exactly "FAT", so FAT32 is never taken for FAT).
   char driveTable[kDriveLetters] = {};
   char fileSystemTable[kDriveLetters] = {};
 

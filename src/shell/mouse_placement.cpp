@@ -1,5 +1,6 @@
 #include "shell/mouse_placement.h"
 
+#include "fat/volume_navigation.h"
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
 #include "shell/status_bar.h"
@@ -74,9 +75,11 @@ MRESULT PlaceCursorByMouse(HWND client, ULONG message, MPARAM mp1, MPARAM mp2, b
       }
     } else if (entriesOn) {
       editor.entryIndex = static_cast<unsigned char>(EntryOfRow(placement.row));
-      // Opening the selected entry belongs to the volume navigation, which is
-      // not part of this program yet: the double click only selects it.
-      if (!IsButtonEnabled(SelectButton)) DosBeep(300, 100);
+      if (IsButtonEnabled(SelectButton)) {
+        OpenSelectedEntry();
+      } else {
+        DosBeep(300, 100);
+      }
     }
   }
   if (placement.pastCharacters) DosBeep(50, 10);

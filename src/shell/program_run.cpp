@@ -1,8 +1,9 @@
 #include "shell/program_run.h"
 
 #include "disk/physical_disk.h"
+#include "disk/text_window.h"
 #include "messages/message_reporter.h"
-#include "print/printing.h"
+#include "print/print_thread.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
 #include "shell/main_window.h"
@@ -30,7 +31,13 @@ USHORT QueryOsVersion() {
 #endif
 }
 
-void RedrawSectorView() { RenderSector('V'); }
+// After a good read or write: the text window is cleared first, so that
+// nothing of an earlier view stays below a shorter dump (the diagnostic of a
+// failed read reaches row 20, a half-sector dump only row 15).
+void RedrawSectorView() {
+  ClearTextWindow();
+  RenderSector('V');
+}
 
 // The windows go with the frame: client, presentation space, status bar and
 // buttons.
@@ -58,15 +65,6 @@ int ShutDown() {
 
 }  // namespace
 
-// The print thread comes with printing: until then there is none, and the
-// print queue stays empty.
-void StartPrintThread() {}
-
-void StopPrintThread() {
-  ResetPrintThreadDone();
-  if (WinPostQueueMsg(editor.printQueue, WM_USER + 2, MPVOID, MPVOID)) WaitForPrintThreadDone();
-}
-
 StartResult StartProgram(int argumentCount, char* arguments[]) {
   editor.argumentCount = argumentCount;
   editor.firstArgument = argumentCount >= 2 ? arguments[1] : nullptr;
@@ -90,14 +88,14 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
     return StartResult::Failed;
   }
   editor.activeBuffer = IsChecked(IDM_SECOND_BUFFER) ? editor.secondBuffer : editor.firstBuffer;
-  StartPrinting();
+  StartPrintThread();
   return StartResult::Running;
 }
 
 int EndProgram() {
   delete[] editor.fileName;
   editor.fileName = nullptr;
-  StopPrinting();
+  StopPrintThread();
   DestroyWindows();
   return ShutDown();
 }

@@ -27,8 +27,4 @@ int EndWithoutWindow();
 // changes the user is asked once more, and "No" goes on with the loop.
 void RunMessageLoop();
 
-// The print thread: started with the window and stopped before it goes.
-void StartPrintThread();
-void StopPrintThread();
-
 }  // namespace kelvor

@@ -1,6 +1,6 @@
 #include "shell/start_state.h"
 
-#include "disk/physical_disk.h"
+#include "disk/logical_drive.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
@@ -47,9 +47,9 @@ void ResetToStartState() {
       ReportWindowError(kLocationShowFramePosition, editor.frameWindow);
     }
   }
-  // Until the drive survey exists, counting the disks keeps the disk menus in
-  // step with the media.
-  CountPhysicalDisks();
+  // The start-up drive check comes with the information panels; until then
+  // the survey runs with the scope that check gives by default.
+  SurveyDrives();
   if (editor.firstArgument != nullptr) {
     WinPostMsg(editor.frameWindow, WM_COMMAND, MPFROMSHORT(IDM_EDIT_FILE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
   }

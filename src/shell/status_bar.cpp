@@ -83,7 +83,7 @@ StatusLine ComposeStatusLine() {
     if (editor.printing) {
       PutText(line, kPrintingOn, 25 * cell);
     } else {
-      const BIOSPARAMETERBLOCK& bpb = editor.volumeBpb;
+      const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
       const TrackPlace place = PlaceOf(editor.volumeSector, bpb.cHeads, bpb.usSectorsPerTrack);
       std::snprintf(line.text, sizeof line.text, kSectorFormat,
                     static_cast<unsigned long>(editor.volumeSector - bpb.cHiddenSectors), editor.driveSpec[0],

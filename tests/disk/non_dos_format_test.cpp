@@ -14,9 +14,9 @@ class NonDosFormat : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetEditor();
-    editor.volumeBpb.cHeads = 2;
-    editor.volumeBpb.usSectorsPerTrack = 18;
-    editor.volumeBpb.usBytesPerSector = 512;
+    editor.fatVolume.bpb.cHeads = 2;
+    editor.fatVolume.bpb.usSectorsPerTrack = 18;
+    editor.fatVolume.bpb.usBytesPerSector = 512;
   }
   void TearDown() override {
     SetChecked(IDM_SECTOR_SIZE_1024, false);
@@ -51,9 +51,9 @@ TEST_F(NonDosFormat, ReadsDecimalAndHexadecimalButNeverOctal) {
     dialogs().Expect(IDD_NON_DOS_FORMAT, [&](HWND d) { Enter(d, c.heads, c.sectors, c.size); });
     EXPECT_EQ(NonDosFormatDialog(editor.frameWindow), 1u);
     EXPECT_EQ(dialogs().Templates(), std::vector<ULONG>{IDD_NON_DOS_FORMAT});
-    EXPECT_EQ(+editor.volumeBpb.cHeads, c.storedHeads);
-    EXPECT_EQ(+editor.volumeBpb.usSectorsPerTrack, c.storedSectors);
-    EXPECT_EQ(+editor.volumeBpb.usBytesPerSector, c.storedSize);
+    EXPECT_EQ(+editor.fatVolume.bpb.cHeads, c.storedHeads);
+    EXPECT_EQ(+editor.fatVolume.bpb.usSectorsPerTrack, c.storedSectors);
+    EXPECT_EQ(+editor.fatVolume.bpb.usBytesPerSector, c.storedSize);
     EXPECT_EQ(IsChecked(IDM_SECTOR_SIZE_1024), c.storedSize == 1024);
     EXPECT_EQ(IsChecked(IDM_SECTOR_SIZE_512), c.storedSize == 512);
     EXPECT_EQ(IsChecked(IDM_SECTOR_SIZE_256), c.storedSize == 256);
@@ -96,10 +96,10 @@ TEST_F(NonDosFormat, OutOfRangeValuesShowTheRangeMessageAndTheDialogStays) {
   };
   for (const Case& c : cases) {
     ResetEditor();
-    editor.volumeBpb = {};
-    editor.volumeBpb.cHeads = 2;
-    editor.volumeBpb.usSectorsPerTrack = 18;
-    editor.volumeBpb.usBytesPerSector = 512;
+    editor.fatVolume.bpb = {};
+    editor.fatVolume.bpb.cHeads = 2;
+    editor.fatVolume.bpb.usSectorsPerTrack = 18;
+    editor.fatVolume.bpb.usBytesPerSector = 512;
     dialogs().Expect(IDD_NON_DOS_FORMAT, [&](HWND d) {
       Enter(d, c.heads, c.sectors, c.size);  // refused: the dialog stays
       Enter(d, "4", "9", "512");             // then accepted
@@ -108,8 +108,8 @@ TEST_F(NonDosFormat, OutOfRangeValuesShowTheRangeMessageAndTheDialogStays) {
     ASSERT_EQ(dialogs().Templates(), (std::vector<ULONG>{IDD_NON_DOS_FORMAT, IDD_WARNING_BOX})) << c.heads;
     EXPECT_EQ(dialogs().shown[1].upper, textTable[18]);
     EXPECT_EQ(dialogs().shown[1].lower, std::string(textTable[32]) + "\nSelect a value\n" + c.bounds);
-    EXPECT_EQ(+editor.volumeBpb.cHeads, 4);
-    EXPECT_EQ(+editor.volumeBpb.usSectorsPerTrack, 9);
+    EXPECT_EQ(+editor.fatVolume.bpb.cHeads, 4);
+    EXPECT_EQ(+editor.fatVolume.bpb.usSectorsPerTrack, 9);
   }
 }
 
@@ -123,9 +123,9 @@ TEST_F(NonDosFormat, AnUnsupportedSectorSizeIsRefusedWithNotice6) {
   EXPECT_EQ(dialogs().Templates(), (std::vector<ULONG>{IDD_NON_DOS_FORMAT, IDD_NOTICE_BOX, IDD_NOTICE_BOX}));
   EXPECT_EQ(dialogs().shown[1].upper, textTable[12]);
   // What the refused attempts stored stays after Escape.
-  EXPECT_EQ(+editor.volumeBpb.cHeads, 3);
-  EXPECT_EQ(+editor.volumeBpb.usSectorsPerTrack, 7);
-  EXPECT_EQ(+editor.volumeBpb.usBytesPerSector, 0);
+  EXPECT_EQ(+editor.fatVolume.bpb.cHeads, 3);
+  EXPECT_EQ(+editor.fatVolume.bpb.usSectorsPerTrack, 7);
+  EXPECT_EQ(+editor.fatVolume.bpb.usBytesPerSector, 0);
   EXPECT_TRUE(IsChecked(IDM_SECTOR_SIZE_512));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "disk/physical_disk.h"
+#include "disk/write_back.h"
 #include "disk/track_layout.h"
 #include "program_support/fixture_media.h"
 #include "program_support/program_harness.h"
@@ -168,7 +169,7 @@ TEST_F(PhysicalDisk, AFailedReadInThePartitionViewReportsNothing) {
 
 TEST_F(PhysicalDisk, AFailedDiskReadDumpsThePacketAndReports) {
   UseMedia({DiskStatement(0, disk, ",bad=40")});
-  editor.volumeBpb.usSectorsPerTrack = 8;
+  editor.fatVolume.bpb.usSectorsPerTrack = 8;
   ShowDisk(EditorMode::Disk0, 40);
   ASSERT_EQ(dialogs().Templates(), std::vector<ULONG>{IDD_WARNING_BOX});
   EXPECT_EQ(dialogs().shown[0].upper, "Error !!!\nKELVOR0665");
@@ -221,7 +222,6 @@ TEST_F(WriteBack, WritesTheSectorLastReadAfterBothQuestions) {
   const auto before200 = ImageSector(200);
   std::memset(editor.activeBuffer->bytes, 0xA5, 512);
   editor.clean = 0;
-  editor.diskSector = 200;  // moved without a new read
   std::string secondTitle, secondBody;
   dialogs().Expect(IDD_QUESTION_BOX, [](HWND box) { PressButton(box, ID_BOX_YES); });
   dialogs().Expect(IDD_QUESTION_BOX, [&](HWND box) {

@@ -83,7 +83,7 @@ TEST_F(TrackLayout, TheDumpShowsTheVolumesSectorsPerTrackButNoMoreThanThePacketH
     VioScrollUp(0, 0, 31, 75, 0xFFFF, blank, ProgramWindow::space);
     TrackLayoutPacket packet = BuildTrackLayout(c.packetEntries);
     SetTrackLayoutHeader(packet, 0, TrackPosition{2, 1, 5}, 1);
-    editor.volumeBpb.usSectorsPerTrack = c.volumeSectors;
+    editor.fatVolume.bpb.usSectorsPerTrack = c.volumeSectors;
     DumpTrackLayout(packet);
     EXPECT_EQ(ScreenRow(0), textTable[193]);
     EXPECT_EQ(ScreenRow(1), "00 01 00 02 00 05 00 01 00");
@@ -99,7 +99,7 @@ TEST_F(TrackLayout, TheDumpShowsTheVolumesSectorsPerTrackButNoMoreThanThePacketH
 
 TEST_F(TrackLayout, ALongTableStaysInsideTheScreen) {
   TrackLayoutPacket packet = BuildTrackLayout(255);
-  editor.volumeBpb.usSectorsPerTrack = 255;
+  editor.fatVolume.bpb.usSectorsPerTrack = 255;
   DumpTrackLayout(packet);
   EXPECT_EQ(ScreenRow(31).substr(0, 11), "75 00 00 02");  // entry 117 = 4 x (31 - 2) + 1 opens row 31
   FreeTrackLayout(packet);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "disk/disk_views.h"
+#include "disk/text_window.h"
 #include "disk/track_layout.h"
 #include "editing_harness.h"
 #include "resources/string_ids.h"
@@ -320,6 +321,7 @@ TEST_F(DiskViews, DiskFormatShowsNotice47InNonDosMode) {
 
 TEST_F(DiskViews, DiskFormatInPartitionViewReadsWithoutShowing) {
   Start();
+  ClearTextWindow();  // the drive lines of the start-up survey
   editor.mode = EditorMode::PartitionView;
   editor.diskSector = 12;
   ShowDiskFormat(0);

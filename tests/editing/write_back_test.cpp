@@ -79,21 +79,24 @@ TEST_F(WriteBack, WithoutBothYesNothingIsWritten) {
   }
 }
 
-TEST_F(WriteBack, GoesToTheSectorReadEvenWhenThePositionMovedWithoutARead) {
+TEST_F(WriteBack, IsRefusedWhenThePositionMovedWithoutARead) {
   StartOnDisk(5);
   TypeTwoBytes();
   editor.diskSector = 9;  // as a value entry leaves it before its read
-  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
-  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
   Command(IDM_WRITE_BACK_SECTOR);
-  EXPECT_EQ(ChangedImageBytes(), (ChangedBytes{{5 * kSectorBytes + 0, 0x41}, {5 * kSectorBytes + 51, 'Z'}}));
+  // The status line names sector 9, the buffer holds sector 5: no question,
+  // the refusal, and nothing written.
+  ASSERT_EQ(boxes().shown.size(), 1u);
+  EXPECT_EQ(boxes().shown[0].templateId, IDD_WARNING_BOX);
+  EXPECT_EQ(boxes().shown[0].lower, textTable[187]);
+  EXPECT_TRUE(ChangedImageBytes().empty());
 }
 
 ULONG PacketField(ULONG offset) {
   return transferPacket.bytes[offset] | (transferPacket.bytes[offset + 1] << 8);
 }
 
-TEST_F(WriteBack, AFailedReadLeavesTheWriteWithTheSectorTheBufferHolds) {
+TEST_F(WriteBack, AFailedReadRefusesTheWriteUntilASectorIsReadAgain) {
   // Sector 6 cannot be read (nor written).
   StartOnDisk(5, ",bad=6");
   ASSERT_TRUE(BufferHoldsSector(5));
@@ -106,24 +109,36 @@ TEST_F(WriteBack, AFailedReadLeavesTheWriteWithTheSectorTheBufferHolds) {
   ASSERT_EQ(boxes().shown.size(), 2u);
   EXPECT_EQ(boxes().shown[1].templateId, IDD_WARNING_BOX);  // the read error
   EXPECT_EQ(BufferByte(0), 0x41);
-  EXPECT_EQ(BufferByte(2), OriginalByte(5, 2));
-  // The transfer packet still describes sector 5: cylinder 0, head 0, index 5.
+  EXPECT_EQ(transferPacket.bytes, nullptr);
+
+  // The dropped edits are not written after all: the write is refused with
+  // no question, whatever is typed meanwhile.
+  VioSetCurPos(1, 49, editor.presentationSpace);
+  TypeAtCursor('q');
+  boxes().shown.clear();
+  Command(IDM_WRITE_BACK_SECTOR);
+  ASSERT_EQ(boxes().shown.size(), 1u);
+  EXPECT_EQ(boxes().shown[0].templateId, IDD_WARNING_BOX);
+  EXPECT_EQ(boxes().shown[0].lower, textTable[187]);
+  EXPECT_TRUE(ChangedImageBytes().empty());
+
+  // A good read of sector 5 again: the packet describes it (cylinder 0,
+  // head 0, index 5) and the write goes there.
+  boxes().shown.clear();
+  boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
+  PreviousSector();
+  ASSERT_TRUE(BufferHoldsSector(5));
   ASSERT_NE(transferPacket.bytes, nullptr);
   EXPECT_EQ(PacketField(1), 0u);
   EXPECT_EQ(PacketField(3), 0u);
   EXPECT_EQ(PacketField(5), 5u);
-
-  // Typing again and writing back puts the buffer where it came from.
-  VioSetCurPos(1, 49, editor.presentationSpace);
-  TypeAtCursor('q');
+  TypeTwoBytes();
   boxes().shown.clear();
   boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
   boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
   Command(IDM_WRITE_BACK_SECTOR);
   EXPECT_EQ(boxes().shown.size(), 2u);
-  EXPECT_EQ(ChangedImageBytes(), (ChangedBytes{{5 * kSectorBytes + 0, 0x41},
-                                               {5 * kSectorBytes + 16, 'q'},
-                                               {5 * kSectorBytes + 51, 'Z'}}));
+  EXPECT_EQ(ChangedImageBytes(), (ChangedBytes{{5 * kSectorBytes + 0, 0x41}, {5 * kSectorBytes + 51, 'Z'}}));
 }
 
 TEST_F(WriteBack, AFailedReadOfAnotherDiskWritesNothingToEitherDisk) {

@@ -69,9 +69,9 @@ TEST_F(SystemErrorReport, ReturnCodeZeroReportsNothing) {
 }
 
 TEST_F(SystemErrorReport, NotADosDiskForcesTheNonDosGeometryOnce) {
-  editor.volumeBpb.cHeads = 255;
-  editor.volumeBpb.usSectorsPerTrack = 63;
-  editor.volumeBpb.usBytesPerSector = 1024;
+  editor.fatVolume.bpb.cHeads = 255;
+  editor.fatVolume.bpb.usSectorsPerTrack = 63;
+  editor.fatVolume.bpb.usBytesPerSector = 1024;
   std::string shownHeads, shownSectors, shownSize;
   dialogs().Expect(IDD_NON_DOS_FORMAT, [&](HWND dialog) {
     shownHeads = ItemText(dialog, ID_NON_DOS_HEADS);
@@ -87,18 +87,18 @@ TEST_F(SystemErrorReport, NotADosDiskForcesTheNonDosGeometryOnce) {
   EXPECT_EQ(editor.nonDosMode, 1u);
   EXPECT_TRUE(IsChecked(IDM_NOT_DOS_FORMAT));
   EXPECT_TRUE(IsDisabled(IDM_MAP_MENU));
-  EXPECT_EQ(+editor.volumeBpb.usSectorsPerTrack, 18);
-  EXPECT_EQ(+editor.volumeBpb.cHeads, 2);
-  EXPECT_EQ(+editor.volumeBpb.usBytesPerSector, 512);
+  EXPECT_EQ(+editor.fatVolume.bpb.usSectorsPerTrack, 18);
+  EXPECT_EQ(+editor.fatVolume.bpb.cHeads, 2);
+  EXPECT_EQ(+editor.fatVolume.bpb.usBytesPerSector, 512);
   EXPECT_EQ(Beeps(), (BeepList{{100, 100}}));
 
   // The second time: nothing at all.
   dialogs().Clear();
-  editor.volumeBpb.cHeads = 7;
+  editor.fatVolume.bpb.cHeads = 7;
   ReportSystemError(ERROR_NOT_DOS_DISK, 582, editor.frameWindow);
   EXPECT_TRUE(dialogs().shown.empty());
   EXPECT_TRUE(Beeps().empty());
-  EXPECT_EQ(+editor.volumeBpb.cHeads, 7);
+  EXPECT_EQ(+editor.fatVolume.bpb.cHeads, 7);
   SetChecked(IDM_NOT_DOS_FORMAT, false);
   EnableItem(IDM_MAP_MENU, true);
 }

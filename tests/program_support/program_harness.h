@@ -85,6 +85,7 @@ inline const KVRMENU testMenus[] = {{kMainResources, menuBar, KVR_COUNT(menuBar)
 inline const KVRDLGTEMPLATE* const testDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
+    &valueEntryTemplate,
 };
 inline const KVRRESOURCES testResources = {
     "KELVOR test", testDialogs, KVR_COUNT(testDialogs), testMenus, KVR_COUNT(testMenus),

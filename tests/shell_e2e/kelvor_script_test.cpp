@@ -148,6 +148,150 @@ TEST_F(KelvorScript, AClickBesideTheCellsIsIgnored) {
   }
 }
 
+TEST_F(KelvorScript, SelectMovesToATypedSectorCylinderAndHead) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "answer 4727 field 0 0x64 press ~Ok\n"
+      "cmd 4286\n"  // absolute Sector
+      "dump\n"
+      "answer 4727 field 0 2 press ~Ok\n"
+      "cmd 4292\n"  // absolute Cylinder
+      "dump\n"
+      "answer 4727 field 0 3 press ~Ok\n"
+      "cmd 4293\n"  // Head
+      "dump\n"
+      "answer 4727 field 0 7 press ~Cancel\n"
+      "cmd 4286\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> sector = DumpBlock(output, 0);
+  EXPECT_EQ(Field(sector, "status"), "Sector:0000000100 Disk:0 Sector:38 Head:001 Cylinder:0000 Cursor at 000");
+  const std::vector<unsigned char> bytes = DiskSector(100);
+  for (int r = 0; r < 32; ++r) EXPECT_EQ(Field(sector, DumpRowName(r)), ExpectedDumpRow(bytes, r)) << r;
+  EXPECT_NE(Field(sector, "boxes").find("4727 \"prefix HEX numbers with 0X\""), std::string::npos)
+      << Field(sector, "boxes");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 57),
+            "Sector:0000032130 Disk:0 Sector:01 Head:000 Cylinder:0002");
+  EXPECT_EQ(Field(DumpBlock(output, 2), "status").substr(0, 57),
+            "Sector:0000032319 Disk:0 Sector:01 Head:003 Cylinder:0002");
+  const std::vector<std::string> cancelled = DumpBlock(output, 3);
+  EXPECT_EQ(Field(cancelled, "status").substr(0, 17), "Sector:0000032319");
+  EXPECT_EQ(Field(cancelled, "mode"), "10");
+}
+
+TEST_F(KelvorScript, ATooLargeValueGetsTheRangeMessageAndTheDialogStays) {
+  for (const char* text : {"99999999999", "0x1FFFFFFFF", "0x10000003F", "-1", "257040"}) {
+    const std::string output = Run(std::string("cmd 4225\n") +
+                                   "answer 4727 field 0 " + text + " press ~Ok show press ~Cancel\n"
+                                   "cmd 4286\n"
+                                   "dump\n"
+                                   "quit\n");
+    EXPECT_EQ(exitCode_, 0) << text;
+    const std::vector<std::string> block = DumpBlock(output, 0);
+    EXPECT_NE(Field(block, "boxes").find("4753 \"Continue\" \"The value is outside the allowed range.\\nSelect a "
+                                         "value\\nfrom 0 to 257039\""),
+              std::string::npos)
+        << text << ": " << Field(block, "boxes");
+    // The dialog stays open for a new number after the message; its Cancel
+    // then leaves the disk where it was.
+    EXPECT_EQ(DialogBlock(output, 0).empty(), false) << text << ": " << output;
+    EXPECT_EQ(Field(block, "mode"), "10") << text;
+    EXPECT_EQ(Field(block, "status").substr(0, 17), "Sector:0000000000") << text;
+  }
+}
+
+TEST_F(KelvorScript, AValueEntryOverUnsavedChangesAsksFirst) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "type AB\n"  // byte 0 is now 0xAB
+      "answer 4763 press ~No\n"
+      "answer 4727 field 0 5 press ~Ok\n"
+      "cmd 4286\n"
+      "dump\n"
+      "answer 4763 press ~Yes\n"
+      "answer 4727 field 0 5 press ~Ok\n"
+      "cmd 4286\n"
+      "dump\n"
+      "answer 4763 press ~Yes\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> kept = DumpBlock(output, 0);
+  EXPECT_EQ(Field(kept, "status").substr(0, 17), "Sector:0000000000");
+  EXPECT_EQ(Field(kept, "row 00").substr(0, 2), "AB") << "the edit stays in the buffer";
+  EXPECT_NE(Field(kept, "boxes").find("4763 "), std::string::npos) << Field(kept, "boxes");
+  const std::vector<std::string> moved = DumpBlock(output, 1);
+  EXPECT_EQ(Field(moved, "status").substr(0, 17), "Sector:0000000005");
+  EXPECT_EQ(Field(moved, "row 00"), ExpectedDumpRow(DiskSector(5), 0));
+}
+
+TEST_F(KelvorScript, TheKeyHelpSaysWhatTheKeysDoOnADisk) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "key Ctrl+t\n"
+      "cmd 4431\n"  // Help > Keys
+      "dump\n"
+      "key Ctrl+n\n"
+      "dump\n"
+      "key PageDown\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::string boxes = Field(DumpBlock(output, 0), "boxes");
+  // Ctrl+N steps through a volume only; on a disk PageDown does.
+  EXPECT_NE(boxes.find("4756 \"Control keys\" \"PageDown/PageUp: next/previous sector.\\nCtrl+N/P: the same on a "
+                       "volume or a file."),
+            std::string::npos)
+      << boxes;
+  // PageDown and PageUp page through sectors; they do not move the cursor.
+  EXPECT_NE(boxes.find("PageDown/PageUp: the next/previous sector.\\nArrows, Home and Enter move the cursor"),
+            std::string::npos)
+      << boxes;
+  EXPECT_EQ(boxes.find("PageDown move the cursor"), std::string::npos) << boxes;
+  EXPECT_EQ(Field(DumpBlock(output, 1), "status").substr(0, 17), "Sector:0000000000") << "Ctrl+N on a disk";
+  EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "");
+  EXPECT_EQ(Field(DumpBlock(output, 2), "status").substr(0, 17), "Sector:0000000001") << "PageDown on a disk";
+}
+
+TEST_F(KelvorScript, TheDisabledMapButtonBeepsLikeTheOthers) {
+  const std::string output = Run(
+      "cmd 4225\n"
+      "key Ctrl+m\n"
+      "dump\n"
+      "cmd 4749\n"
+      "dump\n"
+      "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "beeps"), "300/100");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "300/100");
+  EXPECT_EQ(Field(DumpBlock(output, 1), "mode"), "10");
+}
+
+TEST_F(KelvorScript, AGoodReadClearsTheCaptionOfAFailedOne) {
+  // 100 sectors behind a geometry of 126: sector 110 cannot be read.
+  const std::string image = folder_ + "/short.img";
+  std::ofstream(image, std::ios::binary) << std::string(100 * 512, '\x5A');
+  const std::string output = RunKelvorScript(folder_,
+                                             "cmd 4291\n"  // HalfSector: 16 rows of dump
+                                             "cmd 4225\n"
+                                             "answer 4727 field 0 110 press ~Ok\n"
+                                             "cmd 4286\n"
+                                             "dump\n"
+                                             "answer 4727 field 0 5 press ~Ok\n"
+                                             "cmd 4286\n"
+                                             "dump\n"
+                                             "quit\n",
+                                             "--disk " + Quoted("0=" + image + ",ro,chs=1/2/63"), exitCode_);
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> failed = DumpBlock(output, 0);
+  EXPECT_NE(Field(failed, "boxes").find("KELVOR0665"), std::string::npos) << Field(failed, "boxes");
+  EXPECT_NE(Field(failed, "row 20"), std::string(76, ' ')) << "the caption of the failed read";
+  const std::vector<std::string> good = DumpBlock(output, 1);
+  EXPECT_EQ(Field(good, "status").substr(0, 17), "Sector:0000000005");
+  for (int r = 16; r < 32; ++r) EXPECT_EQ(Field(good, DumpRowName(r)), std::string(76, ' ')) << r;
+  EXPECT_EQ(Field(good, "row 00").substr(0, 3), "5A ");
+}
+
 TEST_F(KelvorScript, AcceleratorsReachTheirCommands) {
   const std::string output = Run(
       "wait 50\n"

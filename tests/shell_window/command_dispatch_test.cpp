@@ -144,8 +144,8 @@ TEST_F(Dispatch, CtrlTAndKeysShowTheirNotices) {
 TEST_F(Dispatch, DisabledNavigationCommandsBeep) {
   Start();
   for (USHORT command : {ID_BUTTON_NEXT_CLUSTER, ID_BUTTON_PREVIOUS_CLUSTER, ID_BUTTON_NEXT_ENTRY,
-                         ID_BUTTON_PREVIOUS_ENTRY, ID_BUTTON_ROOT, ID_BUTTON_ASSIST, ID_BUTTON_SELECT,
-                         IDM_ROOT_DIRECTORY}) {
+                         ID_BUTTON_PREVIOUS_ENTRY, ID_BUTTON_ROOT, ID_BUTTON_MAP, ID_BUTTON_ASSIST,
+                         ID_BUTTON_SELECT, IDM_ROOT_DIRECTORY}) {
     Command(command);
     const auto beeps = os2::dos::TakeRecordedBeeps();
     ASSERT_EQ(beeps.size(), 1u) << command;

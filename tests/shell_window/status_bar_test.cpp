@@ -55,9 +55,9 @@ TEST_F(StatusLineText, FileModesShowTheBufferAndCursorPointers) {
 TEST_F(StatusLineText, VolumeShowsItsRelativeSectorWithTheBpbGeometry) {
   editor.mode = EditorMode::Volume;
   editor.driveSpec[0] = 'D';
-  editor.volumeBpb.cHeads = 2;
-  editor.volumeBpb.usSectorsPerTrack = 18;
-  editor.volumeBpb.cHiddenSectors = 100;
+  editor.fatVolume.bpb.cHeads = 2;
+  editor.fatVolume.bpb.usSectorsPerTrack = 18;
+  editor.fatVolume.bpb.cHiddenSectors = 100;
   editor.volumeSector = 100 + 40;  // disk-absolute 140: cylinder 3, head 1, index 14
   editor.cursorOffset = 3;
   editor.blockShown = 1;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "os2/internal/seams.h"
+#include "os2/media/disk_change.h"
 #include "os2/media/media_map.h"
 #include "os2/media/track_transfer.h"
 #include "os2/media/volume_parameters.h"
@@ -45,6 +46,7 @@ class DasdVolume : public OpenObject {
     if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
     APIRET result = drive_.medium->Write(VolumeStart() + position_, buffer, count, &driveLock_);
     if (result != NO_ERROR) return result;
+    NoteMediumWritten(drive_);
     position_ += count;
     if (actual) *actual = count;
     return NO_ERROR;
@@ -93,7 +95,11 @@ class DasdVolume : public OpenObject {
         if (APIRET result = Parameters(volume); result != NO_ERROR) return result;
         TrackRegion region{drive_.medium.get(), VolumeStart(), VolumeBytes(), volume->geometry,
                            volume->originBytes, &driveLock_};
-        return TransferTrack(region, write, parameters, parametersMax, data, dataMax, dataLength);
+        ULONG moved = 0;
+        const APIRET result = TransferTrack(region, write, parameters, parametersMax, data, dataMax, &moved);
+        if (dataLength) *dataLength = moved;
+        if (write && moved != 0) NoteMediumWritten(drive_);
+        return result;
       }
       case DSK_LOCKDRIVE:
         return driveLock_.Acquire(*drive_.medium, VolumeStart(), VolumeBytes());
@@ -153,6 +159,7 @@ APIRET OpenDasdVolume(char driveLetter, ULONG openMode, std::shared_ptr<OpenObje
   const DriveEntry* drive = map->Drive(driveLetter);
   if (drive == nullptr) return ERROR_INVALID_DRIVE;
   if (!drive->medium) return ERROR_NOT_READY;
+  if (APIRET changed = CheckMediumChange(*drive); changed != NO_ERROR) return changed;
   ULONG access = openMode & kAccessMask;
   if (access > OPEN_ACCESS_READWRITE) return ERROR_INVALID_ACCESS;
   bool writes = access == OPEN_ACCESS_WRITEONLY || access == OPEN_ACCESS_READWRITE;

@@ -1,0 +1,122 @@
+#include "disk/fat_copy.h"
+
+#include "disk/logical_drive.h"
+#include "disk/sector_location.h"
+#include "disk/track_layout.h"
+#include "fat/fat_volume.h"
+#include "messages/message_reporter.h"
+#include "shell/editor_state.h"
+
+namespace kelvor {
+
+void (*continueWithMap)() = nullptr;
+
+namespace {
+
+constexpr USHORT kFatTooLargeWarning = 49;
+constexpr USHORT kLocationOpen = 847;
+constexpr USHORT kLocationMemory = 849;
+constexpr USHORT kLocationPosition = 853;
+constexpr USHORT kLocationRead = 855;
+constexpr USHORT kLocationClose = 859;
+constexpr USHORT kLocationParameters = 861;
+
+void ShowPointer(LONG pointer) {
+  WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, pointer, FALSE));
+}
+
+// Reads the FAT sector s into `into` (bytes per sector long): the track packet
+// first, then the positioned read. False ends the loading.
+bool ReadFatSector(HFILE handle, TrackLayoutPacket& packet, ULONG s, unsigned char* into) {
+  const HWND frame = editor.frameWindow;
+  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
+  TrackPosition position = {};
+  APIRET rc = ERROR_SECTOR_NOT_FOUND;
+  if (packet.bytes != nullptr && LocateSector(s, bpb.cHeads, bpb.usSectorsPerTrack, position)) {
+    SetTrackLayoutHeader(packet, 0, position, 1);
+    ULONG parameterLength = TrackLayoutLength(packet);
+    ULONG dataLength = bpb.usBytesPerSector;
+    rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet),
+                     &parameterLength, into, bpb.usBytesPerSector, &dataLength);
+  }
+  if (rc == NO_ERROR) return true;
+  rc = PositionAtSector(handle, s);
+  if (rc != NO_ERROR) {
+    ReportSystemError(rc, kLocationPosition, frame);
+    return false;
+  }
+  ULONG got = 0;
+  rc = DosRead(handle, into, bpb.usBytesPerSector, &got);
+  if (rc != NO_ERROR) {
+    ReportSystemError(rc, kLocationRead, frame);
+    return false;
+  }
+  if (got < bpb.usBytesPerSector) {
+    ReportSystemError(ERROR_READ_FAULT, kLocationRead, frame);
+    DumpTrackLayout(packet);
+    return false;
+  }
+  return true;
+}
+
+// False after warning 49: the command ends there.
+bool ReadCopy(HFILE handle) {
+  FatVolumeInfo& volume = editor.fatVolume;
+  const BIOSPARAMETERBLOCK& bpb = volume.bpb;
+  const ULONG size = FatCopySize(bpb);
+  if (size > kFatCopyLimit) {
+    ShowWarning(editor.frameWindow, kFatTooLargeWarning);
+    volume.copyRefused = 1;
+    return false;
+  }
+  if (!MakeFatCopy(volume, size)) {
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationMemory, editor.frameWindow);
+    return true;
+  }
+  ShowPointer(SPTR_WAIT);
+  TrackLayoutPacket packet = BuildTrackLayout(bpb.usSectorsPerTrack);
+  ULONG s = FirstFatSector(bpb);
+  for (ULONG i = 0; i < bpb.usSectorsPerFAT; ++i, ++s) {
+    if (!ReadFatSector(handle, packet, s, volume.copy.data() + i * bpb.usBytesPerSector)) break;
+  }
+  FreeTrackLayout(packet);
+  ShowPointer(SPTR_ARROW);
+  return true;
+}
+
+}  // namespace
+
+void LoadFatCopy() {
+  const HWND frame = editor.frameWindow;
+  HFILE handle = NULLHANDLE;
+  APIRET rc = OpenDrive(false, handle);
+  if (rc != NO_ERROR) {
+    if (rc == ERROR_DISK_CHANGE) {
+      ApplyDiskChangeRule(editor.driveSpec[0]);
+    } else if (rc != ERROR_NOT_READY) {
+      ReportSystemError(rc, kLocationOpen, frame);
+    }
+    return;
+  }
+  bool goOn = true;
+  if (!editor.nonDosMode) {
+    // The copy is sized by the parameter block of the medium now in the
+    // drive, and its entry width by that volume's cluster count.
+    rc = ReadVolumeBpb(handle);
+    if (rc != NO_ERROR) ReportSystemError(rc, kLocationParameters, frame);
+    const char letter = editor.driveSpec[0];
+    FSALLOCATE allocation = {};
+    if (letter >= 'A' && letter <= 'Z' &&
+        DosQueryFSInfo(static_cast<ULONG>(letter - 'A' + 1), FSIL_ALLOC, &allocation, sizeof allocation) ==
+            NO_ERROR) {
+      editor.fatVolume.allocation = allocation;
+    }
+    if (rc == NO_ERROR && IsFatVolume() && !editor.fatVolume.loaded && !editor.fatVolume.copyRefused) {
+      goOn = ReadCopy(handle);
+    }
+  }
+  ReportSystemError(DosClose(handle), kLocationClose, frame);
+  if (goOn && editor.mode != EditorMode::Volume && continueWithMap != nullptr) continueWithMap();
+}
+
+}  // namespace kelvor

@@ -1,0 +1,88 @@
+#include "disk/write_back.h"
+
+#include "disk/logical_drive.h"
+#include "disk/physical_disk.h"
+#include "disk/text_window.h"
+#include "disk/track_layout.h"
+#include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+#include "shell/option_items.h"
+
+namespace kelvor {
+namespace {
+
+constexpr USHORT kLocationDiskWrite = 510;
+constexpr USHORT kLocationDiskHandle = 520;
+constexpr USHORT kLocationDiskRelease = 515;
+constexpr USHORT kLocationVolumeRefused = 535;
+
+// The sector the editor now shows on its current target.
+ULONG CurrentSector() { return editor.mode == EditorMode::Volume ? editor.volumeSector : editor.diskSector; }
+
+// The packet holds the sector now shown, read from the disk or drive shown.
+bool PacketIsOfCurrentTarget() {
+  const char origin = CurrentTransferOrigin();
+  if (transferPacket.bytes == nullptr || origin == 0 || transferPacket.origin != origin) return false;
+  if (IsDiskMode(editor.mode) && editor.diskSpec[0] != origin) return false;
+  return transferPacket.sector == CurrentSector();
+}
+
+void WritePhysicalSector() {
+  const HWND frame = editor.frameWindow;
+  USHORT handle = 0;
+  APIRET rc = RequestDiskHandle(handle);
+  if (rc != NO_ERROR) {
+    ReportSystemError(rc, kLocationDiskHandle, frame);
+    return;
+  }
+  if (editor.activeBuffer != nullptr) {
+    ULONG parameterLength = TrackLayoutLength(transferPacket);
+    ULONG dataLength = kTransferDataLength;
+    rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, transferPacket.bytes,
+                     TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+                     kTransferDataLength, &dataLength);
+    if (rc == NO_ERROR) {
+      editor.clean = 1;
+      EnableItem(IDM_WRITE_BACK_SECTOR, false);
+      EnableItem(IDM_WRITE_FILE_ELEMENT, false);
+      ClearTextWindow();
+      VioSetOrg(0, 0, editor.presentationSpace);
+      RedrawAfterTransfer();
+    } else {
+      ReportSystemError(rc, kLocationDiskWrite, frame);
+    }
+  }
+  rc = ReleaseDiskHandle(handle);
+  if (rc != NO_ERROR) ReportSystemError(rc, kLocationDiskRelease, frame);
+}
+
+}  // namespace
+
+void WriteBackSector(HWND owner) {
+  if (!PacketIsOfCurrentTarget()) {
+    ReportNothingRead(editor.mode == EditorMode::Volume ? kLocationVolumeRefused : kLocationDiskWrite,
+                      editor.frameWindow);
+    return;
+  }
+  if (AskYesNo(owner, 18) == 0) return;
+  {
+    ComposedMessage hold;
+    SetMessageTitle(textTable[36]);
+    if (IsDiskMode(editor.mode)) {
+      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192]);
+    } else {
+      const char drive[3] = {editor.driveSpec[0], ':', 0};
+      FormatMessageBody(textTable[259], textTable[192], drive);
+    }
+    if (AskYesNo(owner, 4) == 0) return;
+  }
+  if (IsDiskMode(editor.mode)) {
+    WritePhysicalSector();
+  } else {
+    WriteLogicalSector();
+  }
+}
+
+}  // namespace kelvor

@@ -1,0 +1,361 @@
+#include "fat/volume_navigation.h"
+
+#include <cstdint>
+#include <new>
+
+#include "disk/disk_views.h"
+#include "disk/fat_copy.h"
+#include "disk/logical_drive.h"
+#include "disk/text_window.h"
+#include "fat/fat_volume.h"
+#include "messages/message_reporter.h"
+#include "messages/value_entry.h"
+#include "resources/resource_ids.h"
+#include "resources/text_table.h"
+#include "shell/editor_state.h"
+#include "shell/navigation_buttons.h"
+#include "shell/option_items.h"
+#include "shell/presentation_space.h"
+#include "shell/status_bar.h"
+#include "view/sector_display.h"
+
+namespace kelvor {
+namespace {
+
+constexpr USHORT kNotInDataAreaWarning = 0;
+constexpr USHORT kEndOfChainWarning = 1;
+constexpr USHORT kNoPredecessorWarning = 2;
+constexpr USHORT kEmptyFileWarning = 14;
+constexpr USHORT kNonDosNotice = 47;
+constexpr USHORT kFatFieldsWarning = 109;
+constexpr USHORT kNoFatCopyWarning = 110;
+constexpr USHORT kLocationVolumePrevious = 680;
+constexpr USHORT kLocationVolumeNext = 690;
+constexpr ULONG kStepWorkAreaSize = 256;
+constexpr unsigned kEntriesPerSector = 16;
+constexpr unsigned kEntrySize = 32;
+constexpr BYTE kDirectoryAttribute = 0x10;
+
+const BIOSPARAMETERBLOCK& Bpb() { return editor.fatVolume.bpb; }
+
+ULONG Held32(std::uint64_t value) { return value > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<ULONG>(value); }
+
+void ChainBeep() { DosBeep(300, 50); }
+
+void Invalidate() {
+  if (!editor.mapShown) WinInvalidateRect(editor.clientWindow, nullptr, TRUE);
+}
+
+// Reads volumeSector and redraws.
+void ReadAndShow() {
+  OpenVolume();
+  Invalidate();
+}
+
+// Each plain step starts with a work area of its own; without one the step
+// still goes on, after the report.
+void TakeStepWorkArea(USHORT location) {
+  char* area = new (std::nothrow) char[kStepWorkAreaSize];
+  if (area == nullptr) ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, location, editor.frameWindow);
+  delete[] area;
+}
+
+bool HalfSectorDisplay() { return IsChecked(IDM_HALF_SECTOR); }
+
+// The chain commands read the FAT copy; without one they refuse.
+bool FatCopyHeld() {
+  if (editor.fatVolume.loaded) return true;
+  ShowWarning(editor.frameWindow, kNoFatCopyWarning);
+  return false;
+}
+
+// The plain next step, with the unsaved-changes question first.
+void PlainNextStep() {
+  if (ConfirmDiscard()) VolumeNextSector();
+}
+void PlainPreviousStep() {
+  if (ConfirmDiscard()) VolumePreviousSector();
+}
+
+// The last sector of the volume, disk-absolute.
+std::uint64_t LastVolumeSector() {
+  const std::uint64_t hidden = Bpb().cHiddenSectors;
+  return editor.volumeSize == 0 ? hidden : hidden + editor.volumeSize - 1;
+}
+
+void MoveToCluster(USHORT cluster) {
+  editor.volumeSector = ClusterToSector(Bpb(), cluster);
+  editor.entryIndex = 0;
+  ReadAndShow();
+}
+
+// The landmark moves end in the plain-sector button set.
+void MoveToLandmark(ULONG sector) {
+  editor.volumeSector = sector;
+  ShowLandmarkButtons(false);
+  ReadAndShow();
+}
+
+}  // namespace
+
+void EditVolume() {
+  const HWND frame = editor.frameWindow;
+  editor.driveSpec[1] = ':';
+  editor.driveSpec[2] = 0;
+  ClearTextWindow();
+  WinSetWindowText(frame, textTable[182]);
+  editor.mode = EditorMode::Volume;
+  if (editor.nonDosMode) {
+    ShowNotice(frame, kNonDosNotice);
+    // No parameter block is read: the hidden sectors of a volume shown before
+    // would mean nothing here. The sectors count from the drive's start.
+    editor.fatVolume.bpb.cHiddenSectors = 0;
+  }
+  ReleaseFatCopy(editor.fatVolume);  // also forgets a refused copy of the volume before
+  for (USHORT item = IDM_BOOT_SECTOR; item <= IDM_CLUSTER; ++item) EnableItem(item, true);
+  EnableItem(IDM_SAVE_BUFFER, true);
+  EnableItem(IDM_LOAD_BUFFER, true);
+  ShowLandmarkButtons(false);
+  if (!editor.nonDosMode) {
+    LoadFatCopy();
+    // A volume marked FAT whose parameter block cannot carry the FAT
+    // arithmetic is shown sector by sector; the user is told once, here.
+    if (IsFatDrive(editor.driveSpec[0]) && !FatFieldsUsable(Bpb())) ShowWarning(frame, kFatFieldsWarning);
+  }
+  OpenVolume();
+  ShowPresentationSpace();
+}
+
+void VolumeNextSector() {
+  TakeStepWorkArea(kLocationVolumeNext);
+  if (HalfSectorDisplay() && !editor.secondHalfShown) {
+    editor.secondHalfShown = 1;
+  } else if (editor.volumeSector >= LastVolumeSector()) {
+    DosBeep(300, 100);
+    return;
+  } else {
+    ++editor.volumeSector;
+    editor.secondHalfShown = 0;
+  }
+  ReadAndShow();
+}
+
+void VolumePreviousSector() {
+  TakeStepWorkArea(kLocationVolumePrevious);
+  const bool half = HalfSectorDisplay();
+  if (half && editor.secondHalfShown) {
+    editor.secondHalfShown = 0;
+  } else if (editor.volumeSector <= Bpb().cHiddenSectors) {
+    DosBeep(300, 100);
+    return;
+  } else {
+    --editor.volumeSector;
+    editor.secondHalfShown = half ? 1 : 0;
+  }
+  ReadAndShow();
+}
+
+void ChainNextSector() {
+  const ULONG sector = editor.volumeSector;
+  const USHORT cluster = SectorToCluster(Bpb(), sector);
+  if (cluster == 0 || (sector < 0xFFFFFFFF && SectorToCluster(Bpb(), sector + 1) == cluster)) {
+    PlainNextStep();
+    return;
+  }
+  if (!FatCopyHeld()) return;
+  USHORT next = ReadFatEntry(editor.fatVolume, cluster);
+  if (IsEndOfChain(next, IsFat16(editor.fatVolume))) {
+    ChainBeep();
+    ShowWarning(editor.frameWindow, kEndOfChainWarning);
+    return;
+  }
+  if (next < 2) {
+    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+    next = 2;
+  }
+  MoveToCluster(next);
+}
+
+void ChainPreviousSector() {
+  const ULONG sector = editor.volumeSector;
+  const USHORT cluster = SectorToCluster(Bpb(), sector);
+  if (cluster == 0 || (sector > 0 && SectorToCluster(Bpb(), sector - 1) == cluster)) {
+    PlainPreviousStep();
+    return;
+  }
+  if (!FatCopyHeld()) return;
+  const USHORT previous = FindPreviousCluster(editor.fatVolume, cluster);
+  if (previous == 0) {
+    ChainBeep();
+    ShowWarning(editor.frameWindow, kNoPredecessorWarning);
+    return;
+  }
+  const std::uint64_t last = std::uint64_t{ClusterToSector(Bpb(), previous)} + Bpb().bSectorsPerCluster - 1;
+  editor.volumeSector = static_cast<ULONG>(last > 0xFFFFFFFF ? 0xFFFFFFFF : last);
+  editor.entryIndex = 0;
+  ReadAndShow();
+}
+
+void NextCluster() {
+  editor.savedSector = editor.volumeSector;
+  const USHORT cluster = SectorToCluster(Bpb(), editor.volumeSector);
+  USHORT target = 2;
+  if (cluster < 2) {
+    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+  } else {
+    if (!FatCopyHeld()) return;
+    const USHORT entry = ReadFatEntry(editor.fatVolume, cluster);
+    if (entry < 2) {
+      ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+    } else if (IsEndOfChain(entry, IsFat16(editor.fatVolume))) {
+      ChainBeep();
+      ShowWarning(editor.frameWindow, kEndOfChainWarning);
+      editor.volumeSector = editor.savedSector;
+      return;
+    } else {
+      target = entry;
+    }
+  }
+  MoveToCluster(target);
+}
+
+void PreviousCluster() {
+  editor.savedSector = editor.volumeSector;
+  const USHORT cluster = SectorToCluster(Bpb(), editor.volumeSector);
+  if (cluster < 2) {
+    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+    MoveToCluster(2);
+    return;
+  }
+  if (!FatCopyHeld()) return;
+  const USHORT previous = FindPreviousCluster(editor.fatVolume, cluster);
+  if (previous == 0) {
+    ChainBeep();
+    ShowWarning(editor.frameWindow, kNoPredecessorWarning);
+    editor.volumeSector = editor.savedSector;
+    return;
+  }
+  MoveToCluster(previous);
+}
+
+void NextEntry() {
+  if (editor.entryIndex >= kEntriesPerSector - 1) {
+    DosBeep(60, 300);
+    return;
+  }
+  ++editor.entryIndex;
+  RenderSector('V');
+  ShowPresentationSpace();
+}
+
+void PreviousEntry() {
+  if (editor.entryIndex == 0) {
+    DosBeep(60, 300);
+    return;
+  }
+  --editor.entryIndex;
+  RenderSector('V');
+  ShowPresentationSpace();
+}
+
+void GoRootDirectory() {
+  EnableStepButtons(true);
+  EnableButton(RootButton, true);
+  editor.directorySectorCount = 0;
+  editor.volumeSector = RootDirectorySector(Bpb());
+  editor.entryIndex = 0;
+  editor.rootSelected = 1;
+  ReadAndShow();
+}
+
+void OpenSelectedEntry() {
+  if (editor.activeBuffer == nullptr) return;
+  editor.directorySectorCount = 0;
+  const unsigned index = editor.entryIndex < kEntriesPerSector ? editor.entryIndex : 0;
+  const unsigned char* entry = editor.activeBuffer->bytes + kEntrySize * index;
+  const USHORT start = static_cast<USHORT>(entry[26] | (entry[27] << 8));
+  const ULONG size = static_cast<ULONG>(entry[28]) | (static_cast<ULONG>(entry[29]) << 8) |
+                     (static_cast<ULONG>(entry[30]) << 16) | (static_cast<ULONG>(entry[31]) << 24);
+  if ((entry[11] & kDirectoryAttribute) == 0) {
+    if (size == 0) {
+      ShowWarning(editor.frameWindow, kEmptyFileWarning);
+      return;
+    }
+    EnableEntryButtons(false);
+  }
+  editor.volumeSector = start == 0 ? RootDirectorySector(Bpb()) : ClusterToSector(Bpb(), start);
+  editor.entryIndex = 0;
+  ReadAndShow();
+}
+
+void GoLandmark(USHORT command) {
+  if (editor.mode != EditorMode::Volume) return;
+  const BIOSPARAMETERBLOCK& bpb = Bpb();
+  switch (command) {
+    case IDM_BOOT_SECTOR:
+      MoveToLandmark(BootSectorOf(bpb));
+      break;
+    case IDM_FIRST_FAT:
+      MoveToLandmark(FirstFatSector(bpb));
+      break;
+    case IDM_SECOND_FAT:
+      if (bpb.cFATs != 2) return;
+      MoveToLandmark(SecondFatSector(bpb));
+      break;
+    case IDM_ROOT_DIRECTORY:
+      GoRootDirectory();
+      break;
+    case IDM_RELATIVE_SECTOR: {
+      // OK moves to the typed sector of the volume; Cancel only repaints.
+      if (IsDisabled(IDM_RELATIVE_SECTOR)) return;
+      const ULONG before = editor.volumeSector;
+      if (EnterRelativeSector(editor.frameWindow) == kValueAccepted) {
+        MoveToLandmark(Held32(std::uint64_t{editor.volumeSector} + bpb.cHiddenSectors));
+      } else {
+        editor.volumeSector = before;
+        Invalidate();
+      }
+      break;
+    }
+    case IDM_CLUSTER: {
+      if (IsDisabled(IDM_CLUSTER)) return;
+      const ULONG before = editor.volumeSector;
+      const USHORT current = SectorToCluster(bpb, editor.volumeSector);
+      if (EnterCluster(editor.frameWindow, current, editor.fatVolume.allocation.cUnit) == kValueAccepted) {
+        const ULONG cluster = editor.volumeSector > 0xFFFF ? 0xFFFF : editor.volumeSector;
+        MoveToLandmark(ClusterToSector(bpb, static_cast<USHORT>(cluster)));
+      } else {
+        editor.volumeSector = before;
+        Invalidate();
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
+void VolumeCylinderEntry() {
+  if (IsDisabled(IDM_ABSOLUTE_CYLINDER)) return;
+  const ULONG before = editor.volumeSector;
+  if (EnterCylinder(editor.frameWindow) == kValueAccepted) {
+    MoveToLandmark(Held32(std::uint64_t{editor.volumeSector} + Bpb().cHiddenSectors));
+  } else {
+    editor.volumeSector = before;
+    Invalidate();
+  }
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
+void VolumeHeadEntry() {
+  if (IsDisabled(IDM_HEAD)) return;
+  EnterHead(editor.frameWindow);
+  MoveToLandmark(editor.volumeSector);
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
+}  // namespace kelvor

@@ -1,0 +1,25 @@
+// The print thread, from start-up to shutdown. It has its own anchor block
+// and message queue (printQueue) and waits there for the print request
+// (WM_USER + 1: PrintScreenImage, with `printing` set and the status bar's
+// "Printing-On" meanwhile) or the end request (WM_USER + 2).
+#pragma once
+
+#include "os2.h"
+
+namespace kelvor {
+
+inline constexpr ULONG kPrintRequest = WM_USER + 1;
+inline constexpr ULONG kEndPrintRequest = WM_USER + 2;
+
+// Starts the print thread and returns once it has its queue (or has failed to
+// make one, when printQueue stays empty).
+void StartPrintThread();
+
+// Ends the print thread after the job it may be running: the end request,
+// then the wait for printThreadDone. Without a print queue nothing is waited for.
+void StopPrintThread();
+
+// The thread procedure (parameter unused).
+VOID APIENTRY PrintThread(ULONG parameter);
+
+}  // namespace kelvor

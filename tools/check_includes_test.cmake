@@ -1,0 +1,63 @@
+# Tests the include boundary check on small program trees made for each case:
+# an include of each allowed kind passes, every other kind fails and is named.
+#
+#   cmake -DWORK=<empty scratch folder> -P check_includes_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT WORK)
+  message(FATAL_ERROR "usage: cmake -DWORK=DIR -P check_includes_test.cmake")
+endif()
+set(check ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake)
+
+# Each case: the include line, and whether the check lets it pass.
+set(cases
+  "#include \"os2.h\"|pass"
+  "#include \"shell/own.h\"|pass"
+  "#include \"view/other.h\"|pass"
+  "#include <vector>|pass"
+  "  #  include <cstdint>|pass"
+  "#include \"os2/media/medium.h\"|fail"
+  "#include \"os2/internal/seams.h\"|fail"
+  "#include \"os2/win.h\"|fail"
+  "#include <unistd.h>|fail"
+  "#include <sys/stat.h>|fail"
+  "#include <stdio.h>|fail"
+  "#include <QWidget>|fail"
+  "#include <cups/cups.h>|fail"
+  "#include \"../os2/internal/seams.h\"|fail"
+  "#include \"own.h\"|fail"
+  "#include \"shell/missing.h\"|fail"
+  "#include \"tests/helper.h\"|fail"
+  "#include HEADER_NAME|fail")
+
+set(failures "")
+set(index 0)
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 line)
+  list(GET parts 1 expected)
+  set(root ${WORK}/case-${index})
+  file(REMOVE_RECURSE ${root})
+  file(WRITE ${root}/shell/own.h "#pragma once\n")
+  file(WRITE ${root}/view/other.h "#pragma once\n")
+  file(WRITE ${root}/shell/probe.cpp "// a program file\n${line}\nint probe();\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${root} -P ${check}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(expected STREQUAL "pass" AND NOT result EQUAL 0)
+    string(APPEND failures "  refused although allowed: ${line}\n${output}\n")
+  elseif(expected STREQUAL "fail")
+    if(result EQUAL 0)
+      string(APPEND failures "  let through: ${line}\n")
+    elseif(NOT output MATCHES "shell/probe.cpp")
+      string(APPEND failures "  refused without naming the file: ${line}\n${output}\n")
+    endif()
+  endif()
+  file(REMOVE_RECURSE ${root})
+  math(EXPR index "${index} + 1")
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+
+if(failures)
+  message(FATAL_ERROR "the include check is wrong:\n${failures}")
+endif()
+message(STATUS "${index} include cases judged as expected")
