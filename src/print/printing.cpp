@@ -13,6 +13,7 @@
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
 #include "shell/shell_semaphores.h"
+#include "shell/status_bar.h"
 
 namespace kelvor {
 
