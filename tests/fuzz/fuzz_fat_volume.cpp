@@ -53,15 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fat16 = kelvor::IsFat16(volume);
 
   const ULONG clusters = volume.allocation.cUnit + 2 > 0xFFFF ? 0xFFFF : volume.allocation.cUnit + 2;
-  for (ULONG cluster = 0; cluster < clusters; ++cluster) {
+  // Every entry of the bytes given (the rest of the copy is zeros), and a few
+  // past the copy's end, which read as ends.
+  const ULONG given = size < copySize ? static_cast<ULONG>(size) : copySize;
+  const ULONG held = (fat16 ? given / 2 : given * 2 / 3) + 4;
+  for (ULONG cluster = copySize * 2 / 3; cluster < copySize * 2 / 3 + 4 && cluster < 0x10000; ++cluster) {
+    const USHORT entry = kelvor::ReadFatEntry(volume, static_cast<USHORT>(cluster));
+    if (!fat16 && entry > 0xFFF) __builtin_trap();
+  }
+  for (ULONG cluster = 0; cluster < clusters && cluster < held; ++cluster) {
     const USHORT entry = kelvor::ReadFatEntry(volume, static_cast<USHORT>(cluster));
     if (!fat16 && entry > 0xFFF) __builtin_trap();
     (void)kelvor::IsEndOfChain(entry, fat16);
   }
-  for (USHORT cluster : {USHORT{2}, USHORT{3}, static_cast<USHORT>(clusters - 1)}) {
-    const USHORT previous = kelvor::FindPreviousCluster(volume, cluster);
-    if (previous != 0 && kelvor::ReadFatEntry(volume, previous) != cluster) __builtin_trap();
-  }
+  // The chain walked back from a cluster the input names.
+  const USHORT wanted = static_cast<USHORT>(size >= 2 ? data[0] | data[1] << 8 : 2);
+  const USHORT previous = kelvor::FindPreviousCluster(volume, wanted);
+  if (previous != 0 && kelvor::ReadFatEntry(volume, previous) != wanted) __builtin_trap();
   (void)kelvor::BootSectorOf(bpb);
   (void)kelvor::FirstFatSector(bpb);
   (void)kelvor::SecondFatSector(bpb);
