@@ -1,10 +1,11 @@
 # The two set-up commands of the README.
 #   make run   installs what is missing, builds Release and starts kelvor on the demo media
 #   make test  installs what is missing, builds with ASan+UBSan and runs every test
+#   make tsan  builds with ThreadSanitizer and runs the tests that start threads
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build-release build-test bench clean install fuzz
+.PHONY: run test tsan setup build-release build-test build-tsan bench clean install fuzz
 
 setup:
 	./scripts/setup
@@ -22,6 +23,23 @@ build-test: setup
 
 test: build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The tests whose code runs on more than one thread: the layer's threads and
+# semaphores, PM queues and dialogs across threads, the print job and the
+# spooler lookups, the program's shared state and message 4, and the
+# end-to-end scripts of both programs.
+TSAN_TESTS ?= ^(Threads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack)\.
+
+build-tsan: setup
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF
+	cmake --build build/tsan -j $(JOBS)
+
+# setarch -R: ThreadSanitizer cannot map its shadow memory under the widest
+# address randomisation of some kernels.
+tsan: build-tsan
+	cd build/tsan && QT_QPA_PLATFORM=offscreen \
+	  TSAN_OPTIONS="suppressions=$(CURDIR)/tools/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+	  setarch $$(uname -m) -R ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench: build-release
 	cmake --build build/release --target kelvor_bench -j $(JOBS)

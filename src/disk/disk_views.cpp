@@ -4,6 +4,7 @@
 #include <new>
 
 #include "disk/physical_disk.h"
+#include "fat/file_element.h"
 #include "disk/text_window.h"
 #include "fat/volume_navigation.h"
 #include "messages/message_reporter.h"
@@ -126,9 +127,9 @@ void NextSector() {
   switch (editor.mode) {
     case EditorMode::FileForward:
     case EditorMode::FileBackward:
-      // NOT YET BUILT: the next file element (ShowFileElement of the file
-      // element viewer, which asks about unsaved changes itself; FileBackward
-      // becomes FileForward first). Until it exists nothing happens.
+      // The file element viewer asks about unsaved changes itself.
+      editor.mode = EditorMode::FileForward;
+      ShowFileElement();
       return;
     case EditorMode::Volume:
       if (ConfirmDiscard()) VolumeNextSector();
@@ -143,8 +144,8 @@ void PreviousSector() {
   switch (editor.mode) {
     case EditorMode::FileForward:
     case EditorMode::FileBackward:
-      // NOT YET BUILT: the previous file element (ShowFileElement; FileForward
-      // becomes FileBackward first). Until it exists nothing happens.
+      editor.mode = EditorMode::FileBackward;
+      ShowFileElement();
       return;
     case EditorMode::Volume:
       if (ConfirmDiscard()) VolumePreviousSector();

@@ -33,6 +33,13 @@ constexpr char kEmptySlotTitle[] = "    N/A        ";
 constexpr char kEndOfChainTitle[] = "    N/A     ";
 constexpr char kMissingDisk[] = "--NONE--";
 
+// The title location of the dialog that runs (1140 or 1141).
+USHORT titleLocation = kLocationPartitionTitle;
+
+void SetViewingTitle() {
+  if (!WinSetWindowText(editor.frameWindow, kViewingTitle)) ReportWindowError(titleLocation, editor.frameWindow);
+}
+
 void RefusalBeep() { DosBeep(200, 300); }
 
 // View > Disk Format > Disk n is enabled for the disks the system reports.
@@ -53,6 +60,9 @@ const unsigned char* ReadBootRecord(unsigned disk) {
   std::memset(editor.activeBuffer->bytes, 0, kBootRecordSize);
   editor.diskSpec[0] = static_cast<char>('1' + (disk & 3));
   ShowDiskFormat(disk);
+  // The disk access titles the window for its own views; the partition view
+  // keeps its title.
+  SetViewingTitle();
   return editor.activeBuffer->bytes;
 }
 
@@ -186,13 +196,14 @@ MRESULT EXPENTRY ExtendedProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
 }
 
 // The frame of both commands around their dialog.
-bool RunTableDialog(USHORT command, USHORT titleLocation, PFNWP procedure, ULONG templateId) {
+bool RunTableDialog(USHORT command, USHORT location, PFNWP procedure, ULONG templateId) {
   // The reads fill the active buffer: unsaved changes in it are asked about
   // first, as before any step that replaces them.
   if (!ConfirmDiscard()) return false;
   LeaveMap();
   const HWND frame = editor.frameWindow;
-  if (!WinSetWindowText(frame, kViewingTitle)) ReportWindowError(titleLocation, frame);
+  titleLocation = location;
+  SetViewingTitle();
   editor.mode = EditorMode::PartitionView;
   bool ran = false;
   if (!IsDisabled(command)) {

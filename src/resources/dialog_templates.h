@@ -15,10 +15,13 @@ extern const KVRDLGTEMPLATE extendedPartitionsTemplate;  // 4601
 extern const KVRDLGTEMPLATE partitionHelpTemplate;       // 4602
 extern const KVRDLGTEMPLATE surfaceRangeTemplate;        // 4319
 extern const KVRDLGTEMPLATE surfaceProgressTemplate;     // 4330
+extern const KVRDLGTEMPLATE driveCheckTemplate;          // 4890, unnumbered
 extern const KVRDLGTEMPLATE panelTemplate;        // 4860, unnumbered
 extern const KVRDLGTEMPLATE aboutTemplate;        // 4861, unnumbered
 extern const KVRDLGTEMPLATE setColorsTemplate;    // 4297
 extern const KVRDLGTEMPLATE availableFontsTemplate;  // 4399
+extern const KVRDLGTEMPLATE saveAs16Template;            // 900, KELVOR16
+extern const KVRDLGTEMPLATE open16Template;              // 1000, KELVOR16
 extern const KVRDLGTEMPLATE valueEntryTemplate;   // 4727
 
 }  // namespace kelvor

@@ -10,8 +10,12 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
     &surfaceRangeTemplate, &surfaceProgressTemplate,
+    &driveCheckTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
     &valueEntryTemplate,
+#ifdef KELVOR16
+    &saveAs16Template, &open16Template,
+#endif
 };
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
+#include "fat/file_element.h"
 #include "messages/message_reporter.h"
+#include "panels/drive_check.h"
 #include "panels/help_panels.h"
 #include "partition/partition_viewer.h"
 #include "print/printing.h"
@@ -26,6 +28,7 @@
 #include "shell/status_bar.h"
 #include "view/display_options.h"
 #include "view/buffer_choice.h"
+#include "view/buffer_files.h"
 #include "view/option_commands.h"
 #include "view/sector_display.h"
 
@@ -99,7 +102,7 @@ void ShowDiskGeometry(unsigned disk) {
 void RecheckDrives() {
   LeaveMap();
   if (!WinSetWindowText(Frame(), "KELVOR")) ReportWindowError(kLocationRecheckTitle, Frame());
-  // The drive check dialog comes with the information panels.
+  if (AskDriveCheck()) WinInvalidateRect(editor.clientWindow, nullptr, FALSE);
   ClearTextWindow();
   SurveyDrives();
 }
@@ -166,8 +169,26 @@ static void RunCommand(HWND client, USHORT command) {
       WriteBackSector(Frame());
       ShowPresentationSpace();
       return;
+    case IDM_WRITE_FILE_ELEMENT:
+      WriteFileElement();
+      ShowPresentationSpace();
+      return;
+    case IDM_SAVE_BUFFER:
+      if (!IsDisabled(IDM_SAVE_BUFFER)) SaveAsDialog('F');
+      return;
+    case IDM_LOAD_BUFFER:
+      LoadBufferCommand();
+      return;
+    case IDM_PRINT_TO_FILE:
+      if (!IsDisabled(IDM_PRINT_BUFFER_MENU) && !IsDisabled(IDM_PRINT_TO_FILE)) SaveAsDialog('P');
+      return;
     case IDM_EXIT:
       Exit(client);
+      return;
+
+    // ---- Edit ----
+    case IDM_EDIT_FILE:
+      EditFile();
       return;
 
     // ---- Select ----
@@ -179,6 +200,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_HEAD:
       SelectHead(client);
+      return;
+    case IDM_FILE_POINTER:
+      GoFileOffset(client);
       return;
 
     // ---- View ----

@@ -9,6 +9,7 @@
 
 #include "fat/fat_volume.h"
 #include "os2.h"
+#include "shell/shared_value.h"
 
 namespace kelvor {
 
@@ -96,7 +97,7 @@ struct EditorState {
   char mapReturnDrive = 0;
   EditorMode mapReturnMode = EditorMode::Idle;
   char zapDrive = 0;                                // 'A' or 'B'
-  unsigned char surfaceBusy[kSurfaceTargets] = {};  // disk 0-3, diskette A, diskette B
+  SharedValue<unsigned char> surfaceBusy[kSurfaceTargets] = {};  // disk 0-3, diskette A, diskette B (threads)
   char surveyScope = 'A';                           // 'A', 'B' or 'H'
 
   // 2. Position
@@ -169,7 +170,7 @@ struct EditorState {
   ULONG fontCellHeight = 8;
 
   // 8. Activity and error flags
-  BOOL printing = 0;
+  SharedValue<BOOL> printing = 0;  // set and cleared by the print thread
   BOOL assistantOpen = 0;
   BOOL messageShown = 0;
   BOOL mapShown = 0;

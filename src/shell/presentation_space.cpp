@@ -11,6 +11,13 @@ void FillPresentationSpace(unsigned char background, unsigned char foreground) {
   VioSetCurPos(0, 0, editor.presentationSpace);
 }
 
+void RecolourPresentationSpace(unsigned char background, unsigned char foreground) {
+  BYTE attribute = static_cast<BYTE>((background & 0x0F) * 16 + (foreground & 0x0F));
+  VioWrtNAttr(&attribute, kScreenRows * kScreenColumns, 0, 0, editor.presentationSpace);
+  VioSetOrg(0, 0, editor.presentationSpace);
+  VioSetCurPos(0, 0, editor.presentationSpace);
+}
+
 USHORT ShowPresentationSpace() { return VioShowPS(kScreenRows, kScreenColumns, 0, editor.presentationSpace); }
 
 }  // namespace kelvor

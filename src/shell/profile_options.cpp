@@ -107,7 +107,8 @@ void LoadOptions() {
 
   ColoursOfRecord(record, editor.foregroundIndex, editor.backgroundIndex);
   editor.textAttribute = ColourAttribute(editor.backgroundIndex, editor.foregroundIndex);
-  FillPresentationSpace(ColourCode(editor.backgroundIndex), ColourCode(editor.foregroundIndex));
+  // The stored colours are in force from the start, over the survey's lines.
+  RecolourPresentationSpace(ColourCode(editor.backgroundIndex), ColourCode(editor.foregroundIndex));
 
   if (record[7] != kOptionsMarker) {
     ShowMissingOptionsNotice();

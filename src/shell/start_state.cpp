@@ -2,6 +2,7 @@
 
 #include "disk/logical_drive.h"
 #include "messages/message_reporter.h"
+#include "panels/drive_check.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
@@ -40,15 +41,13 @@ void ResetToStartState() {
   editor.textAttribute = ColourAttribute(editor.backgroundIndex, editor.foregroundIndex);
   FillPresentationSpace(ColourCode(editor.backgroundIndex), ColourCode(editor.foregroundIndex));
 
-  // The start-up drive check comes with the information panels.
+  AskDriveCheck();
   if (!WinShowWindow(editor.frameWindow, TRUE)) {
     ReportWindowError(kLocationShowFrame, editor.frameWindow);
     if (!WinSetWindowPos(editor.frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW)) {
       ReportWindowError(kLocationShowFramePosition, editor.frameWindow);
     }
   }
-  // The start-up drive check comes with the information panels; until then
-  // the survey runs with the scope that check gives by default.
   SurveyDrives();
   if (editor.firstArgument != nullptr) {
     WinPostMsg(editor.frameWindow, WM_COMMAND, MPFROMSHORT(IDM_EDIT_FILE), MPFROM2SHORT(CMDSRC_MENU, FALSE));

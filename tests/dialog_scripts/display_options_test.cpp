@@ -119,16 +119,18 @@ TEST_F(SetColors, CancelKeepsTheColoursButTheNextOpeningShowsTheClick) {
 TEST(SetColorsScript, AColourChangeIsKeptInTheProfileAcrossARestart) {
   const std::string folder = MakeTestFolder("kelvor-colour-restart");
   int exitCode = -1;
-  RunKelvorScript(folder, "wait 50\nanswer 4297 check 4308 check 4312 press OK\ncmd 4199\nquit\n", "", exitCode);
+  // A disk to open, so that no start-up notice says there is nothing to open.
+  const std::string disk = "--disk " + Quoted("0=" + Environment("KELVOR_FIXTURES") + "/disk.img,ro");
+  RunKelvorScript(folder, "wait 50\nanswer 4297 check 4308 check 4312 press OK\ncmd 4199\nquit\n", disk, exitCode);
   EXPECT_EQ(exitCode, 0);
   const std::string again =
-      RunKelvorScript(folder, "wait 50\nanswer \"Set Colors\" show press Cancel\ncmd 4199\nquit\n", "", exitCode);
+      RunKelvorScript(folder, "wait 50\nanswer \"Set Colors\" show press Cancel\ncmd 4199\nquit\n", disk, exitCode);
   EXPECT_EQ(exitCode, 0);
   EXPECT_NE(again.find("4308 radio \"Red\" checked\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4312 radio \"Green\" checked\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4304 radio \"White\"\n"), std::string::npos) << again;
   EXPECT_NE(again.find("4311 radio \"Blue\"\n"), std::string::npos) << again;
-  EXPECT_EQ(again.find("unanswered"), std::string::npos) << again;  // no first-start notice: the profile was kept
+  EXPECT_EQ(again.find("unanswered 0"), std::string::npos) << again;  // no first-start notice: the profile was kept
   std::filesystem::remove_all(folder);
 }
 

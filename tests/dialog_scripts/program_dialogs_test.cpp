@@ -46,10 +46,20 @@ std::string NonDosBlock(const std::string& heads, const std::string& sectors, co
 }
 
 // What the run printed before its first dump, without the first-start notice.
+// What the script printed before its first dump, without the boxes of every
+// start: the drive check and the first-start notice, both left to Escape.
 std::string BeforeDump(const std::string& output) {
   std::string head = output.substr(0, output.find("--- dump"));
-  const std::string notice = "unanswered 0\n";
-  if (head.rfind(notice, 0) == 0) head.erase(0, notice.size());
+  // (a run without media also gets the notice that there is nothing to open).
+  for (bool again = true; again;) {
+    again = false;
+    for (const std::string start : {"unanswered 4890\n", "unanswered 0\n"}) {
+      if (head.rfind(start, 0) == 0) {
+        head.erase(0, start.size());
+        again = true;
+      }
+    }
+  }
   return head;
 }
 

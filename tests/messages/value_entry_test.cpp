@@ -279,6 +279,16 @@ TEST_F(ValueEntryDialog, DecimalKindsReadNoHexAndRefuseTooLargeNumbers) {
   }
 }
 
+TEST_F(ValueEntryDialog, ACylinderBeyondSignedSixteenBitsIsTakenAsTyped) {
+  // 50000 cylinders of 2 heads x 2 sectors: cylinder 40000 would be -25536
+  // as a signed 16-bit number.
+  editor.diskGeometry = {50000, 2, 2, 200000};
+  editor.diskSector = 0;
+  TypeAndPressOk("40000");
+  EXPECT_EQ(EnterCylinder(editor.frameWindow), kValueAccepted);
+  EXPECT_EQ(editor.diskSector, 160000u);
+}
+
 TEST_F(ValueEntryDialog, KindFiveOnAVolumeCountsFromTheVolumeStart) {
   editor.mode = EditorMode::Volume;
   editor.fatVolume.bpb.cHeads = 255;

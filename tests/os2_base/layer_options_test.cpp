@@ -52,4 +52,36 @@ TEST(LayerOptions, RefusesAnOptionWithoutItsValue) {
   }
 }
 
+TEST(LayerOptions, RefusesAnUnknownDashOptionByName) {
+  struct Case {
+    std::vector<std::string> words;
+    bool accepted;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"kelvor", "--bogus"}, false, "--bogus"},
+      {{"kelvor", "file.bin", "-q"}, false, "-q"},
+      {{"kelvor", "--disks=0=a.img"}, false, "--disks=0=a.img"},
+      {{"kelvor", "--scale", "0"}, false, "--scale"},
+      {{"kelvor", "--scale=x2"}, false, "--scale"},
+      {{"kelvor", "-"}, true, ""},             // a file named "-"
+      {{"kelvor", "--", "-odd"}, true, ""},    // after "--" every word is the program's
+      {{"kelvor", "--scale", "3", "--help", "--version"}, true, ""},
+  };
+  for (const Case& item : cases) {
+    os2::config::CurrentOptions() = {};
+    Arguments args(item.words);
+    int argc = args.count();
+    std::string error;
+    EXPECT_EQ(os2::config::ParseLayerOptions(argc, args.pointers.data(), error), item.accepted) << item.words.back();
+    if (!item.accepted) {
+      EXPECT_NE(error.find(item.named), std::string::npos) << error;
+    }
+  }
+  const auto& options = os2::config::CurrentOptions();
+  EXPECT_EQ(options.scale, 3u);
+  EXPECT_TRUE(options.help);
+  EXPECT_TRUE(options.version);
+}
+
 }  // namespace

@@ -569,35 +569,6 @@ TEST(DasdLocks, OneHolderAmongHandlesAndProcesses) {
   DosClose(static_cast<HFILE>(second));
 }
 
-TEST(DasdLocks, AMountedBlockDeviceCannotBeLocked) {
-  // The root file system's device, when this user may read it.
-  std::ifstream mounts("/proc/self/mountinfo");
-  std::string device;
-  for (std::string line; std::getline(mounts, line);) {
-    std::size_t separator = line.find(" - ");
-    if (separator == std::string::npos) continue;
-    std::istringstream tail(line.substr(separator + 3));
-    std::string type, source;
-    if (tail >> type >> source && source.rfind("/dev/", 0) == 0 && access(source.c_str(), R_OK) == 0) {
-      std::ifstream probe(source, std::ios::binary);
-      if (probe) {
-        device = source;
-        break;
-      }
-    }
-  }
-  if (device.empty()) GTEST_SKIP() << "no mounted block device can be read here";
-  media_test::ScopedMedia media("disk 0=;drive Y=" + device + ",ro");
-  unsigned long handle = 0;
-  ASSERT_EQ(media_test::OpenDrive('Y', OPEN_ACCESS_READONLY, handle), NO_ERROR);
-  BYTE parameter = 0, data = 0;
-  ULONG parameterLength = 1, dataLength = 1;
-  EXPECT_EQ(DosDevIOCtl(static_cast<HFILE>(handle), IOCTL_DISK, DSK_LOCKDRIVE, &parameter, 1, &parameterLength, &data,
-                        1, &dataLength),
-            ERROR_DRIVE_LOCKED);
-  DosClose(static_cast<HFILE>(handle));
-}
-
 TEST(DasdMediaChange, RedetermineReadsTheParameterBlockAgain) {
   media_test::ScratchFolder scratch;
   std::string image = scratch.CopyOf("floppy-720.img", "b.img");

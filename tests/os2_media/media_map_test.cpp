@@ -293,8 +293,8 @@ TEST(MediaGeometry, DisksFromTheirOptionTheirMbrOrTheDefault) {
   const Case cases[] = {
       {"disk 0=" + media_test::FixturePath("disk.img"), {16, 255, 63}},
       {"disk 0=" + media_test::FixturePath("disk.img") + ",chs=100/4/17", {100, 4, 17}},
-      {"disk 0=" + small, {203, 16, 63}},
-      {"disk 0=" + large, {130, 255, 63}},
+      {"disk 0=" + small, {204, 16, 63}},  // 203 whole cylinders and a partial one
+      {"disk 0=" + large, {131, 255, 63}},
   };
   for (const Case& item : cases) {
     MediaMap map = MapOf({item.statement});
@@ -312,8 +312,10 @@ TEST(MediaGeometry, SectorsPerTrackGrowWhereCylindersWouldOverflow) {
   const Case cases[] = {
       {16065ull * 65535, {0, 255, 63}, {65535, 255, 63}},      // just fits
       {16065ull * 65536, {0, 255, 63}, {64512, 255, 64}},      // one cylinder too many
+      {16065ull * 65535 + 1, {0, 255, 63}, {64512, 255, 64}},  // one sector too many
+      {65520ull * 65535 + 1, {0, 16, 63}, {65521, 255, 257}},  // beyond 16 x 4095 per cylinder
       {0xFFFFFFFFull, {0, 255, 63}, {65535, 255, 257}},        // every 32-bit sector number
-      {1ull << 33, {0, 16, 63}, {65535, 16, 4095}},            // heads x sectors stay <= 65535
+      {1ull << 33, {0, 16, 63}, {65535, 255, 257}},             // 16 x 4095 falls short: all of 65535
       {100, {0, 16, 63}, {1, 16, 63}},                         // less than a cylinder
   };
   for (const Case& item : cases) {
@@ -360,6 +362,131 @@ TEST(MediaDemo, BuildsTheDemonstrationMediaOnceAndMapsThem) {
   } else {
     setenv("XDG_CACHE_HOME", previousCache.c_str(), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MediaGeometry, EverySectorOfAMediumIsReachableUpTo65535Squared) {
+  const std::uint64_t sizes[] = {1,         62,        63,          1008,          1009,        98304,
+                                 1032192,   1032193,   16065 * 1024, 16065ull * 65535, 16065ull * 65535 + 7,
+                                 0xFFFFFFFull, 65535ull * 65535 - 1, 65535ull * 65535};
+  const Geometry shapes[] = {{0, 16, 63}, {0, 255, 63}, {0, 2, 18}, {0, 1, 1}, {0, 128, 32}};
+  for (std::uint64_t sectors : sizes) {
+    for (const Geometry& shape : shapes) {
+      Geometry fitted = os2::media::FitCylinders(shape, sectors);
+      SCOPED_TRACE(std::to_string(sectors) + " sectors, " + std::to_string(shape.heads) + " heads");
+      EXPECT_TRUE(os2::media::FollowsGeometryRule(fitted));
+      EXPECT_EQ(os2::media::UnreachableSectors(fitted, sectors), 0u);
+      // No more than one partial cylinder beyond the end.
+      EXPECT_LT(std::uint64_t{fitted.cylinders - 1} * fitted.TrackSectors(), std::max<std::uint64_t>(sectors, 1));
+    }
+  }
+  // Beyond 65535 x 65535 sectors only the largest geometry is left, and a tail.
+  const std::uint64_t huge = 65535ull * 65535 + 1000;
+  Geometry fitted = os2::media::FitCylinders({0, 255, 63}, huge);
+  EXPECT_EQ(fitted, (Geometry{65535, 255, 257}));
+  EXPECT_EQ(os2::media::UnreachableSectors(fitted, huge), 1000u);
+}
+
+TEST(MediaGeometry, TheRuleRefusesZeroesAndProductsBeyondSixteenAndThirtyTwoBits) {
+  struct Case {
+    Geometry geometry;
+    bool follows;
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, true},          {{65535, 255, 257}, true}, {{65535, 1, 65535}, true},
+      {{0, 16, 63}, false},       {{10, 0, 63}, false},      {{10, 16, 0}, false},
+      {{1, 65535, 65535}, false},  // the track product wraps a 16-bit remainder
+      {{65535, 65535, 65535}, false}, {{65536, 1, 1}, false}, {{1, 256, 257}, false},
+  };
+  for (const Case& item : cases) {
+    EXPECT_EQ(os2::media::FollowsGeometryRule(item.geometry), item.follows)
+        << item.geometry.cylinders << "/" << item.geometry.heads << "/" << item.geometry.sectorsPerTrack;
+  }
+}
+
+TEST(MediaStatements, AnOptionAfterThePathMustBeKnownAndWellFormed) {
+  struct Case {
+    const char* text;
+    const char* named;  // what the message must quote
+  };
+  const Case cases[] = {
+      {"disk 0=copy.img,chs=1/2", "\"chs=1/2\""},
+      {"disk 0=copy.img,foo=bar", "\"foo=bar\""},
+      {"disk 0=copy.img,chs=0/16/63", "\"chs=0/16/63\""},
+      {"disk 0=copy.img,chs=1/65535/65535", "\"chs=1/65535/65535\""},
+      {"disk 0=copy.img,chs=65535/65535/65535", "\"chs=65535/65535/65535\""},
+      {"disk 0=copy.img,chs=1/256/257", "\"chs=1/256/257\""},
+      {"disk 0=copy.img,bad=x", "\"bad=x\""},
+      {"disk 0=copy.img,bad=9-3", "\"bad=9-3\""},
+      {"drive A=a.img,ro,rw", "\"rw\""},
+      {"drive A=a.img,ro,Size=3", "\"Size=3\""},
+      {"disk 1=copy.img,chs=10/16/63,readonly=yes", "\"readonly=yes\""},
+  };
+  for (const Case& item : cases) {
+    std::string error;
+    EXPECT_FALSE(os2::media::ParseMediaStatement(item.text, error)) << item.text;
+    EXPECT_NE(error.find(item.named), std::string::npos) << item.text << ": " << error;
+  }
+  // A path may still hold commas where no option follows them.
+  std::string error;
+  std::optional<MediaStatement> statement = os2::media::ParseMediaStatement("disk 0=a,b.img,chs=65535/255/257", error);
+  ASSERT_TRUE(statement) << error;
+  EXPECT_EQ(statement->path, "a,b.img");
+  EXPECT_EQ(statement->options.chs, (Geometry{65535, 255, 257}));
+}
+
+TEST(MediaMapMessages, NameTheOptionAndRefuseImagesSmallerThanASector) {
+  media_test::ScratchFolder scratch;
+  const std::string tiny = scratch.File("tiny.img");
+  const std::string folder = scratch.Path();
+  ASSERT_EQ(media_test::RunCommand("truncate -s 511 " + tiny), 0);
+  const std::string disk = media_test::FixturePath("disk.img");
+  std::vector<os2::media::SourcedStatement> statements = {
+      {"disk 0=" + tiny, "--disk 0=" + tiny},
+      {"disk 1=" + disk + ",chs=1/2", "--disk 1=" + disk + ",chs=1/2"},
+      {"drive A=" + folder, "KELVOR_MEDIA: drive A=" + folder},
+      {"disk 2=" + disk + ",foo=bar", ""},
+  };
+  MediaMap map = BuildMediaMap(statements, [] { return std::vector<std::string>{}; });
+  EXPECT_FALSE(map.disks[0]);
+  EXPECT_FALSE(map.disks[1]);
+  EXPECT_FALSE(map.disks[2]);
+  EXPECT_EQ(map.Drive('A')->medium, nullptr);
+  ASSERT_EQ(map.messages.size(), 4u);
+  auto hasMessage = [&](const std::string& start, const std::string& part) {
+    for (const std::string& message : map.messages) {
+      if (message.rfind(start, 0) == 0 && message.find(part) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasMessage("--disk 0=" + tiny + ": ", "smaller than one sector (511 bytes)"));
+  EXPECT_TRUE(hasMessage("--disk 1=" + disk + ",chs=1/2: ", "\"chs=1/2\""));
+  EXPECT_TRUE(hasMessage("KELVOR_MEDIA: drive A=" + folder + ": ", "neither an image file nor a block device"));
+  EXPECT_TRUE(hasMessage("\"disk 2=" + disk + ",foo=bar\": ", "unknown media option \"foo=bar\""));
+  // One sector is enough.
+  ASSERT_EQ(media_test::RunCommand("truncate -s 512 " + tiny), 0);
+  MediaMap one = MapOf({"disk 0=" + tiny});
+  ASSERT_TRUE(one.disks[0]);
+  EXPECT_TRUE(one.messages.empty());
+}
+
+TEST(MediaMapMessages, AMediumBeyond65535SquaredSectorsSaysHowMuchCannotBeReached) {
+  media_test::ScratchFolder scratch;
+  const std::string huge = scratch.File("huge.img");
+  const std::uint64_t sectors = 65535ull * 65535 + 2048;
+  if (media_test::RunCommand("truncate -s " + std::to_string(sectors * 512) + " " + huge + " 2>/dev/null") != 0) {
+    GTEST_SKIP() << "this file system cannot hold a sparse file of 2 TiB";
+  }
+  MediaMap map = BuildMediaMap(std::vector<os2::media::SourcedStatement>{{"disk 0=" + huge, "--disk 0=" + huge}},
+                               [] { return std::vector<std::string>{}; });
+  ASSERT_TRUE(map.disks[0]);
+  EXPECT_EQ(map.disks[0]->geometry, (Geometry{65535, 255, 257}));
+  ASSERT_EQ(map.messages.size(), 1u);
+  EXPECT_EQ(map.messages[0].rfind("--disk 0=" + huge + ": 2048 sectors (1 MiB) from sector 4294836225 on", 0), 0u)
+      << map.messages[0];
 }
 
 }  // namespace

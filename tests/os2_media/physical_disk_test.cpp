@@ -181,3 +181,78 @@ TEST(PhysicalDiskLocks, ADiskLockShutsOutOtherHandles) {
 }
 
 }  // namespace
+
+#include "os2/media/medium.h"
+#include "os2/media/track_transfer.h"
+
+namespace {
+
+// A 48 MiB image partitioned by sfdisk: its MBR's entries speak of 255 heads,
+// so whole cylinders would leave its end out of reach.
+TEST(PhysicalDiskGeometry, EverySectorOfThePartitionedImageIsReachable) {
+  media_test::ScratchFolder scratch;
+  const std::string image = scratch.File("48m.img");
+  ASSERT_EQ(media_test::RunCommand("truncate -s 48M " + image + " && printf '2048,49152,6\\n,,c\\n' | sfdisk -q "
+                                   "--no-reread --no-tell-kernel " + image + " >/dev/null"),
+            0);
+  constexpr std::uint64_t kSectors = 48 * 2048;
+  media_test::WriteFileBytes(image, (kSectors - 1) * 512, std::vector<std::uint8_t>(512, 0x5A));
+  media_test::ScopedMedia media("disk 0=" + image);
+  USHORT count = 0, handle = 0;
+  ASSERT_EQ(CountDisks(count), NO_ERROR);
+  ASSERT_EQ(OpenDisk("1:", handle), NO_ERROR);
+  DEVICEPARAMETERBLOCK block;
+  ASSERT_EQ(Geometry(handle, block), NO_ERROR);
+  const unsigned cylinders = block.cCylinders, heads = block.cHeads, perTrack = block.cSectorsPerTrack;
+  const std::uint64_t total = std::uint64_t{cylinders} * heads * perTrack;
+  EXPECT_GE(total, kSectors);
+  EXPECT_LT(total - kSectors, std::uint64_t{heads} * perTrack);  // one partial cylinder at most
+  std::vector<std::uint8_t> data;
+  ASSERT_EQ(media_test::ReadSectorByTrack(handle, IOCTL_PHYSICALDISK, kSectors - 1, heads, perTrack, data), NO_ERROR);
+  EXPECT_EQ(data, std::vector<std::uint8_t>(512, 0x5A));
+  if (total > kSectors) {
+    // The rest of the partial last cylinder is not there.
+    EXPECT_EQ(media_test::ReadSectorByTrack(handle, IOCTL_PHYSICALDISK, kSectors, heads, perTrack, data),
+              ERROR_SECTOR_NOT_FOUND);
+    EXPECT_EQ(media_test::ReadSectorByTrack(handle, IOCTL_PHYSICALDISK, total - 1, heads, perTrack, data),
+              ERROR_SECTOR_NOT_FOUND);
+  }
+  CloseDisk(handle);
+}
+
+// Whatever gives a geometry beyond the rule, no sector is transferred with it:
+// its 16-bit arithmetic would name one sector and reach another.
+TEST(PhysicalDiskGeometry, TrackTransfersRefuseAGeometryBeyondTheRule) {
+  media_test::ScratchFolder scratch;
+  const std::string image = scratch.CopyOf("disk.img", "disk.img");
+  std::shared_ptr<os2::media::Medium> medium;
+  std::string message;
+  ASSERT_EQ(os2::media::Medium::Open(image, {}, medium, message), NO_ERROR) << message;
+  const std::vector<std::uint8_t> before = ReadFileBytes(image, 0, 64 * 512);
+  struct Case {
+    os2::media::Geometry geometry;
+    APIRET expected;
+  };
+  const Case cases[] = {
+      {{1, 65535, 65535}, ERROR_SECTOR_NOT_FOUND},
+      {{65535, 65535, 65535}, ERROR_SECTOR_NOT_FOUND},
+      {{16, 256, 257}, ERROR_SECTOR_NOT_FOUND},
+      {{16, 0, 63}, ERROR_SECTOR_NOT_FOUND},
+      {{16, 255, 63}, NO_ERROR},
+  };
+  for (const Case& item : cases) {
+    os2::media::TrackRegion region{medium.get(), 0, medium->Bytes(), item.geometry, 0, nullptr};
+    std::vector<std::uint8_t> packet = media_test::TrackPacket(0, 0, 1, 1, 2);  // sector 2 of track 0
+    std::vector<std::uint8_t> data(1025, 0xEE);
+    ULONG transferred = 0;
+    EXPECT_EQ(os2::media::TransferTrack(region, true, packet.data(), static_cast<ULONG>(packet.size()), data.data(),
+                                        static_cast<ULONG>(data.size()), &transferred),
+              item.expected);
+    if (item.expected != NO_ERROR) {
+      EXPECT_EQ(transferred, 0u);
+      EXPECT_EQ(ReadFileBytes(image, 0, 64 * 512), before);
+    }
+  }
+}
+
+}  // namespace

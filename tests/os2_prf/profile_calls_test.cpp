@@ -284,3 +284,32 @@ TEST_F(ProfileCalls, AProfileReachedThroughALinkIsReplacedWhereItPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parsed profile is kept between queries; a file changed in any way since
+// (rewritten in place with the same size, or replaced) is read again.
+TEST(ProfileReads, AChangedFileIsParsedAgainEvenAtTheSameSize) {
+  TemporaryFolder folder;
+  const std::string profile = folder.path() + "/os2.ini";
+  WriteFile(profile, "[KELVOR]\nOPTIONS=41\n");
+  ASSERT_NE(os2::prf::ReadProfile(profile).Find("KELVOR", "OPTIONS"), nullptr);
+  EXPECT_EQ(*os2::prf::ReadProfile(profile).Find("KELVOR", "OPTIONS"), "A");
+  for (char value : {'B', 'C', 'D'}) {
+    // In place, same size, at once.
+    std::fstream out(profile, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(17);
+    out << std::hex << static_cast<int>(value);
+    out.close();
+    ASSERT_NE(os2::prf::ReadProfile(profile).Find("KELVOR", "OPTIONS"), nullptr);
+    EXPECT_EQ(*os2::prf::ReadProfile(profile).Find("KELVOR", "OPTIONS"), std::string(1, value));
+  }
+  const std::string replacement = folder.path() + "/new.ini";
+  WriteFile(replacement, "[KELVOR]\nOPTIONS=5A\n");
+  std::filesystem::rename(replacement, profile);
+  EXPECT_EQ(*os2::prf::ReadProfile(profile).Find("KELVOR", "OPTIONS"), "Z");
+  std::filesystem::remove(profile);
+  EXPECT_EQ(os2::prf::ReadProfile(profile).Find("KELVOR", "OPTIONS"), nullptr);
+}
+
+}  // namespace

@@ -125,3 +125,47 @@ TEST(ProfileDocument, NewRecordsGoBeforeTheSectionsTrailingBlankLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A profile of about 1 MB: many applications, many keys in one of them, and
+// keys given twice (the later line wins). Parsing it is one pass; every
+// record must still be found with its own value, in file order.
+TEST(ProfileDocument, ALargeProfileKeepsEveryRecordAndTheLaterOfTwoLines) {
+  std::string text;
+  constexpr int kKeys = 60000;
+  constexpr int kApplications = 4000;
+  text += "[BIG]\n";
+  for (int key = 0; key < kKeys; ++key) text += "K" + std::to_string(key) + "=" + EncodeHex(std::to_string(key)) + "\n";
+  for (int key = 0; key < kKeys; key += 1000) text += "K" + std::to_string(key) + "=" + EncodeHex("again") + "\n";
+  for (int application = 0; application < kApplications; ++application) {
+    text += "[APP" + std::to_string(application) + "]\nVALUE=" + EncodeHex(std::to_string(application)) + "\n";
+  }
+  text += "[BIG]\nLAST=" + EncodeHex("end") + "\n";  // a header seen again continues its application
+  ASSERT_GT(text.size(), 1000000u);
+
+  ProfileDocument document = ProfileDocument::Parse(text);
+  for (int key = 0; key < kKeys; key += key % 1000 == 999 ? 1 : 37) {
+    const std::string* value = document.Find("BIG", "K" + std::to_string(key));
+    ASSERT_NE(value, nullptr) << key;
+    EXPECT_EQ(*value, key % 1000 == 0 ? "again" : std::to_string(key)) << key;
+  }
+  ASSERT_NE(document.Find("BIG", "LAST"), nullptr);
+  EXPECT_EQ(*document.Find("BIG", "LAST"), "end");
+  for (int application = 0; application < kApplications; application += 97) {
+    const std::string* value = document.Find("APP" + std::to_string(application), "VALUE");
+    ASSERT_NE(value, nullptr) << application;
+    EXPECT_EQ(*value, std::to_string(application));
+  }
+  std::vector<std::string> keys = document.Keys("BIG");
+  ASSERT_EQ(keys.size(), static_cast<std::size_t>(kKeys + 1));
+  EXPECT_EQ(keys.front(), "K0");
+  EXPECT_EQ(keys[kKeys - 1], "K" + std::to_string(kKeys - 1));
+  EXPECT_EQ(keys.back(), "LAST");
+  EXPECT_EQ(document.Applications().size(), static_cast<std::size_t>(kApplications + 1));
+  // What is written back reads the same.
+  ProfileDocument again = ProfileDocument::Parse(document.Format());
+  EXPECT_EQ(again.Format(), document.Format());
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "os2.h"
 #include "os2/internal/seams.h"
 #include "resources/dialog_templates.h"
+#include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
@@ -85,12 +86,11 @@ inline const KVRMENU testMenus[] = {{kMainResources, menuBar, KVR_COUNT(menuBar)
 inline const KVRDLGTEMPLATE* const testDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,
-    &valueEntryTemplate,
+    &valueEntryTemplate, &driveCheckTemplate,
 };
 inline const KVRRESOURCES testResources = {
-    "KELVOR test", testDialogs, KVR_COUNT(testDialogs), testMenus, KVR_COUNT(testMenus),
-    nullptr,       0,           nullptr,                0,         nullptr,
-    0,
+    "KELVOR test", testDialogs, KVR_COUNT(testDialogs), testMenus, KVR_COUNT(testMenus), nullptr, 0,
+    stringResources, stringResourceCount, &programPointer, 1,
 };
 
 // ---- dialogs: what was shown, and how to answer ----
@@ -102,6 +102,7 @@ struct ShownDialog {
 
 inline std::string ItemText(HWND dialog, ULONG id) {
   char text[512] = {};
+  if (WinWindowFromID(dialog, id) == NULLHANDLE) return text;
   WinQueryDlgItemText(dialog, id, sizeof text, text);
   return text;
 }

@@ -38,18 +38,23 @@ inline std::string Capture(const std::string& command, int& status) {
   return output;
 }
 
-// Runs the built kelvor with the script, kept as folder/test.script, the
+// Runs the built program (kelvor or kelvor16) with the script, kept as folder/test.script, the
 // private profile folder/os2.ini and the given media (and other) options;
 // its standard error goes to folder/stderr.txt. Returns its standard output,
 // and its exit code in exitCode.
-inline std::string RunKelvorScript(const std::string& folder, const std::string& script, const std::string& options,
-                                   int& exitCode) {
+inline std::string RunProgramScript(const std::string& program, const std::string& folder, const std::string& script,
+                                   const std::string& options, int& exitCode) {
   const std::string scriptPath = folder + "/test.script";
   std::ofstream(scriptPath) << script;
-  const std::string command = Quoted(Environment("KELVOR_BINARY_DIR") + "/kelvor") + " --script " +
+  const std::string command = Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " +
                               Quoted(scriptPath) + " --profile " + Quoted(folder + "/os2.ini") + " " + options +
                               " 2>" + Quoted(folder + "/stderr.txt");
   return Capture(command, exitCode);
+}
+
+inline std::string RunKelvorScript(const std::string& folder, const std::string& script, const std::string& options,
+                                   int& exitCode) {
+  return RunProgramScript("kelvor", folder, script, options, exitCode);
 }
 
 // The 512 bytes of a sector of a disk image (zeros beyond its end).

@@ -126,13 +126,14 @@ TEST(TextTable, NoPlainTextIsInABinaryThatCarriesTheTable) {
   ExpectNoPlainText(binary);
 }
 
-TEST(TextTable, NoPlainTextIsInTheBuiltProgram) {
-  const std::string path = EnvironmentPath("KELVOR_BINARY_DIR", "/kelvor");
-  const std::string binary = ReadBinary(path);
-  ASSERT_GT(binary.size(), 10000u) << path;
-  ExpectNoPlainText(binary);
-  if (!CarriesTheEncipheredTable(binary)) {
-    GTEST_SKIP() << "kelvor does not link the message table yet";
+TEST(TextTable, NoPlainTextIsInTheBuiltPrograms) {
+  for (const char* program : {"/kelvor", "/kelvor16"}) {
+    const std::string path = EnvironmentPath("KELVOR_BINARY_DIR", program);
+    const std::string binary = ReadBinary(path);
+    ASSERT_GT(binary.size(), 10000u) << path;
+    // Each program links the table, enciphered, and shows none of it in plain.
+    EXPECT_TRUE(CarriesTheEncipheredTable(binary)) << path;
+    ExpectNoPlainText(binary);
   }
 }
 

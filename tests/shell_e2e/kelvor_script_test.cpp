@@ -14,6 +14,10 @@ namespace {
 
 using namespace harness;
 
+// The two lines of the drive-check dialog that the dump names it by.
+constexpr const char* kDriveCheckLine = "An editor for disk sectors and FAT volumes";
+constexpr const char* kDriveCheckWarning = "Use it with care and keep backups of your data";
+
 class KelvorScript : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,15 +59,18 @@ TEST_F(KelvorScript, FirstStartAnnouncesTheMissingOptionsOnce) {
   const std::string output = Run("wait 50\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const std::vector<std::string> block = DumpBlock(output, 0);
+  // Every start asks which drives to check first; then comes the notice.
+  const std::string driveCheck = "4890 \"" + std::string(kDriveCheckLine) + "\" \"" + kDriveCheckWarning + "\"; ";
   const std::string shown = Field(block, "boxes");
-  EXPECT_EQ(shown.rfind("0 \"", 0), 0u) << shown;
-  EXPECT_EQ(shown.find("; 0 \""), std::string::npos) << "one notice only: " << shown;
+  ASSERT_EQ(shown.rfind(driveCheck, 0), 0u) << shown;
+  EXPECT_EQ(shown.find("0 \"", driveCheck.size()), driveCheck.size()) << shown;
+  EXPECT_EQ(shown.find("; 0 \"", driveCheck.size()), std::string::npos) << "one notice only: " << shown;
   std::ifstream profile(folder_ + "/os2.ini");
   const std::string text((std::istreambuf_iterator<char>(profile)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("OPTIONS=000000000001046D000000000000"), std::string::npos) << text;
-  // The second start finds its options and says nothing.
+  // The second start finds its options and only asks for the drives.
   const std::string again = Run("wait 50\ndump\nquit\n");
-  EXPECT_EQ(Field(DumpBlock(again, 0), "boxes"), "");
+  EXPECT_EQ(Field(DumpBlock(again, 0), "boxes"), driveCheck.substr(0, driveCheck.size() - 1));
 }
 
 TEST_F(KelvorScript, ExitAsksAndNoKeepsTheProgramRunning) {
@@ -306,6 +313,37 @@ TEST_F(KelvorScript, AcceleratorsReachTheirCommands) {
   EXPECT_EQ(Field(DumpBlock(output, 1), "boxes").rfind("4756 \"Control keys\"", 0), 0u)
       << Field(DumpBlock(output, 1), "boxes");
   EXPECT_NE(Field(DumpBlock(output, 2), "boxes").find("\"Do you want to quit now ?\""), std::string::npos);
+}
+
+// The drive check that opens at start-up, answered by the script's leading
+// answer, chooses which drives the survey examines; Re-check Drives asks again.
+TEST_F(KelvorScript, TheDriveCheckChoosesTheDrivesTheSurveyExamines) {
+  const std::string fixtures = Environment("KELVOR_FIXTURES");
+  const std::string drives = "--drive " + Quoted("A=" + fixtures + "/floppy-1440.img,ro") + " --drive " +
+                             Quoted("B=" + fixtures + "/floppy-720.img,ro");
+  struct Case {
+    const char* answer;  // the leading answer, or none
+    const char* rowA;
+    const char* rowB;
+  };
+  const Case cases[] = {
+      {"answer 4890 press ~B\n", "Drive A:   file system: FAT       Label KELVOR_A",
+       "Drive B:   file system: FAT       Label KELVOR_B"},
+      {"", "Drive A:   file system: FAT       Label KELVOR_A", "Drive B:   not examined"},
+      {"answer 4890 press ~H\n", "Drive A:   not examined", "Drive B:   not examined"},
+  };
+  for (const Case& c : cases) {
+    const std::string output = Run(std::string(c.answer) + "wait 50\ndump\nquit\n", drives);
+    const std::vector<std::string> block = DumpBlock(output, 0);
+    EXPECT_EQ(Field(block, "row 00").rfind(c.rowA, 0), 0u) << c.answer << Field(block, "row 00");
+    EXPECT_EQ(Field(block, "row 01").rfind(c.rowB, 0), 0u) << c.answer << Field(block, "row 01");
+    EXPECT_EQ(Field(block, "row 02").rfind("Drive C:   file system: FAT", 0), 0u) << Field(block, "row 02");
+    EXPECT_EQ(output.find("unanswered 4890"), c.answer[0] == 0 ? 0u : std::string::npos) << output;
+  }
+  // View > Re-check Drives shows the dialog again and surveys anew.
+  const std::string output =
+      Run("answer 4890 press ~H\nwait 50\nanswer 4890 press ~B\ncmd 4827\ndump\nquit\n", drives);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "row 01").rfind("Drive B:   file system: FAT", 0), 0u) << output;
 }
 
 }  // namespace

@@ -37,8 +37,11 @@ struct ShownBox {
   std::string lower;  // its text
 };
 
+// The text of a control; "" when the dialog has none of that id, without
+// leaving a window error behind for the program's next report to find.
 inline std::string ItemText(HWND dialog, ULONG id) {
   char text[512] = {};
+  if (WinWindowFromID(dialog, id) == NULLHANDLE) return text;
   WinQueryDlgItemText(dialog, id, sizeof text, text);
   return text;
 }
@@ -126,7 +129,16 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_EQ(StartProgram(static_cast<int>(arguments_.size()), argv_.data()), StartResult::Running);
     started_ = true;
     os2::dos::TakeRecordedBeeps();
-    startUpBoxes_ = boxes().shown;
+    // The drive check opens at every start; its own tests look at it.
+    startUpBoxes_.clear();
+    driveCheckShown_ = false;
+    for (const auto& box : boxes().shown) {
+      if (box.templateId == kDriveCheckTemplate) {
+        driveCheckShown_ = true;
+      } else {
+        startUpBoxes_.push_back(box);
+      }
+    }
     boxes().shown.clear();
   }
 
@@ -169,7 +181,9 @@ class MainWindowTest : public ::testing::Test {
 
   std::string folder_;
   bool started_ = false;
-  std::vector<ShownBox> startUpBoxes_;  // the boxes shown while the program started
+  static constexpr ULONG kDriveCheckTemplate = 4890;
+  std::vector<ShownBox> startUpBoxes_;  // the boxes shown while the program started, but the drive check
+  bool driveCheckShown_ = false;
   std::vector<std::string> arguments_;
   std::vector<char*> argv_;
 };

@@ -12,6 +12,8 @@ using StartUp = MainWindowTest;
 
 TEST_F(StartUp, EmptyProfileAnnouncesOnceAndStoresTheDefaults) {
   Start();
+  EXPECT_TRUE(driveCheckShown_);  // before the window and the survey, left with Escape
+  EXPECT_EQ(editor.surveyScope, 'A');
   ASSERT_EQ(startUpBoxes_.size(), 1u);
   EXPECT_EQ(startUpBoxes_[0].templateId, 0u);
   EXPECT_EQ(startUpBoxes_[0].upper, textTable[88]);

@@ -1,10 +1,19 @@
 #include "os2/automation/script_driver.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace os2::automation {
 
-ScriptDriver::ScriptDriver(Script script, ScriptHost& host) : script_(std::move(script)), host_(host) {}
+ScriptDriver::ScriptDriver(Script script, ScriptHost& host) : script_(std::move(script)), host_(host) {
+  // The answers the script begins with are armed at once, before the program
+  // runs: they can answer what it shows while it starts (the drive check,
+  // the first-start notice), before its message loop has turned.
+  while (next_ < script_.statements.size() && script_.statements[next_].kind == Statement::Kind::Answer) {
+    Run(script_.statements[next_++]);
+    armedBeforeStart_ = true;
+  }
+}
 
 void ScriptDriver::OnIdle() {
   if (running_ || quitting_) return;
@@ -25,7 +34,12 @@ void ScriptDriver::OnIdle() {
     }
     waiting_ = false;
   }
-  if (next_ >= script_.statements.size()) {
+  // A script of answers alone still gets the turn in which they would have
+  // been armed before it ends.
+  const bool armingTurn = std::exchange(armedBeforeStart_, false);
+  if (next_ >= script_.statements.size() && armingTurn) {
+    host_.WakeAfter(0);
+  } else if (next_ >= script_.statements.size()) {
     Quit();  // the script ended without `quit`
   } else {
     // Arming a responder acts on nothing: run the statement after it in the same turn.

@@ -124,6 +124,7 @@ class ScriptDriver {
   bool waiting_ = false;
   std::uint64_t waitEnd_ = 0;
   bool quitting_ = false;
+  bool armedBeforeStart_ = false;  // answers armed before the first turn
   std::deque<Responder> responders_;
   std::vector<Task> tasks_;
   std::vector<HWND> modelessSeen_;

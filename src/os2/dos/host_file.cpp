@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 
 #include "os2/dos/host_errors.h"
+#include "os2/dos/message_texts.h"
+#include "os2/journal/journal.h"
 
 namespace os2::dos {
 
@@ -42,6 +46,22 @@ APIRET WriteDescriptor(int fd, const void* buffer, ULONG length, ULONG* actual) 
   return NO_ERROR;
 }
 
+namespace {
+
+// Bytes a write overwrites in a file are recorded in the journal of writes
+// first (when it is on); without a record the file is not written.
+APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULONG length) {
+  if (!os2::journal::JournalEnabled()) return NO_ERROR;
+  std::string error;
+  if (os2::journal::RecordFileWrite(fd, path, buffer, length, error)) return NO_ERROR;
+  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), path.c_str());
+  return WithText(ERROR_WRITE_FAULT,
+                  "Nothing was written: the journal of writes cannot record it. Make room for the journal, or start "
+                  "with --no-journal. (" + error + ")");
+}
+
+}  // namespace
+
 HostFile::HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite)
     : fd_(fd), hostPath_(std::move(hostPath)), mayRead_(mayRead), mayWrite_(mayWrite) {}
 
@@ -64,6 +84,10 @@ APIRET HostFile::Write(const void* buffer, ULONG length, ULONG* actual) {
   }
   int fd = fd_.load();
   if (fd < 0) return ERROR_INVALID_HANDLE;
+  if (APIRET journaled = JournalFileWrite(fd, hostPath_, buffer, length); journaled != NO_ERROR) {
+    if (actual) *actual = 0;
+    return journaled;
+  }
   return WriteDescriptor(fd, buffer, length, actual);
 }
 

@@ -106,10 +106,38 @@ constexpr MessageText kTexts[] = {
     {319, "The message file %1 has a format that is not valid."},
     {320, "Too many insertion texts were given for the message."},
     {321, "The message cannot be shown."},
+    {349, "The mask of the video call is not valid."},
+    {350, "The video buffer address is not valid."},
+    {351, "The attribute address is not valid."},
+    {352, "The row address is not valid."},
+    {353, "The column address is not valid."},
+    {354, "The length address is not valid."},
+    {355, "The video mode is not valid."},
+    {356, "The width is not valid for the presentation space."},
+    {357, "The cell attribute is not valid."},
+    {358, "The row lies outside the presentation space."},
+    {359, "The column lies outside the presentation space."},
+    {360, "The top row is not valid."},
+    {361, "The bottom row is not valid."},
+    {362, "The right column is not valid."},
+    {363, "The left column is not valid."},
+    {366, "The wait flag of the video call is not valid."},
+    {367, "The screen is not locked."},
     {395, "The frequency of the tone is not valid."},
+    {421, "A parameter of the video call is not valid: the presentation space, its size or its cell size "
+          "cannot be used."},
+    {422, "The video function is owned by another process."},
+    {436, "The video handle is not valid."},
+    {438, "The length given to the video call is not valid."},
     {484, "Critical sections are nested too deeply."},
     {485, "No critical section is active."},
     {487, "The memory address is not valid."},
+    {494, "The video call is not allowed in an extended screen group."},
+    {495, "The video call needs a Presentation Manager session."},
+    {496, "The video shield is owned by another process."},
+    {497, "No more video handles are available."},
+    {498, "The video system failed; see the error log."},
+    {499, "The presentation space is already associated with a device context."},
     {640, "The wait timed out."},
 };
 
@@ -119,7 +147,39 @@ static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
 
 }  // namespace
 
+namespace {
+
+struct NextText {
+  bool set = false;
+  ULONG code = 0;
+  std::string text;
+};
+thread_local NextText nextText;
+thread_local std::string shownText;  // keeps the text handed out alive
+
+}  // namespace
+
+APIRET WithText(APIRET code, const std::string& text) {
+  nextText = NextText{true, code, text};
+  return code;
+}
+
+APIRET DriveLocked(LockedCause cause) {
+  if (cause == LockedCause::OtherHolder) {
+    if (nextText.set && nextText.code == ERROR_DRIVE_LOCKED) nextText = NextText{};
+    return ERROR_DRIVE_LOCKED;
+  }
+  return WithText(ERROR_DRIVE_LOCKED,
+                  "The medium holds a mounted file system, so nothing is written to it. Unmount every file system "
+                  "on it (its partitions and any loop device over it) first.");
+}
+
 const char* SystemMessageText(ULONG number) {
+  if (nextText.set && nextText.code == number) {
+    shownText = std::move(nextText.text);
+    nextText = NextText{};
+    return shownText.c_str();
+  }
   auto found = std::lower_bound(std::begin(kTexts), std::end(kTexts), number,
                                 [](const MessageText& entry, ULONG wanted) { return entry.number < wanted; });
   return found != std::end(kTexts) && found->number == number ? found->text : nullptr;

@@ -1,29 +1,61 @@
 // The process entry of a program linked with the layer: takes the layer's
-// options (media, profile, script, path drives) off the command line, then
-// runs the program's own main with what is left.
+// options (media, profile, script, path drives) off the command line, answers
+// --help and --version, makes sure a window can be opened, then runs the
+// program's own main with what is left.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "os2/journal/journal.h"
+#include "os2/media/startup_notice.h"
 
 int Os2ProgramMain(int argc, char* argv[]);
 
+namespace {
+
+std::string ProgramName(int argc, char* argv[]) {
+  std::string name = argc > 0 && argv[0] != nullptr ? argv[0] : "kelvor";
+  std::size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  return name.empty() ? "kelvor" : name;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const std::string program = ProgramName(argc, argv);
   std::string error;
   if (!os2::config::ParseLayerOptions(argc, argv, error)) {
-    std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
     return 2;
   }
   const os2::config::LayerOptions& options = os2::config::CurrentOptions();
+  if (options.help) {
+    std::fputs(os2::config::HelpText(program).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::fputs(os2::config::VersionText(program).c_str(), stdout);
+    return 0;
+  }
+  os2::journal::SetJournalProgram(program);
+  if (options.listJournal) return os2::journal::ListJournal(stdout, stderr);
+  if (options.undoRecord != 0) return os2::journal::UndoRecord(options.undoRecord, options.yes, stdin, stdout, stderr);
   if (!options.scriptPath.empty()) {
     // A script runs without a visible window unless a platform was chosen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!os2::automation::StartScript(options.scriptPath, error)) {
-      std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
       return 2;
     }
   }
+  if (!os2::config::DisplayAvailable(error)) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 1;
+  }
+  os2::config::ExitPlainlyWithoutDisplay(program);
+  os2::media::ArmStartupNotice(program, argc >= 2);
   return Os2ProgramMain(argc, argv);
 }

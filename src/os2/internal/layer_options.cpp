@@ -1,6 +1,7 @@
 #include "os2/internal/layer_options.h"
 
 #include <cstring>
+#include <string>
 
 namespace os2::config {
 
@@ -13,7 +14,8 @@ namespace {
 
 // The options that take a value, as "--name=value" or "--name value".
 constexpr const char* kValueOptions[] = {"--disk",   "--drive",      "--media",   "--profile",
-                                         "--script", "--path-drive", "-platform"};
+                                         "--script", "--path-drive", "-platform", "--scale",
+                                         "--undo"};
 
 // The value option that argument names, with the text after its "=" (or
 // nullptr when the value is the next argument); nullptr when none matches.
@@ -51,6 +53,24 @@ bool ApplyValueOption(const std::string& name, const std::string& value, LayerOp
       return false;
     }
     options.pathDrives.emplace_back(value[0], value.substr(2));
+  } else if (name == "--scale") {
+    unsigned scale = 0;
+    bool digits = !value.empty() && value.size() <= 3;
+    for (char c : value) digits = digits && c >= '0' && c <= '9';
+    if (digits) scale = static_cast<unsigned>(std::stoul(value));
+    if (!digits || scale < 1 || scale > 16) {
+      error = "--scale expects a whole number from 1 to 16, not \"" + value + "\"";
+      return false;
+    }
+    options.scale = scale;
+  } else if (name == "--undo") {
+    bool digits = !value.empty() && value.size() <= 19;
+    for (char c : value) digits = digits && c >= '0' && c <= '9';
+    options.undoRecord = digits ? std::stoull(value) : 0;
+    if (options.undoRecord == 0) {
+      error = "--undo expects a record number from --journal, not \"" + value + "\"";
+      return false;
+    }
   } else {  // -platform
     options.platformArguments.push_back(name);
     options.platformArguments.push_back(value);
@@ -73,9 +93,27 @@ bool ParseLayerOptions(int& argc, char** argv, std::string& error) {
       options.demo = true;
       continue;
     }
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+      options.help = true;
+      continue;
+    }
+    if (std::strcmp(argument, "--version") == 0) {
+      options.version = true;
+      continue;
+    }
+    if (std::strcmp(argument, "--no-journal") == 0 || std::strcmp(argument, "--journal") == 0 ||
+        std::strcmp(argument, "--yes") == 0) {
+      bool& flag = argument[2] == 'n' ? options.noJournal : argument[2] == 'j' ? options.listJournal : options.yes;
+      flag = true;
+      continue;
+    }
     const char* value = nullptr;
     const char* name = MatchValueOption(argument, &value);
     if (name == nullptr) {
+      if (argument[0] == '-' && argument[1] != '\0') {
+        error = "unknown option " + std::string(argument) + " (--help lists the options)";
+        return false;
+      }
       argv[kept++] = argv[index];
       continue;
     }

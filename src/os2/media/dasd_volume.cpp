@@ -1,6 +1,7 @@
 // A drive opened for direct access (DosOpen "L:" with OPEN_FLAGS_DASD): the
 // whole volume as one file, and the logical-disk IOCtls of category 8.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -18,9 +19,21 @@ namespace {
 
 constexpr ULONG kAccessMask = 0x0007;  // the access bits of an open mode
 
+// The drive as the journal of writes names it: "drive A=PATH" for a medium
+// of its own, "drive C: (disk 0=PATH)" for a partition of a disk.
+std::string ViaName(char letter, const DriveEntry& drive) {
+  const std::string label = drive.medium ? drive.medium->Label() : std::string();
+  if (label.rfind("drive ", 0) == 0) return label;
+  return std::string("drive ") + letter + ": (" + label + ")";
+}
+
 class DasdVolume : public OpenObject {
  public:
-  DasdVolume(const DriveEntry& drive, bool reads, bool writes) : drive_(drive), reads_(reads), writes_(writes) {}
+  DasdVolume(char letter, const DriveEntry& drive, bool reads, bool writes)
+      : drive_(drive),
+        reads_(reads),
+        writes_(writes),
+        via_(ViaName(letter, drive)) {}
 
   APIRET Read(void* buffer, ULONG length, ULONG* actual) override {
     std::lock_guard<std::mutex> guard(lock_);
@@ -44,7 +57,7 @@ class DasdVolume : public OpenObject {
     ULONG count = Fitting(length);
     if (count == 0) return NO_ERROR;
     if (buffer == nullptr) return ERROR_INVALID_PARAMETER;
-    APIRET result = drive_.medium->Write(VolumeStart() + position_, buffer, count, &driveLock_);
+    APIRET result = drive_.medium->Write(VolumeStart() + position_, buffer, count, &driveLock_, &via_);
     if (result != NO_ERROR) return result;
     NoteMediumWritten(drive_);
     position_ += count;
@@ -94,7 +107,7 @@ class DasdVolume : public OpenObject {
         const VolumeParameters* volume = nullptr;
         if (APIRET result = Parameters(volume); result != NO_ERROR) return result;
         TrackRegion region{drive_.medium.get(), VolumeStart(), VolumeBytes(), volume->geometry,
-                           volume->originBytes, &driveLock_};
+                           volume->originBytes, &driveLock_, &via_};
         ULONG moved = 0;
         const APIRET result = TransferTrack(region, write, parameters, parametersMax, data, dataMax, &moved);
         if (dataLength) *dataLength = moved;
@@ -102,7 +115,7 @@ class DasdVolume : public OpenObject {
         return result;
       }
       case DSK_LOCKDRIVE:
-        return driveLock_.Acquire(*drive_.medium, VolumeStart(), VolumeBytes());
+        return driveLock_.Acquire(*drive_.medium);
       case DSK_UNLOCKDRIVE:
         return driveLock_.Release();
       case DSK_REDETERMINEMEDIA:
@@ -149,6 +162,7 @@ class DasdVolume : public OpenObject {
   std::uint64_t position_ = 0;
   MediumLock driveLock_;
   std::optional<VolumeParameters> parameters_;
+  std::string via_;  // the drive, for the journal of writes
 };
 
 }  // namespace
@@ -164,7 +178,7 @@ APIRET OpenDasdVolume(char driveLetter, ULONG openMode, std::shared_ptr<OpenObje
   if (access > OPEN_ACCESS_READWRITE) return ERROR_INVALID_ACCESS;
   bool writes = access == OPEN_ACCESS_WRITEONLY || access == OPEN_ACCESS_READWRITE;
   if (writes && drive->medium->ReadOnly()) return ERROR_WRITE_PROTECT;
-  *volume = std::make_shared<DasdVolume>(*drive, access != OPEN_ACCESS_WRITEONLY, writes);
+  *volume = std::make_shared<DasdVolume>(static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter))), *drive, access != OPEN_ACCESS_WRITEONLY, writes);
   return NO_ERROR;
 }
 

@@ -75,23 +75,42 @@ Geometry LbaAssistedGeometry(std::uint64_t totalSectors) {
   return Geometry{0, 255, 63};
 }
 
+bool FollowsGeometryRule(const Geometry& geometry) {
+  const std::uint64_t trackSectors = geometry.TrackSectors();
+  return geometry.cylinders >= 1 && geometry.heads >= 1 && geometry.sectorsPerTrack >= 1 &&
+         geometry.cylinders <= 65535 && geometry.heads <= 65535 && geometry.sectorsPerTrack <= 65535 &&
+         trackSectors <= 65535 && std::uint64_t{geometry.cylinders} * trackSectors < (std::uint64_t{1} << 32);
+}
+
 Geometry FitCylinders(Geometry shape, std::uint64_t totalSectors) {
   Geometry result = shape;
   result.heads = std::clamp<std::uint32_t>(result.heads, 1, 65535);
   result.sectorsPerTrack = std::clamp<std::uint32_t>(result.sectorsPerTrack, 1, 65535);
-  std::uint32_t maxSectorsPerTrack = std::max<std::uint32_t>(1, 65535 / result.heads);
+  const std::uint32_t maxSectorsPerTrack = std::max<std::uint32_t>(1, 65535 / result.heads);
   if (result.sectorsPerTrack > maxSectorsPerTrack) result.sectorsPerTrack = maxSectorsPerTrack;
-  if (totalSectors / result.TrackSectors() > 65535) {
-    std::uint64_t wanted = (totalSectors + std::uint64_t{result.heads} * 65535 - 1) /
-                           (std::uint64_t{result.heads} * 65535);
+  // Cylinders, a partial last one counted.
+  auto cylindersFor = [totalSectors](std::uint64_t trackSectors) {
+    return (totalSectors + trackSectors - 1) / trackSectors;
+  };
+  if (cylindersFor(result.TrackSectors()) > 65535) {
+    const std::uint64_t wanted = cylindersFor(std::uint64_t{result.heads} * 65535);
     result.sectorsPerTrack = static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(wanted, result.sectorsPerTrack, maxSectorsPerTrack));
+    // Heads that do not divide 65535 leave part of it unused: take the shape
+    // that uses all of it.
+    if (cylindersFor(result.TrackSectors()) > 65535) {
+      result.heads = 255;
+      result.sectorsPerTrack = 257;
+    }
   }
-  std::uint64_t cylinders = totalSectors / result.TrackSectors();
-  // A medium smaller than one cylinder still has one (partly present) cylinder.
-  if (cylinders == 0) cylinders = 1;
+  const std::uint64_t cylinders = std::max<std::uint64_t>(cylindersFor(result.TrackSectors()), 1);
   result.cylinders = static_cast<std::uint32_t>(std::min<std::uint64_t>(cylinders, 65535));
   return result;
+}
+
+std::uint64_t UnreachableSectors(const Geometry& geometry, std::uint64_t totalSectors) {
+  const std::uint64_t reachable = std::uint64_t{geometry.cylinders} * geometry.TrackSectors();
+  return totalSectors > reachable ? totalSectors - reachable : 0;
 }
 
 }  // namespace os2::media

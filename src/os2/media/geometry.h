@@ -35,10 +35,21 @@ Geometry DefaultGeometry(std::uint64_t totalSectors);
 // The classic LBA-assisted translation (16, 32, 64, 128 or 255 heads x 63).
 Geometry LbaAssistedGeometry(std::uint64_t totalSectors);
 
-// Completes heads and sectors per track with a cylinder count in 1..65535:
-// where the cylinders would overflow 16 bits, sectors per track grow (heads x
-// sectors per track stays <= 65535), so that every sector below 2^32 stays
-// reachable. Heads and sectors per track are kept within 1..65535.
+// The rule every geometry of the layer keeps, so that the 16-bit and 32-bit
+// sector arithmetic of its callers never wraps: no figure is 0, each fits in
+// 16 bits, heads x sectors per track <= 65535, and C x H x T < 2^32.
+bool FollowsGeometryRule(const Geometry& geometry);
+
+// Completes heads and sectors per track with a cylinder count in 1..65535
+// that reaches every sector of the medium: a partial last cylinder counts as
+// one. Where the cylinders would overflow 16 bits, sectors per track grow
+// (heads x sectors per track stays <= 65535), and when even that is not
+// enough the shape becomes 255 x 257 (= 65535). Only a medium of more than
+// 65535 x 65535 sectors then keeps a tail beyond the last cylinder.
 Geometry FitCylinders(Geometry shape, std::uint64_t totalSectors);
+
+// The sectors of a medium of totalSectors that lie beyond the geometry's last
+// cylinder (0 when every sector can be reached).
+std::uint64_t UnreachableSectors(const Geometry& geometry, std::uint64_t totalSectors);
 
 }  // namespace os2::media

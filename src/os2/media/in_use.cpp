@@ -5,39 +5,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <sstream>
-#include <string>
+#include <vector>
 
 namespace os2::media {
 
 namespace fs = std::filesystem;
 
-bool ByteRange::Overlaps(std::uint64_t offset, std::uint64_t count) const {
-  if (count == 0) return false;
-  std::uint64_t end = length == UINT64_MAX || first > UINT64_MAX - length ? UINT64_MAX : first + length;
-  std::uint64_t otherEnd = offset > UINT64_MAX - count ? UINT64_MAX : offset + count;
-  return offset < end && first < otherEnd;
-}
-
 namespace {
+
+std::mutex viewLock;
+std::optional<SystemView> testView;
 
 std::string ReadFirstLine(const fs::path& path) {
   std::ifstream in(path);
   std::string line;
   std::getline(in, line);
   return line;
-}
-
-bool ReadNumber(const fs::path& path, std::uint64_t& value) {
-  std::string text = ReadFirstLine(path);
-  if (text.empty()) return false;
-  try {
-    value = std::stoull(text);
-  } catch (...) {
-    return false;
-  }
-  return true;
 }
 
 // "8:1" -> the device number.
@@ -57,108 +43,166 @@ void AddDeviceOfPath(const std::string& path, std::set<dev_t>& devices) {
   }
 }
 
+struct DevicesInUse {
+  bool readable = false;  // false: the mount table could not be read
+  std::set<dev_t> devices;
+};
+
 // Mounted file systems by the device number the kernel reports and by their
 // source device (btrfs, for one, reports an anonymous number), and swap devices.
-std::set<dev_t> DevicesInUse() {
-  std::set<dev_t> devices;
-  std::ifstream mounts("/proc/self/mountinfo");
+DevicesInUse ReadDevicesInUse(const SystemView& view) {
+  DevicesInUse inUse;
+  std::ifstream mounts(view.mountInfo);
+  inUse.readable = static_cast<bool>(mounts);
   for (std::string line; std::getline(mounts, line);) {
     std::istringstream fields(line);
     std::string id, parent, number;
     if (fields >> id >> parent >> number) {
       dev_t device;
-      if (ParseDeviceNumber(number, device)) devices.insert(device);
+      if (ParseDeviceNumber(number, device)) inUse.devices.insert(device);
     }
     std::size_t separator = line.find(" - ");
     if (separator != std::string::npos) {
       std::istringstream tail(line.substr(separator + 3));
       std::string type, source;
-      if (tail >> type >> source) AddDeviceOfPath(source, devices);
+      if (tail >> type >> source) AddDeviceOfPath(source, inUse.devices);
     }
   }
-  std::ifstream swaps("/proc/swaps");
+  std::ifstream swaps(view.swaps);
   std::string header;
   std::getline(swaps, header);
   for (std::string line; std::getline(swaps, line);) {
     std::istringstream fields(line);
     std::string path;
-    if (fields >> path) AddDeviceOfPath(path, devices);
+    if (fields >> path) AddDeviceOfPath(path, inUse.devices);
   }
-  return devices;
+  return inUse;
 }
 
-bool HasHolders(const fs::path& directory) {
+std::string DeviceName(dev_t device) { return std::to_string(major(device)) + ":" + std::to_string(minor(device)); }
+
+// The sysfs folder of a block device; empty when sysfs does not show it.
+fs::path SysfsFolder(const SystemView& view, dev_t device) {
   std::error_code error;
-  fs::directory_iterator holders(directory / "holders", error);
+  fs::path folder = fs::canonical(fs::path(view.sysRoot) / "dev" / "block" / DeviceName(device), error);
+  return error ? fs::path() : folder;
+}
+
+bool HasHolders(const fs::path& folder) {
+  std::error_code error;
+  fs::directory_iterator holders(folder / "holders", error);
   return !error && holders != fs::directory_iterator();
 }
 
-std::vector<ByteRange> BusyRanges(dev_t device, const std::set<dev_t>& inUse) {
+bool IsPartition(const fs::path& folder) {
   std::error_code error;
-  fs::path directory = fs::canonical(fs::path("/sys/dev/block") /
-                                         (std::to_string(major(device)) + ":" + std::to_string(minor(device))),
-                                     error);
-  if (error) return {};
-  if (inUse.count(device) != 0 || HasHolders(directory)) return {{0, UINT64_MAX}};
-  if (fs::exists(directory / "partition", error)) return {};
-  std::vector<ByteRange> ranges;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-    std::error_code entryError;
-    if (!fs::exists(entry.path() / "partition", entryError)) continue;
-    dev_t partition;
-    std::uint64_t start = 0, size = 0;
-    if (!ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), partition)) continue;
-    if (!ReadNumber(entry.path() / "start", start) || !ReadNumber(entry.path() / "size", size)) continue;
-    if (inUse.count(partition) != 0 || HasHolders(entry.path())) {
-      ranges.push_back({start * 512, size * 512});
-    }
-  }
-  return ranges;
+  return fs::exists(folder / "partition", error);
 }
 
-std::vector<ByteRange> LoopRangesOfImage(dev_t fileDevice, ino_t inode) {
-  std::vector<ByteRange> ranges;
+// The device itself, or one of its partitions, is mounted, swapped on or held.
+bool DeviceOrPartitionsInUse(const fs::path& folder, dev_t device, const DevicesInUse& inUse) {
+  if (inUse.devices.count(device) != 0 || HasHolders(folder)) return true;
   std::error_code error;
-  std::set<dev_t> inUse;
-  bool inUseRead = false;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/sys/block", error)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind("loop", 0) != 0) continue;
-    std::string backing = ReadFirstLine(entry.path() / "loop" / "backing_file");
-    if (backing.empty()) continue;
-    struct stat status;
-    if (stat(backing.c_str(), &status) != 0 || status.st_dev != fileDevice || status.st_ino != inode) continue;
-    dev_t loopDevice;
-    if (!ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), loopDevice)) continue;
-    std::uint64_t offset = 0;
-    ReadNumber(entry.path() / "loop" / "offset", offset);
-    if (!inUseRead) {
-      inUse = DevicesInUse();
-      inUseRead = true;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (!IsPartition(entry.path())) continue;
+    dev_t partition;
+    if (ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), partition) && inUse.devices.count(partition) != 0) {
+      return true;
     }
-    for (ByteRange range : BusyRanges(loopDevice, inUse)) {
-      range.first = range.first > UINT64_MAX - offset ? UINT64_MAX : range.first + offset;
-      ranges.push_back(range);
-    }
+    if (HasHolders(entry.path())) return true;
   }
-  return ranges;
+  return false;
+}
+
+struct Backing {
+  bool known = false;
+  bool blockDevice = false;
+  dev_t device = 0;  // the block device, or the device holding the file
+  ino_t inode = 0;
+};
+
+Backing BackingOf(const fs::path& loopFolder) {
+  Backing backing;
+  std::string path = ReadFirstLine(loopFolder / "loop" / "backing_file");
+  // The kernel appends " (deleted)" to a file that is gone; it cannot be ours then.
+  struct stat status;
+  if (path.empty() || stat(path.c_str(), &status) != 0) return backing;
+  backing.known = true;
+  if (S_ISBLK(status.st_mode)) {
+    backing.blockDevice = true;
+    backing.device = status.st_rdev;
+  } else {
+    backing.device = status.st_dev;
+    backing.inode = status.st_ino;
+  }
+  return backing;
 }
 
 }  // namespace
 
-std::vector<ByteRange> BusyRangesOfBlockDevice(dev_t device) {
-  try {
-    return BusyRanges(device, DevicesInUse());
-  } catch (...) {
-    return {{0, UINT64_MAX}};  // when in doubt, the device counts as in use
-  }
+const SystemView& CurrentSystemView() {
+  static const SystemView machine;
+  std::lock_guard<std::mutex> guard(viewLock);
+  return testView ? *testView : machine;
 }
 
-std::vector<ByteRange> BusyRangesOfImage(dev_t fileDevice, ino_t inode) {
+void SetSystemViewForTesting(std::optional<SystemView> view) {
+  std::lock_guard<std::mutex> guard(viewLock);
+  testView = std::move(view);
+}
+
+bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view) {
   try {
-    return LoopRangesOfImage(fileDevice, inode);
+    // The block devices that are this medium: the device itself, and every
+    // loop device over the same file or device.
+    std::set<dev_t> devices;
+    std::optional<Backing> file;
+    if (medium.blockDevice) {
+      devices.insert(medium.device);
+      fs::path folder = SysfsFolder(view, medium.device);
+      if (folder.empty()) return true;  // cannot be ruled out
+      Backing own = BackingOf(folder);
+      if (own.known && own.blockDevice) devices.insert(own.device);
+      if (own.known && !own.blockDevice) file = own;
+    } else {
+      file = Backing{true, false, medium.device, medium.inode};
+    }
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(view.sysRoot) / "block", error)) {
+      if (entry.path().filename().string().rfind("loop", 0) != 0) continue;
+      Backing backing = BackingOf(entry.path());
+      if (!backing.known) continue;
+      const bool sameFile = file && !backing.blockDevice && backing.device == file->device &&
+                            backing.inode == file->inode;
+      const bool sameDevice = backing.blockDevice && devices.count(backing.device) != 0;
+      if (!sameFile && !sameDevice) continue;
+      dev_t loopDevice;
+      if (ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), loopDevice)) devices.insert(loopDevice);
+    }
+    if (devices.empty()) return false;
+    const DevicesInUse inUse = ReadDevicesInUse(view);
+    if (!inUse.readable) return true;
+    for (dev_t device : devices) {
+      fs::path folder = SysfsFolder(view, device);
+      if (folder.empty()) {
+        if (inUse.devices.count(device) != 0) return true;
+        continue;
+      }
+      if (DeviceOrPartitionsInUse(folder, device, inUse)) return true;
+      // A partition lies inside its whole disk: a file system mounted from
+      // the disk itself (or a driver holding it) covers the partition too.
+      if (IsPartition(folder)) {
+        fs::path disk = folder.parent_path();
+        dev_t diskDevice;
+        if (ParseDeviceNumber(ReadFirstLine(disk / "dev"), diskDevice) &&
+            (inUse.devices.count(diskDevice) != 0 || HasHolders(disk))) {
+          return true;
+        }
+      }
+    }
+    return false;
   } catch (...) {
-    return {};  // no loop device could be listed
+    return true;  // when in doubt, the medium counts as in use
   }
 }
 

@@ -1,27 +1,43 @@
-// Which bytes of a medium hold a file system that the machine is using:
-// mounted, swapped on, or claimed by another driver (device mapper, RAID).
-// Nothing may be written there, and such a medium cannot be locked.
+// Whether a medium holds a file system that the machine is using anywhere on
+// it: mounted, swapped on, or claimed by another driver (device mapper, RAID).
+// Nothing may then be written to the medium, at any offset, and it cannot be
+// locked. A medium counts as in use when:
+//   - a block device, one of its partitions, or the whole disk it is a
+//     partition of, is mounted, swapped on or has holders;
+//   - a loop device over the same image file (or over the same block device),
+//     at any offset, is in use in that sense.
+// The mount table, the swap list and the sysfs tree are read from a view that
+// tests can replace.
 #pragma once
 
 #include <sys/types.h>
 
-#include <cstdint>
-#include <vector>
+#include <optional>
+#include <string>
 
 namespace os2::media {
 
-struct ByteRange {
-  std::uint64_t first;
-  std::uint64_t length;  // UINT64_MAX: to the end
-  bool Overlaps(std::uint64_t offset, std::uint64_t count) const;
+struct SystemView {
+  std::string mountInfo = "/proc/self/mountinfo";
+  std::string swaps = "/proc/swaps";
+  std::string sysRoot = "/sys";
 };
 
-// For a block device: the device itself when it is in use, else those of its
-// partitions that are.
-std::vector<ByteRange> BusyRangesOfBlockDevice(dev_t device);
+// The view in force; tests set their own (nullopt: the machine's).
+const SystemView& CurrentSystemView();
+void SetSystemViewForTesting(std::optional<SystemView> view);
 
-// For an image file: what the loop devices backed by it have in use, at the
-// loop devices' offsets into the file.
-std::vector<ByteRange> BusyRangesOfImage(dev_t fileDevice, ino_t inode);
+// A block device by its device number, or an image file by the device and
+// inode of the file.
+struct MediumIdentity {
+  bool blockDevice = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// True when the medium holds a file system in use, and when that cannot be
+// ruled out (a block device that sysfs does not show, an unreadable mount
+// table while a device is concerned).
+bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view);
 
 }  // namespace os2::media

@@ -11,6 +11,7 @@
 #include "os2/media/demo_media.h"
 #include "os2/media/file_system_probe.h"
 #include "os2/media/media_statement.h"
+#include "os2/media/startup_notice.h"
 
 namespace os2::media {
 
@@ -123,30 +124,70 @@ void AddOpenedDisk(MediaMap& map, int index, std::shared_ptr<Medium> medium, con
   map.disks[static_cast<std::size_t>(index)] = std::move(disk);
 }
 
-void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptions& options) {
-  std::shared_ptr<Medium> medium;
-  std::string message;
-  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
-    map.messages.push_back("disk " + std::to_string(index) + ": " + message);
-    return;
-  }
-  AddOpenedDisk(map, index, std::move(medium), options);
+// The statement as the user wrote it, for a message: its origin, or the
+// statement itself.
+std::string Naming(const SourcedStatement& statement) {
+  return statement.origin.empty() ? "\"" + statement.text + "\"" : statement.origin;
 }
 
-void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOptions& options) {
+// Says how much of a medium lies beyond the last cylinder of its geometry.
+void NoteUnreachableTail(MediaMap& map, const std::string& naming, const Geometry& geometry,
+                         const Medium& medium) {
+  const std::uint64_t tail = UnreachableSectors(geometry, medium.Sectors());
+  if (tail == 0) return;
+  const std::uint64_t first = medium.Sectors() - tail;
+  map.messages.push_back(naming + ": " + std::to_string(tail) + " sectors (" +
+                         std::to_string(tail * kSectorBytes >> 20) + " MiB) from sector " +
+                         std::to_string(first) + " on lie beyond cylinder " +
+                         std::to_string(geometry.cylinders) + " of " + std::to_string(geometry.cylinders) + "/" +
+                         std::to_string(geometry.heads) + "/" + std::to_string(geometry.sectorsPerTrack) +
+                         " and cannot be reached");
+}
+
+// Opens a medium named by a statement; an image smaller than one sector is
+// refused as a directory is.
+APIRET OpenStatementMedium(const std::string& path, const MediaOptions& options, std::shared_ptr<Medium>& medium,
+                           std::string& message) {
+  if (APIRET result = Medium::Open(path, options, medium, message); result != NO_ERROR) return result;
+  if (!medium->IsBlockDevice() && medium->Bytes() < kSectorBytes) {
+    message = path + ": smaller than one sector (" + std::to_string(medium->Bytes()) + " bytes)";
+    medium.reset();
+    return ERROR_OPEN_FAILED;
+  }
+  return NO_ERROR;
+}
+
+void AddDisk(MediaMap& map, int index, const std::string& path, const MediaOptions& options,
+             const std::string& naming) {
+  std::shared_ptr<Medium> medium;
+  std::string message;
+  if (OpenStatementMedium(path, options, medium, message) != NO_ERROR) {
+    map.messages.push_back(naming + ": " + message);
+    return;
+  }
+  medium->SetLabel("disk " + std::to_string(index) + "=" + path);
+  AddOpenedDisk(map, index, std::move(medium), options);
+  const DiskEntry& disk = *map.disks[static_cast<std::size_t>(index)];
+  NoteUnreachableTail(map, naming, disk.geometry, *disk.medium);
+}
+
+void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOptions& options,
+              const std::string& naming) {
   DriveEntry& drive = map.drives[static_cast<std::size_t>(letter - 'A')];
   drive = DriveEntry{};
   drive.exists = true;
   if (path.empty()) return;  // a drive without a medium
   std::shared_ptr<Medium> medium;
   std::string message;
-  if (Medium::Open(path, options, medium, message) != NO_ERROR) {
-    map.messages.push_back(std::string("drive ") + letter + ": " + message);
+  if (OpenStatementMedium(path, options, medium, message) != NO_ERROR) {
+    map.messages.push_back(naming + ": " + message);
     return;
   }
+  medium->SetLabel(std::string("drive ") + letter + "=" + path);
   drive.sectors = medium->Sectors();
   drive.diskette = DisketteFormatOfSize(medium->Bytes());
   drive.geometry = ChooseGeometry(*medium, options, false);
+  NoteUnreachableTail(map, naming, drive.geometry, *medium);
   if (medium->IsBlockDevice()) {
     if (std::optional<std::uint64_t> start = PartitionStartSector(medium->Device())) {
       drive.absoluteFirstSector = *start;
@@ -166,6 +207,7 @@ std::string ReadWholeFile(const std::string& path, bool& ok) {
 struct MapHolder {
   std::mutex lock;
   std::shared_ptr<const MediaMap> map;
+  bool surveyed = false;
 };
 
 MapHolder& Holder() {
@@ -189,57 +231,76 @@ const DriveEntry* MediaMap::Drive(char letter) const {
   return drive.exists ? &drive : nullptr;
 }
 
-std::vector<std::string> CollectMediaStatements(std::vector<std::string>& messages) {
-  std::vector<std::string> statements;
+std::vector<SourcedStatement> CollectMediaStatements(std::vector<std::string>& messages) {
+  std::vector<SourcedStatement> statements;
   const config::LayerOptions& options = config::CurrentOptions();
   if (options.demo) {
     std::string message;
-    statements = DemoMediaStatements(message);
-    if (!message.empty()) messages.push_back(message);
+    for (std::string& statement : DemoMediaStatements(message)) statements.push_back({std::move(statement), "--demo"});
+    if (!message.empty()) messages.push_back("--demo: " + message);
   }
   if (const char* environment = std::getenv("KELVOR_MEDIA")) {
-    for (std::string& statement : SplitMediaText(environment)) statements.push_back(std::move(statement));
+    for (std::string& statement : SplitMediaText(environment)) {
+      std::string origin = "KELVOR_MEDIA: " + statement;
+      statements.push_back({std::move(statement), std::move(origin)});
+    }
   }
   for (const config::MediaSource& source : options.media) {
     if (source.kind == config::MediaSource::Kind::Statement) {
-      statements.push_back(source.text);
+      statements.push_back({source.text, "--" + source.text});
       continue;
     }
     bool ok = false;
     std::string text = ReadWholeFile(source.text, ok);
     if (!ok) {
-      messages.push_back("media file " + source.text + " cannot be read");
+      messages.push_back("--media " + source.text + ": the media file cannot be read");
       continue;
     }
-    for (std::string& statement : SplitMediaText(text)) statements.push_back(std::move(statement));
+    for (std::string& statement : SplitMediaText(text)) {
+      std::string origin = "--media " + source.text + ": " + statement;
+      statements.push_back({std::move(statement), std::move(origin)});
+    }
   }
   return statements;
 }
 
 MediaMap BuildMediaMap(const std::vector<std::string>& statements,
                        const std::function<std::vector<std::string>()>& defaultDisks) {
+  std::vector<SourcedStatement> sourced;
+  for (const std::string& text : statements) sourced.push_back({text, {}});
+  return BuildMediaMap(sourced, defaultDisks);
+}
+
+MediaMap BuildMediaMap(const std::vector<SourcedStatement>& statements,
+                       const std::function<std::vector<std::string>()>& defaultDisks) {
   MediaMap map;
   std::array<std::optional<MediaStatement>, 4> diskStatements;
+  std::array<std::string, 4> diskNamings;
   std::array<std::optional<MediaStatement>, 26> driveStatements;
+  std::array<std::string, 26> driveNamings;
   bool anyDiskStatement = false;
-  for (const std::string& text : statements) {
+  for (const SourcedStatement& sourced : statements) {
     std::string error;
-    std::optional<MediaStatement> statement = ParseMediaStatement(text, error);
+    std::optional<MediaStatement> statement = ParseMediaStatement(sourced.text, error);
     if (!statement) {
-      map.messages.push_back("\"" + text + "\": " + error);
+      map.messages.push_back(Naming(sourced) + ": " + error);
       continue;
     }
     if (statement->target == MediaStatement::Target::Disk) {
       anyDiskStatement = true;
+      diskNamings[static_cast<std::size_t>(statement->disk)] = Naming(sourced);
       diskStatements[static_cast<std::size_t>(statement->disk)] = std::move(statement);
     } else {
+      driveNamings[static_cast<std::size_t>(statement->letter - 'A')] = Naming(sourced);
       driveStatements[static_cast<std::size_t>(statement->letter - 'A')] = std::move(statement);
     }
   }
   if (anyDiskStatement) {
     for (int index = 0; index < 4; ++index) {
       const std::optional<MediaStatement>& statement = diskStatements[static_cast<std::size_t>(index)];
-      if (statement && !statement->path.empty()) AddDisk(map, index, statement->path, statement->options);
+      if (statement && !statement->path.empty()) {
+        AddDisk(map, index, statement->path, statement->options, diskNamings[static_cast<std::size_t>(index)]);
+      }
     }
   } else if (defaultDisks) {
     // The machine's disks, those that can be opened, in order.
@@ -249,7 +310,11 @@ MediaMap BuildMediaMap(const std::vector<std::string>& statements,
       std::shared_ptr<Medium> medium;
       std::string ignored;
       if (Medium::Open(path, MediaOptions{}, medium, ignored) != NO_ERROR) continue;
-      AddOpenedDisk(map, index++, std::move(medium), MediaOptions{});
+      medium->SetLabel("disk " + std::to_string(index) + "=" + path);
+      AddOpenedDisk(map, index, std::move(medium), MediaOptions{});
+      const DiskEntry& disk = *map.disks[static_cast<std::size_t>(index)];
+      NoteUnreachableTail(map, "disk " + std::to_string(index) + " (" + path + ")", disk.geometry, *disk.medium);
+      ++index;
     }
   }
   Letters letters;
@@ -257,7 +322,8 @@ MediaMap BuildMediaMap(const std::vector<std::string>& statements,
     const std::optional<MediaStatement>& statement = driveStatements[static_cast<std::size_t>(index)];
     if (!statement) continue;
     letters.taken[static_cast<std::size_t>(index)] = true;
-    AddDrive(map, static_cast<char>('A' + index), statement->path, statement->options);
+    AddDrive(map, static_cast<char>('A' + index), statement->path, statement->options,
+             driveNamings[static_cast<std::size_t>(index)]);
   }
   AssignDosLetters(map, letters);
   return map;
@@ -268,14 +334,28 @@ std::shared_ptr<const MediaMap> CurrentMediaMap() {
   std::lock_guard<std::mutex> guard(holder.lock);
   if (!holder.map) {
     std::vector<std::string> messages;
-    std::vector<std::string> statements = CollectMediaStatements(messages);
+    std::vector<SourcedStatement> statements = CollectMediaStatements(messages);
     auto map = std::make_shared<MediaMap>(BuildMediaMap(statements, WholeDiskDevicePaths));
     messages.insert(messages.end(), map->messages.begin(), map->messages.end());
     map->messages = messages;
-    for (const std::string& message : messages) std::fprintf(stderr, "media: %s\n", message.c_str());
+    // The program surveys the media more than once; the user hears of a
+    // problem once, at the first survey.
+    if (!holder.surveyed) {
+      for (const std::string& message : messages) std::fprintf(stderr, "media: %s\n", message.c_str());
+    }
     holder.map = std::move(map);
+    if (!holder.surveyed) {
+      holder.surveyed = true;
+      NoteFirstSurvey(*holder.map);
+    }
   }
   return holder.map;
+}
+
+bool MediaSurveyed() {
+  MapHolder& holder = Holder();
+  std::lock_guard<std::mutex> guard(holder.lock);
+  return holder.surveyed;
 }
 
 void RebuildMediaMap() {

@@ -64,12 +64,27 @@ std::shared_ptr<const MediaMap> CurrentMediaMap();
 // KELVOR_MEDIA and the options as they are then.
 void RebuildMediaMap();
 
+// A statement with where it came from, as a message names it to the user:
+// "--disk 0=PATH", "KELVOR_MEDIA: disk 0=PATH", "--media FILE: disk 0=PATH".
+struct SourcedStatement {
+  std::string text;
+  std::string origin;  // empty: the statement itself names it
+};
+
 // The statements in force: demo, KELVOR_MEDIA, then the options.
-std::vector<std::string> CollectMediaStatements(std::vector<std::string>& messages);
+std::vector<SourcedStatement> CollectMediaStatements(std::vector<std::string>& messages);
 
 // Builds a map from statements; `defaultDisks` lists the block devices to
-// use when no statement names a disk.
+// use when no statement names a disk. A statement that cannot be used, and a
+// medium with sectors beyond its last cylinder, leave a message that names
+// the statement's option.
+MediaMap BuildMediaMap(const std::vector<SourcedStatement>& statements,
+                       const std::function<std::vector<std::string>()>& defaultDisks);
 MediaMap BuildMediaMap(const std::vector<std::string>& statements,
                        const std::function<std::vector<std::string>()>& defaultDisks);
+
+// Whether the map of this process has been surveyed at least once, and the
+// messages of that first survey (what start-up tells the user).
+bool MediaSurveyed();
 
 }  // namespace os2::media

@@ -46,27 +46,58 @@ bool ParseChs(std::string_view text, Geometry& geometry) {
   return true;
 }
 
+constexpr const char* kKnownOptions = "(the options are chs=C/H/S, bad=LIST and ro)";
+
+// "ro", or a NAME= word: what ends the path.
+bool LooksLikeOption(std::string_view raw) {
+  std::string_view word = Trim(raw);
+  if (word == "ro") return true;
+  std::size_t equals = word.find('=');
+  if (equals == std::string_view::npos || equals == 0) return false;
+  for (std::size_t at = 0; at < equals; ++at) {
+    if (!std::isalpha(static_cast<unsigned char>(word[at]))) return false;
+  }
+  return true;
+}
+
 // Parses the option words; a bare range continues the bad list before it.
-bool ParseOptions(const std::vector<std::string_view>& words, MediaOptions& options) {
+// On a word that is not a valid option, says which and why.
+bool ParseOptions(const std::vector<std::string_view>& words, MediaOptions& options, std::string& error) {
   bool inBadList = false;
   for (std::string_view raw : words) {
     std::string_view word = Trim(raw);
+    const std::string quoted = "\"" + std::string(word) + "\"";
     if (word == "ro") {
       options.readOnly = true;
       inBadList = false;
     } else if (word.substr(0, 4) == "chs=") {
       Geometry geometry;
-      if (!ParseChs(word.substr(4), geometry)) return false;
+      if (!ParseChs(word.substr(4), geometry)) {
+        error = "media option " + quoted + " is not a geometry: chs=C/H/S takes three numbers from 1 to 65535";
+        return false;
+      }
+      if (!FollowsGeometryRule(geometry)) {
+        error = "media option " + quoted +
+                " breaks the geometry rule: heads x sectors per track may be at most 65535";
+        return false;
+      }
       options.chs = geometry;
       inBadList = false;
     } else if (word.substr(0, 4) == "bad=") {
       SectorRange range;
-      if (!ParseRange(word.substr(4), range)) return false;
+      if (!ParseRange(word.substr(4), range)) {
+        error = "media option " + quoted + " is not a sector list: bad=LIST takes sectors and ranges, "
+                "as in bad=100-117,2000";
+        return false;
+      }
       options.bad.push_back(range);
       inBadList = true;
     } else {
       SectorRange range;
-      if (!inBadList || !ParseRange(word, range)) return false;
+      if (!inBadList || !ParseRange(word, range)) {
+        error = "unknown media option " + quoted + " " + kKnownOptions;
+        return false;
+      }
       options.bad.push_back(range);
     }
   }
@@ -109,24 +140,20 @@ std::optional<MediaStatement> ParseMediaStatement(std::string_view text, std::st
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  // The shortest path whose remaining words are all options.
-  for (std::size_t split = 1; split <= words.size(); ++split) {
-    MediaOptions options;
-    std::vector<std::string_view> optionWords(words.begin() + static_cast<std::ptrdiff_t>(split),
-                                              words.end());
-    if (!ParseOptions(optionWords, options)) continue;
-    std::size_t pathLength = static_cast<std::size_t>(words[split - 1].data() + words[split - 1].size() -
-                                                      words[0].data());
-    statement.path = std::string(Trim(rest.substr(0, pathLength)));
-    statement.options = std::move(options);
-    if (statement.path.empty() && split < words.size()) {
-      error = "options without a path";
-      return std::nullopt;
-    }
-    return statement;
+  // The path ends before the first word that looks like an option ("ro" or
+  // NAME=...); everything after it must then be a valid option.
+  std::size_t split = 1;
+  while (split < words.size() && !LooksLikeOption(words[split])) ++split;
+  std::vector<std::string_view> optionWords(words.begin() + static_cast<std::ptrdiff_t>(split), words.end());
+  if (!ParseOptions(optionWords, statement.options, error)) return std::nullopt;
+  std::size_t pathLength =
+      static_cast<std::size_t>(words[split - 1].data() + words[split - 1].size() - words[0].data());
+  statement.path = std::string(Trim(rest.substr(0, pathLength)));
+  if (statement.path.empty() && split < words.size()) {
+    error = "options without a path";
+    return std::nullopt;
   }
-  error = "unreadable options";  // not reached: the whole text is always a path
-  return std::nullopt;
+  return statement;
 }
 
 std::vector<std::string> SplitMediaText(std::string_view text) {

@@ -35,7 +35,10 @@ struct MediaStatement {
 };
 
 // Parses one statement. Options follow the path after commas; a path may
-// itself hold commas, as long as what follows its last one is not an option.
+// itself hold commas, as long as no word after one of them looks like an
+// option ("ro", or NAME=...). From the first such word on, every word must be
+// a valid option: an unknown or malformed one, or a chs= geometry beyond the
+// rule, is refused with a message that names it.
 std::optional<MediaStatement> ParseMediaStatement(std::string_view text, std::string& error);
 
 // Splits a text of statements (one a line, or separated by ';') into

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "os2/dos/message_texts.h"
+#include "os2/journal/journal.h"
 #include "os2/media/block_devices.h"
 #include "os2/media/in_use.h"
 
@@ -107,13 +110,17 @@ APIRET Medium::Read(std::uint64_t offset, void* buffer, std::size_t length) cons
 }
 
 APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t length,
-                     const MediumLock* holder) {
+                     const MediumLock* holder, const std::string* via) {
   if (readOnly_) return ERROR_WRITE_PROTECT;
   if (offset > bytes_ || length > bytes_ - offset) return ERROR_SECTOR_NOT_FOUND;
   if (length == 0) return NO_ERROR;
-  if (InUse(offset, length) || LockedByOther(holder)) return ERROR_DRIVE_LOCKED;
+  if (HoldsFileSystemInUse()) return os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
+  if (LockedByOther(holder)) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   if (TouchesBadSector(offset, length)) return ERROR_CRC;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
+  if (APIRET journaled = Journal(offset, bytes, length, via != nullptr ? *via : Label()); journaled != NO_ERROR) {
+    return journaled;
+  }
   unflushed_ = true;
   std::size_t done = 0;
   while (done < length) {
@@ -134,13 +141,23 @@ APIRET Medium::Flush() {
   return IoError(failure);
 }
 
-bool Medium::InUse(std::uint64_t offset, std::uint64_t length) const {
-  std::vector<ByteRange> busy =
-      blockDevice_ ? BusyRangesOfBlockDevice(device_) : BusyRangesOfImage(device_, inode_);
-  for (const ByteRange& range : busy) {
-    if (range.Overlaps(offset, length)) return true;
-  }
-  return false;
+APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length,
+                       const std::string& label) const {
+  if (!os2::journal::JournalEnabled()) return NO_ERROR;
+  std::vector<unsigned char> old(length);
+  if (APIRET result = Read(offset, old.data(), length); result != NO_ERROR) return result;
+  os2::journal::WriteTarget target{blockDevice_, static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_),
+                                   bytes_, path_, label};
+  std::string error;
+  if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
+  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), label.c_str());
+  return os2::dos::WithText(ERROR_WRITE_FAULT,
+                            "Nothing was written: the journal of writes cannot record it. Make room for the journal, "
+                            "or start with --no-journal. (" + error + ")");
+}
+
+bool Medium::HoldsFileSystemInUse() const {
+  return os2::media::HoldsFileSystemInUse(MediumIdentity{blockDevice_, device_, inode_}, CurrentSystemView());
 }
 
 bool Medium::LockedByOther(const MediumLock* holder) const {
@@ -154,14 +171,14 @@ bool Medium::LockedByOther(const MediumLock* holder) const {
 
 MediumLock::~MediumLock() { Release(); }
 
-APIRET MediumLock::Acquire(const Medium& medium, std::uint64_t offset, std::uint64_t length) {
+APIRET MediumLock::Acquire(const Medium& medium) {
   if (Held()) return NO_ERROR;
-  if (medium.InUse(offset, length)) return ERROR_DRIVE_LOCKED;
+  if (medium.HoldsFileSystemInUse()) return os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
   int fd = ReopenDescription(medium.fd_);
-  if (fd < 0) return ERROR_DRIVE_LOCKED;
+  if (fd < 0) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    return ERROR_DRIVE_LOCKED;
+    return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
   }
   fd_ = fd;
   return NO_ERROR;

@@ -22,7 +22,8 @@ class MediumLock;
 class Medium {
  public:
   // Opens PATH for reading and writing, or for reading only when the options
-  // say "ro" or the file is not writable. Answers 2 / 110 with a message.
+  // say "ro" or the file is not writable. Answers 2 / 110 with a message;
+  // 110 also for a directory.
   static APIRET Open(const std::string& path, const MediaOptions& options,
                      std::shared_ptr<Medium>& medium, std::string& message);
   ~Medium();
@@ -30,6 +31,9 @@ class Medium {
   Medium& operator=(const Medium&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The medium as the user named it ("disk 0=PATH"), for the journal of writes.
+  const std::string& Label() const { return label_.empty() ? path_ : label_; }
+  void SetLabel(const std::string& label) { label_ = label; }
   std::uint64_t Bytes() const { return bytes_; }
   std::uint64_t Sectors() const { return bytes_ / kSectorBytes; }
   bool ReadOnly() const { return readOnly_; }
@@ -40,17 +44,21 @@ class Medium {
 
   // Transfers within the medium. 27 when a byte lies beyond the end, 23 for a
   // simulated bad sector or an I/O error; writes: 19 on read-only media, 108
-  // where a mounted file system lives or the medium is locked by another
-  // handle (unless `holder` is that handle's lock).
+  // when the medium holds a mounted file system anywhere on it (see
+  // in_use.h), or is locked by another handle (unless `holder` is that
+  // handle's lock); 29 when the journal of writes is on and cannot record
+  // the write (the medium is then not written either).
   APIRET Read(std::uint64_t offset, void* buffer, std::size_t length) const;
+  // `via` names what the write goes through for the journal ("drive C");
+  // by default the medium's label.
   APIRET Write(std::uint64_t offset, const void* buffer, std::size_t length,
-               const MediumLock* holder = nullptr);
+               const MediumLock* holder = nullptr, const std::string* via = nullptr);
   // Writes cached data through to the medium; nothing to do when no byte was
   // written since the last flush.
   APIRET Flush();
 
-  // Whether bytes [offset, offset + length) hold a file system in use.
-  bool InUse(std::uint64_t offset, std::uint64_t length) const;
+  // Whether the medium holds a file system in use, anywhere on it.
+  bool HoldsFileSystemInUse() const;
   // Whether another handle or process holds the medium's lock.
   bool LockedByOther(const MediumLock* holder) const;
 
@@ -58,8 +66,12 @@ class Medium {
   friend class MediumLock;
   Medium() = default;
   bool TouchesBadSector(std::uint64_t offset, std::size_t length) const;
+  // Records a write about to be made in the journal of writes (when it is on).
+  APIRET Journal(std::uint64_t offset, const unsigned char* bytes, std::size_t length,
+                 const std::string& label) const;
 
   std::string path_;
+  std::string label_;
   int fd_ = -1;
   std::uint64_t bytes_ = 0;
   bool readOnly_ = false;
@@ -79,8 +91,8 @@ class MediumLock {
   ~MediumLock();
   MediumLock(const MediumLock&) = delete;
   MediumLock& operator=(const MediumLock&) = delete;
-  // 108 when another holds it or bytes [offset, offset + length) are in use.
-  APIRET Acquire(const Medium& medium, std::uint64_t offset, std::uint64_t length);
+  // 108 when another holds it or the medium holds a file system in use.
+  APIRET Acquire(const Medium& medium);
   // ERROR_NOT_LOCKED (158) when this lock is not held.
   APIRET Release();
   bool Held() const { return fd_ >= 0; }

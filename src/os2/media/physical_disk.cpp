@@ -40,7 +40,7 @@ class PhysicalDiskHandle : public OpenObject {
                              dataLength);
       }
       case PDSK_LOCKPHYSDRIVE:
-        return diskLock_.Acquire(*disk_.medium, 0, diskBytes);
+        return diskLock_.Acquire(*disk_.medium);
       case PDSK_UNLOCKPHYSDRIVE:
         return diskLock_.Release();
       default:

@@ -33,7 +33,12 @@ APIRET TransferTrack(const TrackRegion& region, bool write, const void* paramete
   if (data == nullptr) return ERROR_INVALID_PARAMETER;
 
   const Geometry& geometry = region.geometry;
-  if (geometry.heads == 0 || geometry.sectorsPerTrack == 0 || head >= geometry.heads) {
+  // A geometry beyond the rule would let the caller's 16-bit arithmetic name
+  // one sector and reach another: nothing is transferred with it.
+  // (A volume's cylinder count does not bound the packet: its tracks are
+  // numbered from the start of its disk.)
+  if (geometry.heads == 0 || geometry.sectorsPerTrack == 0 || geometry.TrackSectors() > 65535 ||
+      geometry.cylinders > 65535 || head >= geometry.heads) {
     return ERROR_SECTOR_NOT_FOUND;
   }
   const std::uint64_t trackStart = (std::uint64_t{cylinder} * geometry.heads + head) * geometry.sectorsPerTrack;
@@ -61,7 +66,7 @@ APIRET TransferTrack(const TrackRegion& region, bool write, const void* paramete
   std::uint64_t done = 0;
   for (const SectorTransfer& sector : sectors) {
     APIRET result = write ? region.medium->Write(region.firstByte + sector.regionByte, bytes + done, sector.size,
-                                                 region.lock)
+                                                 region.lock, region.via)
                           : region.medium->Read(region.firstByte + sector.regionByte, bytes + done, sector.size);
     if (result != NO_ERROR) {
       if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "os2.h"
 #include "os2/media/geometry.h"
@@ -26,9 +27,11 @@ struct TrackRegion {
   Geometry geometry;            // heads and sectors per track that decode the packet
   std::uint64_t originBytes = 0;
   const MediumLock* lock = nullptr;  // held by the handle that transfers
+  const std::string* via = nullptr;  // what the journal names as written (default: the medium)
 };
 
-// Answers 87 for a malformed packet or a data buffer shorter than the
+// A geometry whose heads x sectors per track exceed 65535 (or with no heads,
+// no sectors, more than 65535 cylinders) transfers nothing (27). Answers 87 for a malformed packet or a data buffer shorter than the
 // sectors, 27 (nothing transferred) when a sector lies outside the region or
 // the track, 23 for an unreadable sector (the sectors before it are
 // transferred), 19 on read-only media, 108 where a file system is in use.

@@ -73,7 +73,8 @@ APIRET ReadVolumeParameters(const DriveEntry& drive, VolumeParameters& parameter
   // A boot sector that stores no heads or no sectors per track (damaged, or
   // never filled in) gets the geometry of its disk or medium instead: the
   // volume's other figures stay usable, and no division sees a zero.
-  if (bpb.usSectorsPerTrack == 0 || bpb.cHeads == 0) {
+  // So does one whose heads x sectors per track break the geometry rule.
+  if (bpb.usSectorsPerTrack == 0 || bpb.cHeads == 0 || std::uint32_t{bpb.usSectorsPerTrack} * bpb.cHeads > 65535) {
     bpb.usSectorsPerTrack = Clip16(std::max<std::uint32_t>(drive.geometry.sectorsPerTrack, 1));
     bpb.cHeads = Clip16(std::max<std::uint32_t>(drive.geometry.heads, 1));
   }

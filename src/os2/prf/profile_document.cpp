@@ -1,6 +1,7 @@
 #include "os2/prf/profile_document.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace os2::prf {
 namespace {
@@ -92,10 +93,14 @@ std::optional<std::string> DecodeHex(std::string_view text) {
   return bytes;
 }
 
+// One pass over the text: applications and keys are found through hash
+// indexes built on the way, so a large profile parses in linear time.
 ProfileDocument ProfileDocument::Parse(std::string_view text) {
   ProfileDocument document;
   document.sections_.push_back(ProfileSection{});  // the lines before the first header
-  ProfileSection* current = &document.sections_.front();
+  std::unordered_map<std::string, std::size_t> sectionIndex;
+  std::vector<std::unordered_map<std::string, std::size_t>> recordIndex(1);
+  std::size_t current = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view raw = text.substr(0, end);
@@ -105,28 +110,31 @@ ProfileDocument ProfileDocument::Parse(std::string_view text) {
 
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       std::string application = DecodeName(line.substr(1, line.size() - 2));
-      current = document.SectionOf(application);
-      if (current == nullptr) {
-        document.sections_.push_back(ProfileSection{true, application, {}});
-        current = &document.sections_.back();
+      auto [found, added] = sectionIndex.try_emplace(application, document.sections_.size());
+      if (added) {
+        document.sections_.push_back(ProfileSection{true, std::move(application), {}});
+        recordIndex.emplace_back();
       }
+      current = found->second;
       continue;
     }
+    ProfileSection& section = document.sections_[current];
     std::size_t equals = line.find('=');
-    if (current->hasHeader && !line.empty() && line.front() != ';' && line.front() != '#' &&
+    if (section.hasHeader && !line.empty() && line.front() != ';' && line.front() != '#' &&
         equals != std::string_view::npos && equals > 0) {
       std::optional<std::string> value = DecodeHex(Trim(line.substr(equals + 1)));
       if (value) {
         std::string key = DecodeName(Trim(line.substr(0, equals)));
-        if (ProfileLine* existing = RecordIn(*current, key)) {
-          existing->value = std::move(*value);  // a later line of the same key wins
+        auto [found, added] = recordIndex[current].try_emplace(key, section.lines.size());
+        if (added) {
+          section.lines.push_back(ProfileLine{true, std::move(key), std::move(*value), {}});
         } else {
-          current->lines.push_back(ProfileLine{true, std::move(key), std::move(*value), {}});
+          section.lines[found->second].value = std::move(*value);  // a later line of the same key wins
         }
         continue;
       }
     }
-    current->lines.push_back(ProfileLine{false, {}, {}, std::string(raw)});
+    section.lines.push_back(ProfileLine{false, {}, {}, std::string(raw)});
   }
   return document;
 }

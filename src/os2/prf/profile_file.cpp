@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstdlib>
 #include <mutex>
 
@@ -169,12 +170,53 @@ std::string ProfilePath() {
   return configHome + "/kelvor/os2.ini";
 }
 
+namespace {
+
+// The last profile read, parsed once: a query of an unchanged file (same
+// inode, size, modification and change times) is answered without parsing
+// it again. Any write, here or by another process, changes the change time
+// or (by the rename) the inode.
+struct ParsedProfile {
+  std::mutex lock;
+  bool valid = false;
+  std::string path;
+  struct stat identity {};
+  ProfileDocument document;
+};
+
+ParsedProfile& LastParsed() {
+  static ParsedProfile parsed;
+  return parsed;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
 ProfileDocument ReadProfile(const std::string& path) {
   FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return {};
   struct stat info {};
   if (fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  return ProfileDocument::Parse(ReadAll(in.get()));
+  ParsedProfile& parsed = LastParsed();
+  std::lock_guard<std::mutex> guard(parsed.lock);
+  if (parsed.valid && parsed.path == path && SameFile(parsed.identity, info)) return parsed.document;
+  ProfileDocument document = ProfileDocument::Parse(ReadAll(in.get()));
+  struct stat after {};
+  // A file that changed while it was read is not kept, nor one changed in the
+  // last seconds: a second change within the file system's timestamp
+  // granularity could leave size and times as they are.
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  parsed.valid = fstat(in.get(), &after) == 0 && SameFile(info, after) && after.st_ctim.tv_sec + 2 < now.tv_sec;
+  parsed.path = path;
+  parsed.identity = info;
+  if (parsed.valid) parsed.document = document;
+  return document;
 }
 
 bool ChangeProfile(const std::string& path, const std::function<bool(ProfileDocument&)>& change) {

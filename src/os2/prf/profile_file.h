@@ -1,7 +1,8 @@
 // The user profile on disk: where it is, reading it, and replacing it whole.
 //
-// Every query reads the file afresh, so a record written by the other program
-// (or by another process of this one) is seen at once. A change is made under
+// Every query looks at the file afresh, so a record written by the other
+// program (or by another process of this one) is seen at once; an unchanged
+// file is not parsed again. A change is made under
 // an exclusive lock of the file (read, change, write): the new text goes to a
 // temporary file in the same folder, is flushed to the disk, and is renamed
 // over the old one, so that a crash at any moment leaves either the old profile

@@ -1,0 +1,491 @@
+#include "filedlg16/file_dialogs16.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "filedlg16/file_name_rules.h"
+#include "resources/file_dialog16_ids.h"
+#include "resources/string_ids.h"
+#include "shell/editor_state.h"
+#include "shell/trim_system_menu.h"
+
+namespace kelvor {
+namespace {
+
+constexpr std::size_t kDirectoryLineRoom = 34;
+
+// What differs between the two dialogs.
+struct DialogKind {
+  bool open;
+  USHORT nameField;
+  USHORT directoryList;
+  USHORT directoryLine;
+  USHORT okButton;
+  USHORT cancelButton;
+  USHORT helpButton;
+  USHORT notReady;       // 801 / 1002
+  USHORT notReadyOther;  // 802 / 1003
+  USHORT badPath;        // 803 / 1004
+  USHORT dosError;       // 805 / 1006
+  USHORT noHelp;         // 807 / 1008
+  USHORT titleSuffix;    // 808 / 1009
+};
+
+constexpr DialogKind kSaveAs = {false,
+                                ID_SAVE_AS_NAME,
+                                ID_SAVE_AS_DIRECTORIES,
+                                ID_SAVE_AS_DIRECTORY_LINE,
+                                ID_SAVE_AS_OK,
+                                ID_SAVE_AS_CANCEL,
+                                ID_SAVE_AS_HELP,
+                                IDS_SAVE_NOT_READY,
+                                IDS_SAVE_NOT_READY_OTHER,
+                                IDS_SAVE_BAD_PATH,
+                                IDS_SAVE_DOS_ERROR,
+                                IDS_SAVE_NO_HELP,
+                                IDS_SAVE_TITLE};
+constexpr DialogKind kOpen = {true,
+                              ID_OPEN_NAME,
+                              ID_OPEN_DIRECTORIES,
+                              ID_OPEN_DIRECTORY_LINE,
+                              ID_OPEN_OK,
+                              ID_OPEN_CANCEL,
+                              ID_OPEN_HELP,
+                              IDS_OPEN_NOT_READY,
+                              IDS_OPEN_NOT_READY_OTHER,
+                              IDS_OPEN_BAD_PATH,
+                              IDS_OPEN_DOS_ERROR,
+                              IDS_OPEN_NO_HELP,
+                              IDS_OPEN_TITLE};
+
+// The Open dialog's state for the whole run.
+std::string openPattern;
+LONG lastDirectoryLine = -1;
+// The output of the Save As dialog while it runs.
+char* saveAsOutput = nullptr;
+
+ULONG PathRoom() {
+  USHORT length = CCHMAXPATH - 1;
+  DosQSysInfo(Q_MAX_PATH_LENGTH, reinterpret_cast<PBYTE>(&length), sizeof length);
+  return static_cast<ULONG>(length) + 1;
+}
+
+std::string LoadText(USHORT id) {
+  char text[kStringResourceMax + 1] = {};
+  WinLoadString(editor.anchorBlock, NULLHANDLE, id, sizeof text, text);
+  return text;
+}
+
+ULONG Box(HWND dialog, const std::string& text, ULONG buttons) {
+  return WinMessageBox(HWND_DESKTOP, dialog, text.c_str(), editor.programTitle, 0, buttons | MB_MOVEABLE);
+}
+
+// A file-system failure told with the dialog's texts.
+void ReportFileError(HWND dialog, const DialogKind& kind, APIRET rc) {
+  if (rc == ERROR_NOT_READY) {
+    Box(dialog, LoadText(kind.notReady), MB_OK);
+  } else if (kind.open && rc == ERROR_FILE_NOT_FOUND) {
+    Box(dialog, LoadText(IDS_OPEN_NOT_FOUND), MB_CANCEL);
+  } else if (rc == ERROR_PATH_NOT_FOUND || rc == ERROR_INVALID_DRIVE) {
+    Box(dialog, LoadText(kind.badPath), MB_CANCEL);
+  } else {
+    Box(dialog, LoadText(kind.dosError) + std::to_string(rc), MB_CANCEL);
+  }
+}
+
+char CurrentDrive() {
+  USHORT drive = 0;
+  ULONG map = 0;
+  DosQCurDisk(&drive, &map);
+  return static_cast<char>('A' + (drive == 0 ? 2 : drive - 1));
+}
+
+APIRET QueryDirectory(char drive, std::string& directory) {
+  BYTE text[CCHMAXPATH] = {};
+  USHORT length = sizeof text;
+  const APIRET rc = DosQCurDir(static_cast<USHORT>(drive - 'A' + 1), text, &length);
+  directory = rc == NO_ERROR ? reinterpret_cast<const char*>(text) : "";
+  return rc;
+}
+
+std::string CurrentPath() {
+  const char drive = CurrentDrive();
+  std::string directory;
+  QueryDirectory(drive, directory);
+  return std::string(1, drive) + ":\\" + directory;
+}
+
+// True when a search for "*" in the path finds an entry: the path is a
+// directory.
+bool IsDirectory(const std::string& path) {
+  std::string search = path;
+  if (search.empty() || search.back() != '\\') search += '\\';
+  search += '*';
+  HDIR handle = HDIR_CREATE;
+  FILEFINDBUF3 found = {};
+  ULONG count = 1;
+  const APIRET rc = DosFindFirst(search.c_str(), &handle, FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM | FILE_READONLY,
+                                 &found, sizeof found, &count, FIL_STANDARD);
+  if (rc == NO_ERROR) DosFindClose(handle);
+  return rc == NO_ERROR && count > 0;
+}
+
+// True when the file exists (a file, not a directory).
+bool FileExists(const std::string& path) {
+  HDIR handle = HDIR_CREATE;
+  FILEFINDBUF3 found = {};
+  ULONG count = 1;
+  const APIRET rc = DosFindFirst(path.c_str(), &handle, FILE_HIDDEN | FILE_SYSTEM | FILE_READONLY | FILE_ARCHIVED,
+                                 &found, sizeof found, &count, FIL_STANDARD);
+  if (rc == NO_ERROR) DosFindClose(handle);
+  return rc == NO_ERROR && count > 0;
+}
+
+// Makes the directory (with its drive) current.
+APIRET MakeCurrent(const std::string& directory) {
+  if (directory.size() < 2 || directory[1] != ':') return ERROR_PATH_NOT_FOUND;
+  const APIRET rc = DosSelectDisk(static_cast<USHORT>(directory[0] - 'A' + 1));
+  if (rc != NO_ERROR) return rc;
+  std::string target = directory;
+  if (target.size() == 2) target += '\\';
+  return DosChDir(target.c_str(), 0);
+}
+
+// The drives to list: A and B when present, the others when they answer or
+// are only not ready.
+std::vector<char> ListedDrives() {
+  USHORT drive = 0;
+  ULONG map = 0;
+  DosQCurDisk(&drive, &map);
+  std::vector<char> drives;
+  DosError(FERR_DISABLEHARDERR);
+  for (int i = 0; i < 26; ++i) {
+    if ((map & (1UL << i)) == 0) continue;
+    const char letter = static_cast<char>('A' + i);
+    std::string directory;
+    const APIRET rc = letter <= 'B' ? NO_ERROR : QueryDirectory(letter, directory);
+    if (rc == NO_ERROR || rc == ERROR_NOT_READY) drives.push_back(letter);
+  }
+  return drives;
+}
+
+// The entries of a search, with their attributes.
+struct Entry {
+  std::string name;
+  ULONG attributes;
+};
+std::vector<Entry> Search(const std::string& pattern, ULONG attributes) {
+  std::vector<Entry> entries;
+  HDIR handle = HDIR_CREATE;
+  FILEFINDBUF3 found = {};
+  ULONG count = 1;
+  APIRET rc = DosFindFirst(pattern.c_str(), &handle, attributes, &found, sizeof found, &count, FIL_STANDARD);
+  while (rc == NO_ERROR && count > 0) {
+    entries.push_back({std::string(found.achName, found.cchName), found.attrFile});
+    count = 1;
+    rc = DosFindNext(handle, &found, sizeof found, &count);
+  }
+  if (handle != HDIR_CREATE) DosFindClose(handle);
+  return entries;
+}
+
+void ShowDirectoryLine(HWND dialog, const DialogKind& kind) {
+  WinSetDlgItemText(dialog, kind.directoryLine, ShortenDirectoryLine(CurrentPath(), kDirectoryLineRoom).c_str());
+}
+
+void FillDirectoryList(HWND dialog, const DialogKind& kind) {
+  const HWND list = WinWindowFromID(dialog, kind.directoryList);
+  WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
+  const ULONG attributes = kind.open ? FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY : FILE_DIRECTORY;
+  for (const Entry& entry : Search("*", attributes)) {
+    if (entry.name == ".") continue;
+    const bool listed = kind.open ? (entry.attributes & FILE_DIRECTORY) != 0 : entry.attributes == FILE_DIRECTORY;
+    if (listed) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
+  }
+  LONG at = 0;
+  for (char drive : ListedDrives()) {
+    const std::string line = std::string("[") + drive + ":]";
+    WinInsertLboxItem(list, at++, line.c_str());
+  }
+  if (!kind.open) WinEnableWindow(list, WinQueryLboxCount(list) > 0);
+}
+
+void FillFileList(HWND dialog) {
+  const HWND list = WinWindowFromID(dialog, ID_OPEN_FILES);
+  WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
+  for (const Entry& entry : Search(openPattern, FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED)) {
+    if ((entry.attributes & FILE_DIRECTORY) == 0) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
+  }
+}
+
+void Refill(HWND dialog, const DialogKind& kind) {
+  ShowDirectoryLine(dialog, kind);
+  FillDirectoryList(dialog, kind);
+  if (kind.open) FillFileList(dialog);
+}
+
+std::string FieldText(HWND dialog, USHORT field) {
+  std::vector<char> text(PathRoom() + 1, 0);
+  WinQueryDlgItemText(dialog, field, static_cast<LONG>(text.size()), text.data());
+  return text.data();
+}
+
+std::string ListLine(HWND list, LONG index) {
+  char text[CCHMAXPATH] = {};
+  WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof text), MPFROMP(text));
+  return text;
+}
+
+void Deliver(HWND dialog, const DialogKind& kind, const std::string& name) {
+  char* output = kind.open ? editor.pathBuffer : saveAsOutput;
+  if (output != nullptr) {
+    const ULONG room = PathRoom();
+    std::strncpy(output, name.c_str(), room - 1);
+    output[room - 1] = 0;
+  }
+  WinDismissDlg(dialog, 1);
+}
+
+// The current drive must answer: a drive that is not ready is asked about,
+// OK tries again and Cancel goes on to the next listed drive. False when no
+// drive answers, or on any other error (reported).
+bool FindReadyDrive(HWND dialog, const DialogKind& kind) {
+  const std::vector<char> drives = ListedDrives();
+  std::size_t tried = 0;
+  while (true) {
+    std::string directory;
+    const APIRET rc = QueryDirectory(CurrentDrive(), directory);
+    if (rc == NO_ERROR) return true;
+    if (rc != ERROR_NOT_READY) {
+      ReportFileError(dialog, kind, rc);
+      return false;
+    }
+    if (Box(dialog, LoadText(kind.notReadyOther), MB_OKCANCEL) == MBID_OK) continue;
+    if (drives.empty() || ++tried >= drives.size()) return false;
+    const char current = CurrentDrive();
+    std::size_t next = 0;
+    while (next < drives.size() && drives[next] <= current) ++next;
+    if (next == drives.size()) next = 0;  // wrapping after Z
+    DosSelectDisk(static_cast<USHORT>(drives[next] - 'A' + 1));
+  }
+}
+
+void StartDialog(HWND dialog, const DialogKind& kind) {
+  TrimSystemMenu(dialog, false);
+  const std::string title = std::string(editor.programTitle) + LoadText(kind.titleSuffix);
+  WinSetWindowText(dialog, title.c_str());
+  WinSendDlgItemMsg(dialog, kind.nameField, EM_SETTEXTLIMIT, MPFROMSHORT(PathRoom() - 1), MPVOID);
+  if (!FindReadyDrive(dialog, kind)) {
+    WinDismissDlg(dialog, 0);
+    return;
+  }
+  Refill(dialog, kind);
+  if (kind.open) WinSetDlgItemText(dialog, kind.nameField, openPattern.c_str());
+}
+
+// The name field read as the dialog's rules say. Delivers, refills or
+// complains; the dialog stays open unless a name was delivered.
+void Interpret(HWND dialog, const DialogKind& kind) {
+  const std::string field = FieldText(dialog, kind.nameField);
+  const HWND nameWindow = WinWindowFromID(dialog, kind.nameField);
+  if (field.empty()) {
+    if (kind.open) {
+      Box(dialog, LoadText(IDS_OPEN_NO_NAME), MB_CANCEL);
+      WinSetFocus(HWND_DESKTOP, nameWindow);
+    } else {
+      WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kind.directoryList));
+    }
+    return;
+  }
+  if (kind.open && field == openPattern) {
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kind.directoryList));
+    return;
+  }
+  if (!kind.open && HasWildcards(field)) {
+    Box(dialog, LoadText(kind.badPath), MB_CANCEL);
+    return;
+  }
+  std::string path;
+  const auto directoryOf = [](char drive) {
+    std::string directory;
+    QueryDirectory(drive, directory);
+    return directory;
+  };
+  DosError(FERR_DISABLEHARDERR);
+  if (!ComposeFieldPath(field, CurrentDrive(), directoryOf, path)) {
+    Box(dialog, LoadText(kind.badPath), MB_CANCEL);
+    return;
+  }
+  if (IsDirectory(path)) {
+    const APIRET rc = MakeCurrent(path);
+    if (rc != NO_ERROR) return ReportFileError(dialog, kind, rc);
+    Refill(dialog, kind);
+    WinSetDlgItemText(dialog, kind.nameField, kind.open ? openPattern.c_str() : "");
+    return;
+  }
+  std::string directory;
+  std::string name;
+  SplitDirectoryAndName(path, directory, name);
+  if (kind.open) {
+    if (HasWildcards(name)) {
+      if (IsDirectory(directory)) {
+        const APIRET rc = MakeCurrent(directory);
+        if (rc != NO_ERROR) return ReportFileError(dialog, kind, rc);
+      }
+      openPattern = name;
+      Refill(dialog, kind);
+      WinSetDlgItemText(dialog, kind.nameField, openPattern.c_str());
+      return;
+    }
+    if (!FileExists(path)) {
+      Box(dialog, LoadText(IDS_OPEN_NOT_FOUND), MB_CANCEL);
+      return;
+    }
+  } else if (FileExists(path) &&
+             Box(dialog, LoadText(IDS_SAVE_OVERWRITE), MB_YESNO | MB_DEFBUTTON2) != MBID_YES) {
+    return;
+  }
+  const APIRET rc = MakeCurrent(directory);
+  if (rc != NO_ERROR) return ReportFileError(dialog, kind, rc);
+  Deliver(dialog, kind, JoinDirectoryAndName(directory, name));
+}
+
+// A directory line chosen in the list: "name\" or "X:" into the field (with
+// the pattern in the Open dialog).
+void TakeDirectoryLine(HWND dialog, const DialogKind& kind) {
+  const HWND list = WinWindowFromID(dialog, kind.directoryList);
+  const LONG index = WinQueryLboxSelectedItem(list);
+  if (index < 0) return;
+  if (kind.open) lastDirectoryLine = index;
+  std::string line = ListLine(list, index);
+  if (line.size() == 4 && line[0] == '[' && line[3] == ']') {
+    line = line.substr(1, 2);
+  } else {
+    line += "\\";
+  }
+  if (kind.open) line += openPattern;
+  WinSetDlgItemText(dialog, kind.nameField, line.c_str());
+}
+
+void TakeFileLine(HWND dialog) {
+  const HWND list = WinWindowFromID(dialog, ID_OPEN_FILES);
+  const LONG index = WinQueryLboxSelectedItem(list);
+  if (index < 0) return;
+  const std::string name = ListLine(list, index);
+  WinSetDlgItemText(dialog, ID_OPEN_NAME, name.c_str());
+  if (editor.pathBuffer != nullptr) {
+    const std::string full = JoinDirectoryAndName(CurrentPath(), name);
+    const ULONG room = PathRoom();
+    std::strncpy(editor.pathBuffer, full.c_str(), room - 1);
+    editor.pathBuffer[room - 1] = 0;
+  }
+}
+
+// A list that gets the focus with nothing selected gets a line selected.
+void SelectOnFocus(HWND dialog, const DialogKind& kind, USHORT listId) {
+  const HWND list = WinWindowFromID(dialog, listId);
+  if (WinQueryLboxSelectedItem(list) >= 0 || WinQueryLboxCount(list) == 0) return;
+  LONG line = 0;
+  if (listId == ID_OPEN_FILES) {
+    std::string directory;
+    std::string chosen;
+    SplitDirectoryAndName(editor.pathBuffer != nullptr ? editor.pathBuffer : "", directory, chosen);
+    for (LONG i = 0; i < WinQueryLboxCount(list); ++i) {
+      if (ListLine(list, i) == chosen) line = i;
+    }
+  } else if (kind.open && lastDirectoryLine >= 0 && lastDirectoryLine < WinQueryLboxCount(list)) {
+    line = lastDirectoryLine;
+  } else {
+    const std::string drive = std::string("[") + CurrentDrive() + ":]";
+    for (LONG i = 0; i < WinQueryLboxCount(list); ++i) {
+      if (ListLine(list, i) == drive) line = i;
+    }
+  }
+  WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(line), MPFROMLONG(TRUE));
+}
+
+MRESULT DialogMessage(HWND dialog, const DialogKind& kind, ULONG message, MPARAM mp1, MPARAM mp2) {
+  switch (message) {
+    case WM_INITDLG:
+      StartDialog(dialog, kind);
+      return MRFROMSHORT(FALSE);
+    case WM_HELP:
+      Box(dialog, LoadText(kind.noHelp), MB_OK);
+      return 0;
+    case WM_CLOSE:
+      WinDismissDlg(dialog, 0);
+      return 0;
+    case WM_CONTROL: {
+      const USHORT id = SHORT1FROMMP(mp1);
+      const USHORT code = SHORT2FROMMP(mp1);
+      if (id == kind.directoryList) {
+        if (code == LN_SELECT) TakeDirectoryLine(dialog, kind);
+        if (code == LN_ENTER) {
+          TakeDirectoryLine(dialog, kind);
+          Interpret(dialog, kind);
+        }
+        if (code == LN_SETFOCUS) SelectOnFocus(dialog, kind, id);
+        return 0;
+      }
+      if (kind.open && id == ID_OPEN_FILES) {
+        if (code == LN_SELECT) TakeFileLine(dialog);
+        if (code == LN_ENTER) {
+          TakeFileLine(dialog);
+          Interpret(dialog, kind);
+        }
+        if (code == LN_SETFOCUS) SelectOnFocus(dialog, kind, id);
+        return 0;
+      }
+      return WinDefDlgProc(dialog, message, mp1, mp2);
+    }
+    case WM_COMMAND: {
+      const USHORT id = SHORT1FROMMP(mp1);
+      if (id == kind.okButton || id == DID_OK) {
+        Interpret(dialog, kind);
+      } else if (id == kind.cancelButton || id == DID_CANCEL) {
+        if (kind.open && editor.pathBuffer != nullptr) editor.pathBuffer[0] = 0;
+        WinDismissDlg(dialog, 0);
+      } else if (id == kind.helpButton) {
+        Box(dialog, LoadText(kind.noHelp), MB_OK);
+      }
+      return 0;
+    }
+    default:
+      return WinDefDlgProc(dialog, message, mp1, mp2);
+  }
+}
+
+MRESULT EXPENTRY SaveAsProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
+  return DialogMessage(dialog, kSaveAs, message, mp1, mp2);
+}
+
+MRESULT EXPENTRY OpenProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
+  return DialogMessage(dialog, kOpen, message, mp1, mp2);
+}
+
+// Hard-error pop-ups stay off while the dialogs search: drive errors come
+// back as return codes.
+ULONG Run(PFNWP procedure, ULONG templateId) {
+  DosError(FERR_DISABLEHARDERR);
+  const ULONG result = WinDlgBox(HWND_DESKTOP, editor.frameWindow, procedure, NULLHANDLE, templateId, nullptr);
+  return result == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+ULONG SaveAsBox16(char* output) {
+  saveAsOutput = output;
+  const ULONG result = Run(SaveAsProcedure, IDD_SAVE_AS16);
+  saveAsOutput = nullptr;
+  return result;
+}
+
+ULONG OpenBox16() {
+  if (openPattern.empty()) openPattern = LoadText(IDS_ALL_FILES);
+  if (openPattern.empty()) openPattern = "*";
+  return Run(OpenProcedure, IDD_OPEN16);
+}
+
+}  // namespace kelvor

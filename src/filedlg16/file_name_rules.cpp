@@ -1,0 +1,72 @@
+#include "filedlg16/file_name_rules.h"
+
+namespace kelvor {
+
+bool ComposeFieldPath(const std::string& field, char currentDrive,
+                      const std::function<std::string(char drive)>& currentDirectory, std::string& path) {
+  const std::string::size_type colon = field.find(':');
+  if (colon != std::string::npos && colon != 1) return false;
+  if (colon == 1 && field.find(':', 2) != std::string::npos) return false;
+  char drive = currentDrive;
+  std::string rest = field;
+  if (colon == 1) {
+    drive = field[0];
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    if (drive < 'A' || drive > 'Z') return false;
+    rest = field.substr(2);
+  }
+  path = std::string(1, drive) + ":";
+  if (!rest.empty() && rest[0] == '\\') {
+    path += rest;
+    return true;
+  }
+  const std::string directory = currentDirectory ? currentDirectory(drive) : std::string();
+  path += "\\";
+  if (!directory.empty()) path += directory;
+  if (!rest.empty()) {
+    if (!directory.empty()) path += "\\";
+    path += rest;
+  }
+  return true;
+}
+
+void SplitDirectoryAndName(const std::string& path, std::string& directory, std::string& name) {
+  const std::string::size_type slash = path.rfind('\\');
+  if (slash == std::string::npos) {
+    directory.clear();
+    name = path;
+    return;
+  }
+  directory = path.substr(0, slash);
+  name = path.substr(slash + 1);
+}
+
+std::string JoinDirectoryAndName(const std::string& directory, const std::string& name) {
+  const bool root = (directory.size() == 2 && directory[1] == ':') ||
+                    (directory.size() == 3 && directory[1] == ':' && directory[2] == '\\');
+  if (root) return directory.substr(0, 2) + "\\" + name;
+  if (directory.empty()) return name;
+  return directory + "\\" + name;
+}
+
+bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+std::string ShortenDirectoryLine(const std::string& path, std::size_t room) {
+  if (path.size() <= room) return path;
+  const std::string dots = "...";
+  const std::string::size_type slash = path.rfind('\\');
+  std::string tail = slash == std::string::npos ? path : path.substr(slash);
+  // The drive ("C:") stays in front of the dots.
+  const std::string head = path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
+  if (head.size() + dots.size() + tail.size() <= room) {
+    // As much of the front as fits, cut from its end.
+    const std::size_t front = room - dots.size() - tail.size();
+    return path.substr(0, front) + dots + tail;
+  }
+  // The tail alone is too long: it loses leading characters.
+  if (room <= head.size() + dots.size()) return (head + dots).substr(0, room);
+  const std::size_t keep = room - head.size() - dots.size();
+  return head + dots + tail.substr(tail.size() - keep);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,55 @@
+// The journal of writes: before the layer writes to a medium, one record of
+// the write (the medium, the offset, the old bytes and checksums of the new
+// ones) is appended to $XDG_STATE_HOME/kelvor/journal (or
+// ~/.local/state/kelvor/journal) and flushed to the disk. When the record
+// cannot be written, neither is the medium, unless the journal is off
+// (--no-journal, or KELVOR_JOURNAL=off). The journal keeps its newest records
+// within a bound (64 MiB, or KELVOR_JOURNAL_LIMIT bytes); the oldest go first.
+//
+// `kelvor --journal` lists the records, newest first; `kelvor --undo N` puts
+// back the old bytes of record N when the medium still holds exactly what
+// that record wrote.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace os2::journal {
+
+std::string JournalPath();
+bool JournalEnabled();
+std::uint64_t JournalLimit();
+
+// The program that records are made for ("kelvor", "kelvor16").
+void SetJournalProgram(const std::string& program);
+
+// The medium a write goes to.
+struct WriteTarget {
+  bool blockDevice = false;
+  std::uint64_t device = 0;  // st_rdev of a device, st_dev of an image file
+  std::uint64_t inode = 0;
+  std::uint64_t bytes = 0;
+  std::string path;
+  std::string label;  // as the user named it
+};
+
+// Appends and flushes the record of a write about to be made of `length`
+// bytes at `offset`. False, with the reason, when the record cannot be made.
+bool RecordWrite(const WriteTarget& target, std::uint64_t offset, const std::uint8_t* oldBytes,
+                 const std::uint8_t* newBytes, std::size_t length, std::string& error);
+
+// The record of a write of `length` bytes at the current position of the
+// open file `fd` (at `path`): the bytes it overwrites in place, if any.
+// Bytes beyond the end of the file overwrite nothing and are not recorded.
+bool RecordFileWrite(int fd, const std::string& path, const void* buffer, std::size_t length, std::string& error);
+
+// --journal: the records, newest first; exit code 0, or 1 when the journal
+// cannot be read.
+int ListJournal(std::FILE* out, std::FILE* err);
+
+// --undo N: exit code 0 when the old bytes are back, 1 when refused.
+// Without `yes`, asks on `in` first.
+int UndoRecord(std::uint64_t number, bool yes, std::FILE* in, std::FILE* out, std::FILE* err);
+
+}  // namespace os2::journal

@@ -1,0 +1,88 @@
+// The start-up drive check: each choice, Escape, the help notice, and the
+// choice it makes by itself when a file is to be edited.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "panels/drive_check.h"
+#include "program_support/program_harness.h"
+#include "resources/drive_check_ids.h"
+#include "resources/text_table.h"
+
+namespace {
+
+using namespace harness;
+
+class DriveCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEditor();
+    dialogs().Clear();
+  }
+  void TearDown() override { dialogs().Clear(); }
+};
+
+TEST_F(DriveCheck, EachRowGivesItsScopeAndEscapeGivesA) {
+  struct Case {
+    USHORT button;  // 0: no answer, the dialog is left with Escape
+    char scope;
+  };
+  const Case cases[] = {
+      {ID_DRIVE_CHECK_A, 'A'},          {ID_DRIVE_CHECK_A_WIDE, 'A'},   {ID_DRIVE_CHECK_ALL, 'B'},
+      {ID_DRIVE_CHECK_ALL_WIDE, 'B'},   {ID_DRIVE_CHECK_HARD, 'H'},     {ID_DRIVE_CHECK_HARD_WIDE, 'H'},
+      {0, 'A'},
+  };
+  for (const Case& c : cases) {
+    editor.surveyScope = 'X';
+    if (c.button != 0) dialogs().Expect(IDD_DRIVE_CHECK, [&](HWND dialog) { PressButton(dialog, c.button); });
+    WinGetLastError(editor.anchorBlock);
+    EXPECT_TRUE(AskDriveCheck());
+    EXPECT_EQ(editor.surveyScope, c.scope) << c.button;
+    // No failed window call is left for the next report to find.
+    EXPECT_EQ(ERRORIDERROR(WinGetLastError(editor.anchorBlock)), 0u) << c.button;
+  }
+  EXPECT_EQ(dialogs().Templates(), std::vector<ULONG>(7, IDD_DRIVE_CHECK));
+}
+
+TEST_F(DriveCheck, TheDialogShowsTheProgramsLines) {
+  std::string first, second;
+  dialogs().Expect(IDD_DRIVE_CHECK, [&](HWND dialog) {
+    first = ItemText(dialog, ID_DRIVE_CHECK_LINE_1);
+    second = ItemText(dialog, ID_DRIVE_CHECK_LINE_2);
+    PressButton(dialog, ID_DRIVE_CHECK_ALL);
+  });
+  AskDriveCheck();
+  EXPECT_EQ(first, textTable[19]);
+  EXPECT_EQ(second, textTable[21]);
+}
+
+TEST_F(DriveCheck, HelpExplainsTheChoiceAndLeavesTheDialogOpen) {
+  dialogs().Expect(IDD_DRIVE_CHECK, [](HWND dialog) {
+    PressButton(dialog, ID_DRIVE_CHECK_HELP);
+    PressButton(dialog, ID_DRIVE_CHECK_HARD);
+  });
+  AskDriveCheck();
+  EXPECT_EQ(editor.surveyScope, 'H');
+  ASSERT_EQ(dialogs().shown.size(), 2u);
+  EXPECT_EQ(dialogs().shown[1].templateId, 4756u);  // the notice box
+  EXPECT_EQ(dialogs().shown[1].upper, std::string(editor.programTitle) + "\nChecking volume label and format");
+  EXPECT_EQ(dialogs().shown[1].lower,
+            "You may want to ignore the B drive or both diskette drives.Press the corresponding button.Default is A "
+            "drive and hard files.");
+}
+
+TEST_F(DriveCheck, WithAFileToEditItAnswersHardDrivesByItself) {
+  char file[] = "notes.txt";
+  editor.firstArgument = file;
+  editor.surveyScope = 'A';
+  // An answer that presses nothing leaves the dialog to its timer.
+  dialogs().Expect(IDD_DRIVE_CHECK, [](HWND) {});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(AskDriveCheck());
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(editor.surveyScope, 'H');
+  // It waits for the first tick of its 600 ms timer, not less.
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 550);
+}
+
+}  // namespace
