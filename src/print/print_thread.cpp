@@ -60,10 +60,10 @@ VOID APIENTRY PrintThread(ULONG) {
     while (WinGetMsg(anchorBlock, &message, NULLHANDLE, 0, 0)) {
       if (message.msg == kEndPrintRequest) break;
       if (message.msg != kPrintRequest) continue;
-      Printing().store(1);
+      editor.printing = 1;
       InvalidateStatus();
       PrintScreenImage(anchorBlock);
-      Printing().store(0);
+      editor.printing = 0;
       InvalidateStatus();
     }
   }

@@ -1,6 +1,5 @@
 #include "print/printing.h"
 
-#include <atomic>
 #include <new>
 
 #include "disk/text_window.h"
@@ -16,8 +15,6 @@
 #include "shell/status_bar.h"
 
 namespace kelvor {
-
-std::atomic_ref<BOOL> Printing() { return std::atomic_ref<BOOL>(editor.printing); }
 
 namespace {
 
@@ -88,7 +85,10 @@ void PrintScreenImage(HAB anchorBlock) {
 }
 
 void RequestPrint() {
-  if (IsDisabled(IDM_PRINT_BUFFER_MENU) || IsDisabled(IDM_PRINT_TO_PRINTER) || Printing().load() != 0) {
+  // The request marks the job at once (in the same step as the test), so that
+  // a second request made before the print thread has taken this one is
+  // refused as well.
+  if (IsDisabled(IDM_PRINT_BUFFER_MENU) || IsDisabled(IDM_PRINT_TO_PRINTER) || editor.printing.exchange(1) != 0) {
     ComposedMessage hold;
     char text[kStringResourceMax + 1] = {};
     WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_PRINT_IN_PROGRESS, sizeof text, text);
@@ -97,12 +97,9 @@ void RequestPrint() {
     ShowNotice(editor.frameWindow, kComposedMessage);
     return;
   }
-  // The request marks the job at once, so that a second request made before
-  // the print thread has taken this one is refused as well.
-  Printing().store(1);
   InvalidateStatus();
   if (!WinPostQueueMsg(editor.printQueue, kPrintRequest, MPVOID, MPVOID)) {
-    Printing().store(0);
+    editor.printing = 0;
     InvalidateStatus();
   }
 }

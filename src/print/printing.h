@@ -4,8 +4,6 @@
 // as one raw job named "AvioDoc".
 #pragma once
 
-#include <atomic>
-
 #include "os2.h"
 
 namespace kelvor {
@@ -17,9 +15,5 @@ void RequestPrint();
 // One job: copy the screen image, look up the default printer, spool the
 // image. Only the print thread calls it.
 void PrintScreenImage(HAB anchorBlock);
-
-// `printing`: set while a job runs (from its request on), read by the status
-// bar and the print command from the window thread.
-std::atomic_ref<BOOL> Printing();
 
 }  // namespace kelvor
