@@ -14,6 +14,8 @@ namespace {
 
 constexpr ULONG kPrintThreadStack = 16384;
 
+TID printThread = 0;
+
 // Start-up waits until the thread has made its queue (or failed to);
 // shutdown until it is about to end.
 struct StartSignal {
@@ -83,22 +85,31 @@ void StartPrintThread() {
     signal.ready = false;
     signal.ending = false;
   }
-  TID thread = 0;
-  if (DosCreateThread(&thread, PrintThread, 0, STACK_SPARSE, kPrintThreadStack) != NO_ERROR) return;
+  printThread = 0;
+  if (DosCreateThread(&printThread, PrintThread, 0, STACK_SPARSE, kPrintThreadStack) != NO_ERROR) {
+    printThread = 0;
+    return;
+  }
   std::unique_lock<std::mutex> guard(signal.mutex);
   signal.changed.wait(guard, [&] { return signal.ready; });
 }
 
 void StopPrintThread() {
   ResetPrintThreadDone();
-  if (!WinPostQueueMsg(editor.printQueue, kEndPrintRequest, MPVOID, MPVOID)) return;
-  // A job still running ends with a repaint of the status bar, which runs on
-  // this thread: serve such calls while waiting.
-  while (!EndingWithin(std::chrono::milliseconds(5))) {
-    QMSG message;
-    WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+  if (WinPostQueueMsg(editor.printQueue, kEndPrintRequest, MPVOID, MPVOID)) {
+    // A job still running ends with a repaint of the status bar, which runs
+    // on this thread: serve such calls while waiting.
+    while (!EndingWithin(std::chrono::milliseconds(5))) {
+      QMSG message;
+      WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+    }
+    WaitForPrintThreadDone();
   }
-  WaitForPrintThreadDone();
+  // printThreadDone comes just before the thread's end (and a thread without
+  // a queue ends by itself): the process goes on to its own end only once the
+  // thread has really gone.
+  if (printThread != 0) DosWaitThread(&printThread, DCWW_WAIT);
+  printThread = 0;
 }
 
 }  // namespace kelvor

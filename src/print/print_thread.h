@@ -16,7 +16,7 @@ inline constexpr ULONG kEndPrintRequest = WM_USER + 2;
 void StartPrintThread();
 
 // Ends the print thread after the job it may be running: the end request,
-// then the wait for printThreadDone. Without a print queue nothing is waited for.
+// the wait for printThreadDone, then for the thread's end itself.
 void StopPrintThread();
 
 // The thread procedure (parameter unused).
