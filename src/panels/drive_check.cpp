@@ -68,7 +68,8 @@ HBITMAP CreatePicture(HWND dialog) {
     BITMAPINFO2 info;
     RGB2 moreColours[15];
   } table = {};
-  table.info.cbFix = 16;
+  // The colour table follows the whole header.
+  table.info.cbFix = sizeof(BITMAPINFOHEADER2);
   table.info.cx = kDriveCheckPictureWidth;
   table.info.cy = kDriveCheckPictureHeight;
   table.info.cPlanes = 1;

@@ -174,14 +174,15 @@ TEST_F(AvailableFonts, TheListHoldsTheVioCellSizesAndAChoiceSetsTheCellSize) {
   dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
     lines = Lines(dialog);
     firstSelection = Selected(dialog);
-    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(12), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(4), MPFROMSHORT(TRUE));
     PressButton(dialog, ID_FONT_SELECT);
   });
   kelvor::ChooseFont();
-  ASSERT_EQ(lines.size(), 17u);
-  EXPECT_EQ(lines.front(), "System VIO - 5 X 12");
-  EXPECT_EQ(lines[12], "System VIO - 10 X 18");
-  EXPECT_EQ(lines.back(), "System VIO - 12 X 30");
+  // The layer offers the cell sizes of its PC bitmap faces.
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines.front(), "System VIO - 6 X 12");
+  EXPECT_EQ(lines[4], "System VIO - 10 X 18");
+  EXPECT_EQ(lines.back(), "System VIO - 16 X 32");
   EXPECT_EQ(firstSelection, 0);  // the remembered line starts at 0
   EXPECT_EQ(editor.fontCellWidth, 10u);
   EXPECT_EQ(editor.fontCellHeight, 18u);
@@ -194,20 +195,20 @@ TEST_F(AvailableFonts, TheListHoldsTheVioCellSizesAndAChoiceSetsTheCellSize) {
     PressButton(dialog, ID_FONT_CANCEL);
   });
   kelvor::ChooseFont();
-  EXPECT_EQ(again, 12);
+  EXPECT_EQ(again, 4);
   EXPECT_EQ(editor.fontCellWidth, 10u);
   EXPECT_EQ(editor.fontCellHeight, 18u);
 }
 
 TEST_F(AvailableFonts, EnterOnALineChoosesIt) {
   dialogs().Expect(IDD_AVAILABLE_FONTS, [&](HWND dialog) {
-    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(6), MPFROMSHORT(TRUE));
+    WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
     WinSendMsg(dialog, WM_CONTROL, MPFROM2SHORT(ID_FONT_LIST, LN_ENTER),
                MPFROMHWND(WinWindowFromID(dialog, ID_FONT_LIST)));
   });
   kelvor::ChooseFont();
   EXPECT_EQ(editor.fontCellWidth, 8u);
-  EXPECT_EQ(editor.fontCellHeight, 8u);
+  EXPECT_EQ(editor.fontCellHeight, 14u);
 }
 
 TEST(FontLine, BitmapFontsShowTheirCellSizeOutlineFontsTheirFaceOnly) {
@@ -225,7 +226,7 @@ TEST(FontLine, BitmapFontsShowTheirCellSizeOutlineFontsTheirFaceOnly) {
 TEST(AvailableFontsScript, AChosenCellSizeIsSaved) {
   const std::string folder = MakeTestFolder("kelvor-font-saved");
   int exitCode = -1;
-  RunKelvorScript(folder, "wait 50\nanswer \"Available Fonts\" select 12 press Select\ncmd 4400\nquit\n", "",
+  RunKelvorScript(folder, "wait 50\nanswer \"Available Fonts\" select 4 press Select\ncmd 4400\nquit\n", "",
                   exitCode);
   EXPECT_EQ(exitCode, 0);
   std::ifstream in(folder + "/os2.ini");

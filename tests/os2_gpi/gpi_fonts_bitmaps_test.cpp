@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gpi_test_application.h"
 #include "os2.h"
 #include "os2/gpi/surface_image.h"
+#include "os2/vio/cell_fonts.h"
 
 namespace {
 
@@ -38,36 +42,81 @@ class Screen : public ::testing::Test {
   HPS memory_ = NULLHANDLE;
 };
 
-TEST_F(Screen, SystemVioListsTheCellFontsTheViewRenders) {
+struct CellSizeCase {
+  int width;
+  int height;
+};
+
+// The "System VIO" fonts as GpiQueryFonts lists them, after checking the records.
+std::vector<CellSizeCase> QueryVioSizes(HPS screen) {
   LONG count = 0;
-  const LONG total = GpiQueryFonts(screen_, QF_PUBLIC | QF_PRIVATE, "System VIO", &count,
+  const LONG total = GpiQueryFonts(screen, QF_PUBLIC | QF_PRIVATE, "System VIO", &count,
                                    sizeof(FONTMETRICS), nullptr);
-  ASSERT_EQ(total, 17);
   EXPECT_EQ(count, 0);
-  std::vector<FONTMETRICS> fonts(static_cast<std::size_t>(total));
+  std::vector<FONTMETRICS> fonts(static_cast<std::size_t>(std::max<LONG>(total, 0)));
   count = total;
-  ASSERT_EQ(GpiQueryFonts(screen_, QF_PUBLIC | QF_PRIVATE, "System VIO", &count,
+  EXPECT_EQ(GpiQueryFonts(screen, QF_PUBLIC | QF_PRIVATE, "System VIO", &count,
                           sizeof(FONTMETRICS), fonts.data()),
             0);
-  ASSERT_EQ(count, 17);
-  const int widths[] = {5, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 10, 12, 12, 12, 12};
-  const int heights[] = {12, 16, 10, 14, 15, 25, 8, 10, 12, 14, 16, 18, 18, 16, 20, 22, 30};
-  for (int i = 0; i < 17; ++i) {
-    const FONTMETRICS& font = fonts[static_cast<std::size_t>(i)];
+  EXPECT_EQ(count, total);
+  std::vector<CellSizeCase> sizes;
+  for (const FONTMETRICS& font : fonts) {
     EXPECT_STREQ(font.szFacename, "System VIO");
-    EXPECT_EQ(font.lAveCharWidth, widths[i]) << i;
-    EXPECT_EQ(font.lMaxBaselineExt + font.lExternalLeading, heights[i]) << i;
-    EXPECT_EQ(font.fsDefn & FM_DEFN_OUTLINE, 0) << i;
-    EXPECT_NE(font.fsType & FM_TYPE_FIXED, 0) << i;
+    EXPECT_EQ(font.fsDefn & FM_DEFN_OUTLINE, 0);
+    EXPECT_NE(font.fsType & FM_TYPE_FIXED, 0);
+    sizes.push_back({static_cast<int>(font.lAveCharWidth),
+                     static_cast<int>(font.lMaxBaselineExt + font.lExternalLeading)});
   }
-  // Each size is one the presentation space grants.
+  return sizes;
+}
+
+// Each size is one the presentation space grants, and draws with a glyph.
+void ExpectGrantedAndDrawn(const std::vector<CellSizeCase>& sizes) {
   HVPS hvps = NULLHANDLE;
   ASSERT_EQ(VioCreatePS(&hvps, 4, 4, FORMAT_4BYTE, 7, NULLHANDLE), NO_ERROR);
-  for (int i = 0; i < 17; ++i) {
-    EXPECT_EQ(VioSetDeviceCellSize(static_cast<SHORT>(heights[i]), static_cast<SHORT>(widths[i]), hvps),
-              NO_ERROR);
+  for (const CellSizeCase& size : sizes) {
+    EXPECT_EQ(VioSetDeviceCellSize(static_cast<SHORT>(size.height), static_cast<SHORT>(size.width), hvps),
+              NO_ERROR)
+        << size.width << "x" << size.height;
   }
   EXPECT_EQ(VioDestroyPS(hvps), NO_ERROR);
+}
+
+// The console's PC fonts: VGA8, Terminus 6 x 12, VGA14, VGA16 and the larger
+// Terminus sizes, one font per cell size.
+TEST_F(Screen, SystemVioListsTheSizesOfTheConsoleBitmapFonts) {
+  const std::vector<CellSizeCase> sizes = QueryVioSizes(screen_);
+  const CellSizeCase expected[] = {{6, 12},  {8, 8},   {8, 14},  {8, 16},  {10, 18},
+                                   {10, 20}, {11, 22}, {12, 24}, {14, 28}, {16, 32}};
+  ASSERT_EQ(sizes.size(), std::size(expected)) << "are console-setup-linux and psf-unifont installed?";
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    EXPECT_EQ(sizes[i].width, expected[i].width) << i;
+    EXPECT_EQ(sizes[i].height, expected[i].height) << i;
+  }
+  ExpectGrantedAndDrawn(sizes);
+}
+
+// Without the font files, the list is the VGA display's 17 cell sizes.
+TEST_F(Screen, WithoutTheFontFilesSystemVioListsTheVgaCellSizes) {
+  const char* saved = std::getenv("XDG_DATA_DIRS");
+  const std::string before = saved != nullptr ? saved : "";
+  setenv("XDG_DATA_DIRS", "/nonexistent-kelvor-fonts", 1);
+  os2::vio::ReloadCellFonts();
+  const std::vector<CellSizeCase> sizes = QueryVioSizes(screen_);
+  if (saved != nullptr) {
+    setenv("XDG_DATA_DIRS", before.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_DIRS");
+  }
+  os2::vio::ReloadCellFonts();
+  const int widths[] = {5, 5, 6, 6, 7, 7, 8, 8, 8, 8, 8, 8, 10, 12, 12, 12, 12};
+  const int heights[] = {12, 16, 10, 14, 15, 25, 8, 10, 12, 14, 16, 18, 18, 16, 20, 22, 30};
+  ASSERT_EQ(sizes.size(), 17u);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    EXPECT_EQ(sizes[i].width, widths[i]) << i;
+    EXPECT_EQ(sizes[i].height, heights[i]) << i;
+  }
+  ExpectGrantedAndDrawn(sizes);
 }
 
 TEST_F(Screen, FontRecordsOfTheOlderLengthAreFilled) {
@@ -76,13 +125,13 @@ TEST_F(Screen, FontRecordsOfTheOlderLengthAreFilled) {
   LONG count = 3;
   const LONG left = GpiQueryFonts(screen_, QF_PUBLIC, "system vio", &count, kOldLength,
                                   reinterpret_cast<PFONTMETRICS>(records.data()));
-  EXPECT_EQ(left, 14);
+  EXPECT_EQ(left, 7);
   EXPECT_EQ(count, 3);
   FONTMETRICS second{};
   std::memcpy(&second, records.data() + kOldLength, kOldLength);
   EXPECT_STREQ(second.szFacename, "System VIO");
-  EXPECT_EQ(second.lAveCharWidth, 5);
-  EXPECT_EQ(second.lMaxBaselineExt, 16);
+  EXPECT_EQ(second.lAveCharWidth, 8);
+  EXPECT_EQ(second.lMaxBaselineExt, 8);
 }
 
 TEST_F(Screen, UnknownFacesAndPrivateFontsAreEmpty) {

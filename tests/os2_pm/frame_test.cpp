@@ -147,3 +147,47 @@ TEST(Frame, MaximizeAsksTheClientAndUsesItsAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boundary of WM_QUERYTRACKINFO limits the edges that the desktop moves
+// (right and bottom); the grid's base is the smallest size on it.
+TEST(FrameTracking, BoundaryAndGridBecomeTheWindowsLimits) {
+  Frame window(kAllControls);
+  static PFNWP oldFrameProc;
+  static LONG boundaryRight, boundaryBottom;
+  oldFrameProc = WinSubclassWindow(window.frame, [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+    MRESULT result = oldFrameProc(hwnd, msg, mp1, mp2);
+    if (msg == WM_QUERYTRACKINFO) {
+      auto* track = static_cast<PTRACKINFO>(PVOIDFROMMP(mp2));
+      track->cxGrid = 8;
+      track->cyGrid = 16;
+      track->rclBoundary = {-1000, boundaryBottom, boundaryRight, 5000};
+      track->fs |= TF_GRID | TF_ALLINBOUNDARY;
+    }
+    return result;
+  });
+  // The frame at (100, 200), 400 x 300: the boundary lets the right edge go 64
+  // further and the bottom edge 96 lower, whatever the rest of the rectangle.
+  boundaryRight = 100 + 400 + 64;
+  boundaryBottom = 200 - 96;
+  WinSetWindowPos(window.frame, HWND_TOP, 100, 200, 400, 300, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  QWidget* widget = os2::pm::BackingWidget(window.frame);
+  ASSERT_NE(widget, nullptr);
+  const QSize now = widget->size();
+  SWP swp{};
+  WinQueryWindowPos(window.frame, &swp);
+  EXPECT_EQ(widget->maximumSize(), now + QSize(boundaryRight - (swp.x + swp.cx), swp.y - boundaryBottom));
+  EXPECT_EQ(widget->sizeIncrement(), QSize(8, 16));
+  // Smaller sizes on the grid stay possible: the base is below the start size,
+  // on the same grid.
+  const QSize base = widget->baseSize();
+  EXPECT_LT(base.width(), now.width());
+  EXPECT_LT(base.height(), now.height());
+  EXPECT_EQ((now.width() - base.width()) % 8, 0);
+  EXPECT_EQ((now.height() - base.height()) % 16, 0);
+  EXPECT_LE(widget->minimumWidth(), base.width());
+  EXPECT_LE(widget->minimumHeight(), base.height());
+}
+
+}  // namespace

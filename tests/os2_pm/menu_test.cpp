@@ -264,3 +264,42 @@ TEST(MenuBar, HelpItemSitsAtTheRightEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// PM's focus rules around menus and frames: a menu gives the focus back to the
+// window that had it when it opened, and a frame hands its focus on.
+TEST(MenuFocus, ClosingAMenuGivesTheFocusBack) {
+  MenuWindow window;
+  WinShowWindow(window.frame, TRUE);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, window.client));
+  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), window.client);
+  QMenu* file = BarMenu(window.menu, 0);
+  ASSERT_NE(file, nullptr);
+  emit file->aboutToShow();
+  // While the menu is open the focus goes elsewhere (the bar, or the frame as
+  // Qt gives it when a click activates the window).
+  WinSetFocus(HWND_DESKTOP, window.menu);
+  emit file->aboutToHide();
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), window.client);
+}
+
+TEST(MenuFocus, AFrameHandsItsFocusOnToItsClient) {
+  MenuWindow window;
+  WinShowWindow(window.frame, TRUE);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, window.frame));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), window.client);
+}
+
+TEST(MenuFocus, AFrameGivesTheFocusBackToTheWindowThatHadItLast) {
+  MenuWindow window;
+  WinShowWindow(window.frame, TRUE);
+  HWND button = WinCreateWindow(window.client, WC_BUTTON, "~Go", WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 40, 20,
+                                window.client, HWND_TOP, 77, nullptr, nullptr);
+  ASSERT_NE(button, NULLHANDLE);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, button));
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, window.frame));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), button);
+}
+
+}  // namespace

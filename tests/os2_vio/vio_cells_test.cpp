@@ -235,15 +235,15 @@ TEST_F(VioCells, CursorOriginAndCellSizeAreKept) {
   EXPECT_EQ(originColumn, 6);
 }
 
-TEST_F(VioCells, CellSizesFromFiveByEightToTwelveByThirtyAreGranted) {
+TEST_F(VioCells, CellSizesFromFiveByEightToSixteenByThirtyTwoAreGranted) {
   struct SizeCase {
     SHORT cy;
     SHORT cx;
     bool granted;
   };
   const SizeCase cases[] = {{8, 5, true},   {30, 12, true}, {16, 8, true},   {12, 5, true},
-                            {7, 5, false},  {8, 4, false},  {31, 12, false}, {30, 13, false},
-                            {0, 0, false},  {-8, 8, false}};
+                            {32, 16, true}, {28, 14, true}, {7, 5, false},   {8, 4, false},
+                            {33, 16, false}, {32, 17, false}, {0, 0, false}, {-8, 8, false}};
   for (const SizeCase& c : cases) {
     ASSERT_EQ(VioSetDeviceCellSize(14, 8, hvps_), NO_ERROR);
     const APIRET16 rc = VioSetDeviceCellSize(c.cy, c.cx, hvps_);

@@ -35,6 +35,10 @@ TEST_F(StartUp, EmptyProfileAnnouncesOnceAndStoresTheDefaults) {
 }
 
 TEST_F(StartUp, StoredOptionsStartWithoutANotice) {
+  // A profile as SaveOptions leaves it: a missing record is a failed query,
+  // whose error the report after loading the options would show.
+  WriteRecord("FONTX", {8, 0, 0, 0});
+  WriteRecord("FONTY", {8, 0, 0, 0});
   WriteRecord("OPTIONS", {0, 1, 0, 1, 1, 3, 0, 'm', 1, 0, 0, 0, 0, 0});
   Start();
   EXPECT_TRUE(startUpBoxes_.empty());

@@ -10,6 +10,7 @@
 #include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
 #include "os2/media/startup_notice.h"
+#include "os2/vio/display_scale.h"
 
 int Os2ProgramMain(int argc, char* argv[]);
 
@@ -57,5 +58,8 @@ int main(int argc, char* argv[]) {
   }
   os2::config::ExitPlainlyWithoutDisplay(program);
   os2::media::ArmStartupNotice(program, argc >= 2);
+  std::string warning;
+  os2::vio::ChooseDisplayScale(warning);
+  if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", warning.c_str());
   return Os2ProgramMain(argc, argv);
 }

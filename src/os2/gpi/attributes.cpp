@@ -4,6 +4,7 @@
 
 #include "os2/gpi/colours.h"
 #include "os2/gpi/gpi_objects.h"
+#include "os2/internal/seams.h"
 
 namespace os2::gpi {
 namespace {
@@ -13,16 +14,29 @@ PresentationSpace* FindSpace(HPS hps) {
   return found == Gpi().spaces.end() ? nullptr : &found->second;
 }
 
-BOOL SetAttribute(HPS hps, const std::function<bool(PresentationSpace&)>& set) {
+// set() refuses a value by returning false; the call then fails with badValue.
+BOOL SetAttribute(HPS hps, ULONG badValue, const std::function<bool(PresentationSpace&)>& set) {
   std::lock_guard lock(GpiLock());
   PresentationSpace* space = FindSpace(hps);
-  return space != nullptr && set(*space) ? TRUE : FALSE;
+  if (space == nullptr) {
+    os2::pm::RecordError(PMERR_INV_HPS);
+    return FALSE;
+  }
+  if (!set(*space)) {
+    os2::pm::RecordError(badValue);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 LONG QueryAttribute(HPS hps, LONG error, const std::function<LONG(const PresentationSpace&)>& get) {
   std::lock_guard lock(GpiLock());
   const PresentationSpace* space = FindSpace(hps);
-  return space == nullptr ? error : get(*space);
+  if (space == nullptr) {
+    os2::pm::RecordError(PMERR_INV_HPS);
+    return error;
+  }
+  return get(*space);
 }
 
 bool IsColour(LONG colour) { return colour == CLR_DEFAULT || ColourOf(colour).has_value(); }
@@ -33,7 +47,7 @@ bool IsColour(LONG colour) { return colour == CLR_DEFAULT || ColourOf(colour).ha
 using os2::gpi::PresentationSpace;
 
 BOOL APIENTRY GpiSetColor(HPS hps, LONG lColor) {
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_INV_COLOR_ATTR, [&](PresentationSpace& space) {
     if (!os2::gpi::IsColour(lColor)) {
       return false;
     }
@@ -49,7 +63,7 @@ LONG APIENTRY GpiQueryColor(HPS hps) {
 }
 
 BOOL APIENTRY GpiSetBackColor(HPS hps, LONG lColor) {
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_INV_COLOR_ATTR, [&](PresentationSpace& space) {
     if (!os2::gpi::IsColour(lColor)) {
       return false;
     }
@@ -65,7 +79,7 @@ LONG APIENTRY GpiQueryBackColor(HPS hps) {
 }
 
 BOOL APIENTRY GpiSetMix(HPS hps, LONG lMixMode) {
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_INV_MIX_ATTR, [&](PresentationSpace& space) {
     if (lMixMode < FM_DEFAULT || lMixMode > 17) {
       return false;
     }
@@ -81,7 +95,7 @@ LONG APIENTRY GpiQueryMix(HPS hps) {
 }
 
 BOOL APIENTRY GpiSetBackMix(HPS hps, LONG lMixMode) {
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_INV_MIX_ATTR, [&](PresentationSpace& space) {
     if (lMixMode < BM_DEFAULT || lMixMode > BM_DESTTRANSPARENT || lMixMode == 3) {
       return false;
     }
@@ -97,7 +111,7 @@ LONG APIENTRY GpiQueryBackMix(HPS hps) {
 }
 
 BOOL APIENTRY GpiSetDrawingMode(HPS hps, LONG lMode) {
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_PARAMETER_OUT_OF_RANGE, [&](PresentationSpace& space) {
     if (lMode < DM_DRAW || lMode > DM_DRAWANDRETAIN) {
       return false;
     }
@@ -113,9 +127,10 @@ LONG APIENTRY GpiQueryDrawingMode(HPS hps) {
 
 BOOL APIENTRY GpiMove(HPS hps, PPOINTL pptlPoint) {
   if (pptlPoint == nullptr) {
+    os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_PARAMETER_OUT_OF_RANGE, [&](PresentationSpace& space) {
     space.position = *pptlPoint;
     return true;
   });
@@ -123,9 +138,10 @@ BOOL APIENTRY GpiMove(HPS hps, PPOINTL pptlPoint) {
 
 BOOL APIENTRY GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint) {
   if (pptlPoint == nullptr) {
+    os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
-  return os2::gpi::SetAttribute(hps, [&](PresentationSpace& space) {
+  return os2::gpi::SetAttribute(hps, PMERR_PARAMETER_OUT_OF_RANGE, [&](PresentationSpace& space) {
     *pptlPoint = space.position;
     return true;
   });

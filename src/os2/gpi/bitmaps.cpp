@@ -11,6 +11,7 @@
 #include "os2/gpi/colours.h"
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/surface.h"
+#include "os2/internal/seams.h"
 
 namespace os2::gpi {
 namespace {
@@ -138,9 +139,11 @@ using os2::gpi::GpiLock;
 
 BOOL APIENTRY GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray) {
   if (lCount < 0 || (lCount > 0 && alArray == nullptr)) {
+    os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
     return FALSE;
   }
   if (!os2::gpi::IsPresentationSpace(hps)) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return FALSE;
   }
   // (planes, bits per pel) pairs, the display's own format first.
@@ -154,6 +157,7 @@ HBITMAP APIENTRY GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER2 pbmpNew, ULONG flOp
                                  PBYTE pbInitData, PBITMAPINFO2 pbmiInfoTable) {
   const std::optional<os2::gpi::BitmapFormat> format = os2::gpi::ReadFormat(pbmpNew);
   if (!format.has_value()) {
+    os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return GPI_ERROR;
   }
   os2::gpi::Bitmap bitmap;
@@ -161,6 +165,7 @@ HBITMAP APIENTRY GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER2 pbmpNew, ULONG flOp
     // The bits are in the format of the information table, sized as the bitmap.
     std::optional<os2::gpi::BitmapFormat> bitsFormat = os2::gpi::ReadFormat(pbmiInfoTable);
     if (pbInitData == nullptr || !bitsFormat.has_value()) {
+      os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
       return GPI_ERROR;
     }
     bitsFormat->width = format->width;
@@ -174,6 +179,7 @@ HBITMAP APIENTRY GpiCreateBitmap(HPS hps, PBITMAPINFOHEADER2 pbmpNew, ULONG flOp
   }
   std::lock_guard lock(GpiLock());
   if (Gpi().spaces.count(hps) == 0) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return GPI_ERROR;
   }
   const HBITMAP handle = os2::gpi::NewGpiHandle();
@@ -185,6 +191,7 @@ BOOL APIENTRY GpiDeleteBitmap(HBITMAP hbm) {
   std::lock_guard lock(GpiLock());
   auto found = Gpi().bitmaps.find(hbm);
   if (found == Gpi().bitmaps.end() || found->second.selectedInto != NULLHANDLE) {
+    os2::pm::RecordError(PMERR_INV_HBITMAP);
     return FALSE;  // a bitmap selected into a presentation space stays
   }
   Gpi().bitmaps.erase(found);
@@ -195,6 +202,7 @@ HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm) {
   std::lock_guard lock(GpiLock());
   auto space = Gpi().spaces.find(hps);
   if (space == Gpi().spaces.end() || space->second.surface != os2::gpi::Surface::Memory) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return HBM_ERROR;
   }
   os2::gpi::Bitmap* bitmap = nullptr;
@@ -202,6 +210,7 @@ HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm) {
     auto found = Gpi().bitmaps.find(hbm);
     if (found == Gpi().bitmaps.end() ||
         (found->second.selectedInto != NULLHANDLE && found->second.selectedInto != hps)) {
+      os2::pm::RecordError(PMERR_INV_HBITMAP);
       return HBM_ERROR;
     }
     bitmap = &found->second;
@@ -220,6 +229,7 @@ HBITMAP APIENTRY GpiSetBitmap(HPS hps, HBITMAP hbm) {
 BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore,
                             LONG clrBack, ULONG fl) {
   if (pptlDst == nullptr) {
+    os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
   QImage image;
@@ -228,6 +238,7 @@ BOOL APIENTRY WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL ppt
     std::lock_guard lock(GpiLock());
     auto found = Gpi().bitmaps.find(hbm);
     if (found == Gpi().bitmaps.end()) {
+      os2::pm::RecordError(PMERR_INV_HBITMAP);
       return FALSE;
     }
     image = found->second.image;  // shared until changed

@@ -45,6 +45,7 @@ LONG QueuedEscape(PrintJob& job, LONG code, LONG inLength, const BYTE* in, PLONG
     case DEVESC_QUERYESCSUPPORT: {
       LONG asked = 0;
       if (in == nullptr || inLength < static_cast<LONG>(sizeof(LONG))) {
+        os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
         return DEV_ERROR;
       }
       std::memcpy(&asked, in, sizeof asked);
@@ -55,6 +56,7 @@ LONG QueuedEscape(PrintJob& job, LONG code, LONG inLength, const BYTE* in, PLONG
     }
     case DEVESC_STARTDOC: {
       if (inLength < 0) {
+        os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
         return DEV_ERROR;
       }
       std::string title = os2::text::Cp850ToUtf8(TextOf(in, inLength));
@@ -62,6 +64,7 @@ LONG QueuedEscape(PrintJob& job, LONG code, LONG inLength, const BYTE* in, PLONG
     }
     case DEVESC_RAWDATA:
       if (inLength < 0 || (inLength > 0 && in == nullptr)) {
+        os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
         return DEV_ERROR;
       }
       return job.WriteRaw(in, static_cast<std::size_t>(inLength));
@@ -107,6 +110,7 @@ HDC APIENTRY DevOpenDC(HAB, LONG lType, PCSZ, LONG lCount, PDEVOPENDATA pdopData
       const std::string queueName = os2::text::Cp850ToUtf8(queue != nullptr ? queue : "");
       os2::gpi::PrintDestination destination = os2::gpi::FindPrintDestination(queueName);
       if (destination.destination == nullptr) {
+        os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
         return DEV_ERROR;
       }
       DeviceContext context;
@@ -115,6 +119,7 @@ HDC APIENTRY DevOpenDC(HAB, LONG lType, PCSZ, LONG lCount, PDEVOPENDATA pdopData
       return os2::gpi::AddDeviceContext(std::move(context));
     }
     default:
+      os2::pm::RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
       return DEV_ERROR;  // metafiles are not kept
   }
 }
@@ -126,6 +131,7 @@ HMF APIENTRY DevCloseDC(HDC hdc) {
     auto& contexts = os2::gpi::Gpi().deviceContexts;
     auto found = contexts.find(hdc);
     if (found == contexts.end() || found->second.kind == os2::gpi::DeviceKind::Window) {
+      os2::pm::RecordError(PMERR_INV_HDC);
       return DEV_ERROR;  // a window's device context lives as long as the window
     }
     job = std::move(found->second.job);
@@ -145,6 +151,7 @@ LONG APIENTRY DevEscape(HDC hdc, LONG lCode, LONG lInCount, PBYTE pbInData, PLON
     auto& contexts = os2::gpi::Gpi().deviceContexts;
     auto found = contexts.find(hdc);
     if (found == contexts.end()) {
+      os2::pm::RecordError(PMERR_INV_HDC);
       return DEVESC_ERROR;
     }
     job = found->second.job;

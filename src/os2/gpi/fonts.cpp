@@ -1,6 +1,6 @@
 // GpiQueryFonts: the fonts this layer can draw. "System VIO" lists the cell
-// sizes the AVIO view renders (bitmap fonts, one per size); "System
-// Monospaced" is the font of presentation-space text.
+// sizes of the console bitmap faces the AVIO view draws (one per size);
+// "System Monospaced" is the font of presentation-space text.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -9,6 +9,8 @@
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/text_font.h"
 #include "os2/internal/ascii_names.h"
+#include "os2/internal/seams.h"
+#include "os2/vio/cell_fonts.h"
 
 namespace os2::gpi {
 namespace {
@@ -18,7 +20,8 @@ struct CellSize {
   int height;
 };
 
-// The VIO cell fonts, as PM offers them on a VGA display.
+// Without the console's bitmap fonts, the cell sizes PM offers on a VGA
+// display (the cells are then drawn from the outline font).
 constexpr CellSize kVioCellSizes[] = {
     {5, 12}, {5, 16}, {6, 10}, {6, 14}, {7, 15}, {7, 25}, {8, 8},   {8, 10},  {8, 12},
     {8, 14}, {8, 16}, {8, 18}, {10, 18}, {12, 16}, {12, 20}, {12, 22}, {12, 30},
@@ -84,9 +87,17 @@ std::vector<FONTMETRICS> FontsOfFace(const char* face) {
   std::vector<FONTMETRICS> fonts;
   LONG match = 1;
   if (SameFace(face, kVioFace)) {
-    for (const CellSize& size : kVioCellSizes) {
+    // The sizes of the bitmap faces the cells are drawn with.
+    const std::vector<os2::vio::CellSize> bitmapSizes = os2::vio::BitmapCellSizes();
+    for (const os2::vio::CellSize& size : bitmapSizes) {
       fonts.push_back(
           BitmapCellFont(kVioFace, size.width, size.height, size.height * 3 / 4, match++));
+    }
+    if (bitmapSizes.empty()) {
+      for (const CellSize& size : kVioCellSizes) {
+        fonts.push_back(
+            BitmapCellFont(kVioFace, size.width, size.height, size.height * 3 / 4, match++));
+      }
     }
   }
   match = 101;
@@ -103,9 +114,11 @@ LONG APIENTRY GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, PLONG pl
                             LONG lMetricsLength, PFONTMETRICS afmMetrics) {
   if (plReqFonts == nullptr || *plReqFonts < 0 || lMetricsLength < 0 ||
       (*plReqFonts > 0 && lMetricsLength > 0 && afmMetrics == nullptr)) {
+    os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ALTERROR;
   }
   if (!os2::gpi::IsPresentationSpace(hps)) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return GPI_ALTERROR;
   }
   // Every font here is public; none is loaded privately.

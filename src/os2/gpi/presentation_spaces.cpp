@@ -1,6 +1,7 @@
 // GpiCreatePS, GpiAssociate and GpiDestroyPS: normal and micro presentation
 // spaces on a device context. Sizes are taken in pels whatever the units.
 #include "os2/gpi/gpi_objects.h"
+#include "os2/internal/seams.h"
 
 namespace os2::gpi {
 namespace {
@@ -47,11 +48,13 @@ HPS APIENTRY GpiCreatePS(HAB, HDC hdc, PSIZEL psizlSize, ULONG flOptions) {
   std::lock_guard lock(os2::gpi::GpiLock());
   os2::gpi::PresentationSpace space;
   if ((flOptions & GPIA_ASSOC) != 0 && hdc == NULLHANDLE) {
+    os2::pm::RecordError(PMERR_INV_HDC);
     return GPI_ERROR;
   }
   // Without GPIA_ASSOC the device context still tells the device; drawing
   // goes to it as if associated.
   if (!os2::gpi::Associate(space, hdc, psizlSize)) {
+    os2::pm::RecordError(PMERR_INV_HDC);
     return GPI_ERROR;
   }
   const HPS handle = os2::gpi::NewGpiHandle();
@@ -64,10 +67,12 @@ BOOL APIENTRY GpiAssociate(HPS hps, HDC hdc) {
   auto found = os2::gpi::Gpi().spaces.find(hps);
   if (found == os2::gpi::Gpi().spaces.end() || found->second.cached ||
       found->second.surface == os2::gpi::Surface::Paint) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return FALSE;
   }
   os2::gpi::PresentationSpace changed = found->second;
   if (!os2::gpi::Associate(changed, hdc, nullptr)) {
+    os2::pm::RecordError(PMERR_INV_HDC);
     return FALSE;
   }
   found->second = std::move(changed);
@@ -81,6 +86,7 @@ BOOL APIENTRY GpiDestroyPS(HPS hps) {
   // Spaces of WinGetPS and WinBeginPaint are given back with their own calls.
   if (found == spaces.end() || found->second.cached ||
       found->second.surface == os2::gpi::Surface::Paint) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return FALSE;
   }
   if (auto bitmap = os2::gpi::Gpi().bitmaps.find(found->second.bitmap);

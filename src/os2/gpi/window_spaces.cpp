@@ -26,6 +26,7 @@ HPS AddWindowSpace(HWND window, QPainter* painter, bool cached) {
 
 HPS CreateWindowPS(HWND window, QPainter* painter) {
   if (window == NULLHANDLE) {
+    os2::pm::RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   if (painter != nullptr) {
@@ -54,6 +55,7 @@ void DestroyWindowPS(HPS ps) {
 
 HDC OpenWindowDC(HWND window) {
   if (window == NULLHANDLE) {
+    os2::pm::RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   std::lock_guard lock(GpiLock());
@@ -74,6 +76,7 @@ HWND WindowOfDC(HDC dc) {
   std::lock_guard lock(GpiLock());
   auto found = Gpi().deviceContexts.find(dc);
   if (found == Gpi().deviceContexts.end() || found->second.kind != DeviceKind::Window) {
+    os2::pm::RecordError(PMERR_INV_HDC);
     return NULLHANDLE;
   }
   return found->second.window;
@@ -85,6 +88,7 @@ HDC APIENTRY WinOpenWindowDC(HWND hwnd) { return os2::gpi::OpenWindowDC(hwnd); }
 
 HPS APIENTRY WinGetPS(HWND hwnd) {
   if (hwnd == NULLHANDLE) {
+    os2::pm::RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   if (hwnd == HWND_DESKTOP) {
@@ -105,6 +109,7 @@ BOOL APIENTRY WinReleasePS(HPS hps) {
   auto& spaces = os2::gpi::Gpi().spaces;
   auto found = spaces.find(hps);
   if (found == spaces.end() || !found->second.cached) {
+    os2::pm::RecordError(PMERR_INV_HPS);
     return FALSE;
   }
   spaces.erase(found);

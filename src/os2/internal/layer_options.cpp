@@ -54,15 +54,11 @@ bool ApplyValueOption(const std::string& name, const std::string& value, LayerOp
     }
     options.pathDrives.emplace_back(value[0], value.substr(2));
   } else if (name == "--scale") {
-    unsigned scale = 0;
-    bool digits = !value.empty() && value.size() <= 3;
-    for (char c : value) digits = digits && c >= '0' && c <= '9';
-    if (digits) scale = static_cast<unsigned>(std::stoul(value));
-    if (!digits || scale < 1 || scale > 16) {
-      error = "--scale expects a whole number from 1 to 16, not \"" + value + "\"";
+    options.scale = ParseScale(value);
+    if (options.scale == 0) {
+      error = "--scale expects a whole number from 1 to " + std::to_string(kLargestScale) + ", not \"" + value + "\"";
       return false;
     }
-    options.scale = scale;
   } else if (name == "--undo") {
     bool digits = !value.empty() && value.size() <= 19;
     for (char c : value) digits = digits && c >= '0' && c <= '9';
@@ -79,6 +75,16 @@ bool ApplyValueOption(const std::string& name, const std::string& value, LayerOp
 }
 
 }  // namespace
+
+int ParseScale(const std::string& text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= kLargestScale ? value : 0;
+}
 
 bool ParseLayerOptions(int& argc, char** argv, std::string& error) {
   LayerOptions& options = CurrentOptions();

@@ -26,12 +26,18 @@ struct LayerOptions {
   std::vector<std::string> platformArguments;            // passed on to Qt (-platform ...)
   bool help = false;                     // --help
   bool version = false;                  // --version
-  unsigned scale = 0;                    // --scale N (0: not given)
+  int scale = 0;  // --scale N: window pels per pel, 1-8 (0: KELVOR_SCALE, else from the screen)
   bool noJournal = false;                // --no-journal
   bool listJournal = false;              // --journal
   unsigned long long undoRecord = 0;     // --undo N (0: none)
   bool yes = false;                      // --yes
 };
+
+inline constexpr int kLargestScale = 8;
+
+// A whole scale factor from 1 to kLargestScale as written ("2"); 0 for any
+// other text.
+int ParseScale(const std::string& text);
 
 // The options of this process. Read by every area of the layer at first use.
 LayerOptions& CurrentOptions();

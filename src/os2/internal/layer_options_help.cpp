@@ -21,7 +21,7 @@ std::string HelpText(const std::string& program) {
          "Files, settings and display:\n"
          "  --path-drive L=DIR                          file-system drive letter L maps to DIR (C: is /)\n"
          "  --profile FILE                              the user profile (default $XDG_CONFIG_HOME/kelvor/os2.ini)\n"
-         "  --scale N                                   whole-number scale of the text cells (also KELVOR_SCALE)\n"
+         "  --scale N                                   magnify the windows by the whole factor N (1-8; also KELVOR_SCALE)\n"
          "  --script FILE                               replay a script without a visible window\n"
          "  -platform NAME                              the Qt platform plugin to use\n"
          "\n"

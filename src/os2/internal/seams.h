@@ -69,9 +69,10 @@ void SetDialogHandler(std::function<void(HWND dialog, ULONG templateId)> handler
 // template 0), its template, and whether its modal loop is running.
 bool QueryDialogFacts(HWND window, ULONG& templateId, bool& modal);
 
-// Records a failure of a PM-style call (GPI, VIO presentation spaces) for
-// WinGetLastError: MAKEERRORID(severity, PMERR_ number).
-void RecordError(ERRORID error);
+// Records the failure of a layer call (PMWIN, GPI, VIO, PRF) for this
+// thread's WinGetLastError: MAKEERRORID(severity, error number). Every failing
+// call of those areas sets its error through this one function.
+void RecordError(ULONG error, ULONG severity = SEVERITY_ERROR);
 }  // namespace os2::pm
 
 // ---- gpi (implemented in gpi/) ----
@@ -99,6 +100,10 @@ HVPS PresentationSpaceOf(HWND window);
 // Paints the associated presentation space into the window (used by VioShowPS
 // while the window's paint runs).
 void PaintPresentationSpace(HWND window, QPainter& painter);
+// The part of the window (its pels, top-left origin) that the associated
+// presentation space's cells cover; empty when none. Its paint draws every
+// pel there, so the window's background need not be filled under it.
+void CellAreaOf(HWND window, int& x, int& y, int& width, int& height);
 }  // namespace os2::vio
 
 // ---- text (implemented in internal/) ----

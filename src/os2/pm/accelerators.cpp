@@ -70,7 +70,7 @@ using namespace os2::pm;
 HACCEL APIENTRY WinLoadAccelTable(HAB, HMODULE hmod, ULONG idAccelTable) {
   const KVRACCELTABLE* resource = hmod == NULLHANDLE ? FindAccelResource(idAccelTable) : nullptr;
   if (!resource) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   std::lock_guard lock(tablesMutex);
@@ -84,14 +84,14 @@ BOOL APIENTRY WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
   {
     std::lock_guard lock(tablesMutex);
     if (haccel != NULLHANDLE && !tables.count(haccel)) {
-      SetError(PMERR_INVALID_HACCEL);
+      RecordError(PMERR_INVALID_HACCEL);
       return FALSE;
     }
   }
   if (hwndFrame == NULLHANDLE) {
     std::shared_ptr<Queue> queue = CurrentQueue();
     if (!queue) {
-      SetError(PMERR_INVALID_HMQ);
+      RecordError(PMERR_INVALID_HMQ);
       return FALSE;
     }
     queue->accelTable = haccel;
@@ -101,7 +101,7 @@ BOOL APIENTRY WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
   if (!frame) return FALSE;
   FrameState* state = frame->As<FrameState>();
   if (!state) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return FALSE;
   }
   state->accelTable = haccel;
@@ -121,7 +121,7 @@ HACCEL APIENTRY WinQueryAccelTable(HAB, HWND hwndFrame) {
 BOOL APIENTRY WinDestroyAccelTable(HACCEL haccel) {
   std::lock_guard lock(tablesMutex);
   if (tables.erase(haccel) == 0) {
-    SetError(PMERR_INVALID_HACCEL);
+    RecordError(PMERR_INVALID_HACCEL);
     return FALSE;
   }
   return TRUE;

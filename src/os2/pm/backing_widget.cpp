@@ -35,6 +35,9 @@ PmWidget::PmWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
+  // PaintWindow paints every pel of the update area (background, then
+  // WM_PAINT), so Qt need not paint the parents beneath it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool PmWidget::event(QEvent* event) {

@@ -180,7 +180,7 @@ HWND CreateDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP proc, const
   DialogUnits units = templateInPixels ? DialogUnits{1.0, 1.0} : CurrentDialogUnits();
   WindowPtr parent = ResolveParent(hwndParent == NULLHANDLE ? HWND_DESKTOP : hwndParent);
   if (!parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   LONG x = Scale(dlgTemplate.x, units.perX), y = Scale(dlgTemplate.y, units.perY);
@@ -219,7 +219,7 @@ HWND CreateDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP proc, const
     if (!created) {
       ERRORID error = WinGetLastError(0);
       WinDestroyWindow(hwnd);
-      SetError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE);
+      RecordError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE);
       return NULLHANDLE;
     }
   }
@@ -264,12 +264,12 @@ HWND APIENTRY WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMOD
                          PVOID pCreateParams) {
   const KVRDLGTEMPLATE* dlgTemplate = hmod == NULLHANDLE ? FindDialogTemplate(idDlg) : nullptr;
   if (!dlgTemplate) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   WindowPtr parent = ResolveParent(hwndParent == NULLHANDLE ? HWND_DESKTOP : hwndParent);
   if (!parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   HWND dialog = NULLHANDLE;
@@ -283,7 +283,7 @@ ULONG APIENTRY WinProcessDlg(HWND hwndDlg) {
   WindowPtr dialog = FindWindowOrFail(hwndDlg);
   FrameState* state = dialog ? dialog->As<FrameState>() : nullptr;
   if (!state) {
-    if (dialog) SetError(PMERR_INVALID_HWND);
+    if (dialog) RecordError(PMERR_INVALID_HWND);
     return DID_ERROR;
   }
   ULONG result = DID_ERROR;
@@ -333,7 +333,7 @@ BOOL APIENTRY WinDismissDlg(HWND hwndDlg, ULONG usResult) {
   WindowPtr dialog = FindWindowOrFail(hwndDlg);
   FrameState* state = dialog ? dialog->As<FrameState>() : nullptr;
   if (!state) {
-    if (dialog) SetError(PMERR_INVALID_HWND);
+    if (dialog) RecordError(PMERR_INVALID_HWND);
     return FALSE;
   }
   // On the dialog's thread, whose modal loop watches the flag.
@@ -375,7 +375,7 @@ MRESULT APIENTRY WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) 
 MRESULT APIENTRY WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
   if (!item) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return nullptr;
   }
   return WinSendMsg(item, msg, mp1, mp2);
@@ -384,7 +384,7 @@ MRESULT APIENTRY WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM
 BOOL APIENTRY WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
   if (!item) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return FALSE;
   }
   return WinSetWindowText(item, pszText);
@@ -393,7 +393,7 @@ BOOL APIENTRY WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText) {
 ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, PSZ pchBuffer) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
   if (!item) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     if (pchBuffer && cchBufferMax > 0) pchBuffer[0] = '\0';
     return 0;
   }
@@ -403,7 +403,7 @@ ULONG APIENTRY WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax
 LONG APIENTRY WinQueryDlgItemTextLength(HWND hwndDlg, ULONG idItem) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
   if (!item) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return 0;
   }
   return WinQueryWindowTextLength(item);
@@ -418,7 +418,7 @@ BOOL APIENTRY WinQueryDlgItemShort(HWND hwndDlg, ULONG idItem, PSHORT pResult, B
   char buffer[64];
   HWND item = WinWindowFromID(hwndDlg, idItem);
   if (!item || !pResult) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return FALSE;
   }
   WinQueryWindowText(item, sizeof buffer, buffer);
@@ -461,7 +461,7 @@ HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code) {
     case EDI_PREVGROUPITEM: found = from ? StepInGroup(dialog, from, -1) : nullptr; break;
     case EDI_FIRSTGROUPITEM:
     case EDI_LASTGROUPITEM: found = from; break;
-    default: SetError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
+    default: RecordError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
   }
   return found ? found->handle : NULLHANDLE;
 }

@@ -126,13 +126,13 @@ using namespace os2::pm;
 
 HWND APIENTRY WinFileDlg(HWND hwndParent, HWND hwndOwner, PFILEDLG pfild) {
   if (!pfild) {
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
   if (pfild->cbSize != kOs2FileDlgSize && pfild->cbSize != sizeof(FILEDLG)) {
     pfild->lReturn = 0;
     pfild->lSRC = FDS_ERR_INVALID_VERSION;
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
   pfild->lSRC = FDS_SUCCESSFUL;

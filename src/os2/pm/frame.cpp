@@ -3,6 +3,7 @@
 // procedure, its layout (WM_FORMATFRAME), WinCalcFrameRect, the tracking
 // limits from WM_QUERYTRACKINFO, minimize and maximize, and activation.
 #include <QApplication>
+#include <QWindow>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPixmap>
@@ -80,7 +81,19 @@ void SetTopLevelFlags(const WindowPtr& frame, ULONG createFlags) {
   if (createFlags & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (createFlags & FCF_MINBUTTON) flags |= Qt::WindowMinimizeButtonHint;
   if (createFlags & FCF_MAXBUTTON) flags |= Qt::WindowMaximizeButtonHint;
+  // A dialog belongs to the visible top-level window of its owner: the desktop
+  // keeps it above that window (transient for it), not above a hidden one.
+  QWidget* ownerWidget = nullptr;
+  if (state && state->isDialog)
+    if (WindowPtr ownerFrame = FrameOf(FindWindow(frame->owner)); ownerFrame && ownerFrame != frame)
+      if (QWidget* candidate = ownerFrame->widget.data(); candidate && candidate->isWindow() && candidate->isVisible())
+        ownerWidget = candidate;
   widget->setWindowFlags(flags);
+  // Transient only: a Qt parent would be disabled with its owner during the dialog.
+  if (ownerWidget) {
+    widget->createWinId();
+    if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
+  }
 }
 
 }  // namespace
@@ -119,7 +132,7 @@ void CreateFrameControls(const WindowPtr& frame, ULONG createFlags, HMODULE hmod
     if (WindowPtr record = FindWindow(menu)) FillSystemMenu(record, state->isDialog);
   }
   if (createFlags & FCF_MENU) {
-    if (!WinLoadMenu(frame->handle, hmod, idResources)) SetError(PMERR_RESOURCE_NOT_FOUND);
+    if (!WinLoadMenu(frame->handle, hmod, idResources)) RecordError(PMERR_RESOURCE_NOT_FOUND);
   }
   if (createFlags & FCF_VERTSCROLL)
     CreateWindowRecord(frame->handle, WC_SCROLLBAR, nullptr, SBS_VERT | WS_VISIBLE, 0, 0, 0, 0, frame->handle,
@@ -169,14 +182,17 @@ void UpdateTrackLimits(const WindowPtr& frame) {
     widget->setFixedSize(inner(frame->cx, frame->cy));
     return;
   }
+  // The desktop sizes a window from its bottom-right corner, its top-left
+  // staying where it is: in PM's terms, the right and the bottom edge move.
   TRACKINFO track{};
-  ULONG flags = TF_RIGHT | TF_TOP;
+  ULONG flags = TF_RIGHT | TF_BOTTOM;
   if (!CallProcedure(frame, WM_QUERYTRACKINFO, MPFROMSHORT(flags), &track)) return;
   QSize minimum = inner(track.ptlMinTrackSize.x, track.ptlMinTrackSize.y);
   QSize maximum = inner(track.ptlMaxTrackSize.x, track.ptlMaxTrackSize.y);
   if (track.fs & (TF_ALLINBOUNDARY | TF_PARTINBOUNDARY)) {
-    QSize boundary = inner(track.rclBoundary.xRight - track.rclBoundary.xLeft,
-                           track.rclBoundary.yTop - track.rclBoundary.yBottom);
+    // The moving edges may go as far as the boundary, seen from the fixed corner.
+    POINTL origin = WindowOriginOnScreen(frame);
+    QSize boundary = inner(track.rclBoundary.xRight - origin.x, origin.y + frame->cy - track.rclBoundary.yBottom);
     maximum = maximum.boundedTo(boundary);
   }
   if (maximum.width() <= 0 || maximum.height() <= 0) maximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -188,7 +204,15 @@ void UpdateTrackLimits(const WindowPtr& frame) {
   if ((track.fs & TF_GRID) && track.cxGrid > 0 && track.cyGrid > 0)
     increment = QSize(static_cast<int>(track.cxGrid), static_cast<int>(track.cyGrid));
   if (widget->sizeIncrement() != increment) widget->setSizeIncrement(increment);
-  if (!increment.isEmpty() && widget->baseSize() != widget->size()) widget->setBaseSize(widget->size());
+  // The grid passes through the present size; its base is the smallest size on
+  // it, so that the start size is no minimum.
+  if (!increment.isEmpty()) {
+    QSize base(widget->width() % increment.width(), widget->height() % increment.height());
+    while (base.width() < minimum.width()) base.rwidth() += increment.width();
+    while (base.height() < minimum.height()) base.rheight() += increment.height();
+    base = base.boundedTo(widget->size());
+    if (widget->baseSize() != base) widget->setBaseSize(base);
+  }
 }
 
 void ChangeFrameState(const WindowPtr& frame, ULONG swpState) {
@@ -264,6 +288,16 @@ MRESULT EXPENTRY FrameProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case SC_RESTORE: WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE); return nullptr;
         default: return nullptr;
       }
+    case WM_SETFOCUS:
+      // A frame does not keep the focus: as in PM it hands it on to the window
+      // inside it that had it last, else to its client.
+      if (ParamLow(mp2) && state) {
+        WindowPtr target = FindWindow(state->focusSave);
+        if (!target || target == frame || !WinIsChild(target->handle, hwnd)) target = client;
+        if (target && target != frame && WinIsWindowEnabled(target->handle))
+          WinSetFocus(HWND_DESKTOP, target->handle);
+      }
+      return nullptr;
     case WM_ACTIVATE:
       if (client) return CallProcedure(client, msg, mp1, mp2);
       if (ParamLow(mp1) && state) {
@@ -347,8 +381,8 @@ HWND APIENTRY WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreat
     if (!client) {
       ERRORID error = WinGetLastError(0);
       WinDestroyWindow(frame);
-      os2::pm::SetError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE,
-                        ERRORIDSEV(error) ? ERRORIDSEV(error) : SEVERITY_ERROR);
+      os2::pm::RecordError(ERRORIDERROR(error) ? ERRORIDERROR(error) : PMERR_PARAMETER_OUT_OF_RANGE,
+                           ERRORIDSEV(error) ? ERRORIDSEV(error) : SEVERITY_ERROR);
       return NULLHANDLE;
     }
     if (phwndClient) *phwndClient = client;

@@ -7,9 +7,7 @@ namespace {
 thread_local ERRORID lastError = 0;
 }
 
-void SetError(ULONG pmerr, ULONG severity) { lastError = MAKEERRORID(severity, pmerr); }
-
-void RecordError(ERRORID error) { lastError = error; }
+void RecordError(ULONG error, ULONG severity) { lastError = MAKEERRORID(severity, error); }
 
 }  // namespace os2::pm
 

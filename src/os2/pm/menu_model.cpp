@@ -49,12 +49,23 @@ void SetSelectedItem(HWND root, SHORT id) {
 }
 
 void MenuOpening(HWND root, USHORT id, HWND submenu) {
+  if (MenuState* state = MenuStateOf(FindWindow(root)); state && state->focusBefore == NULLHANDLE)
+    state->focusBefore = WinQueryFocus(HWND_DESKTOP);
   if (WindowPtr bar = FindWindow(root))
     if (WindowPtr owner = FindWindow(NotificationTarget(bar)))
       CallProcedure(owner, WM_INITMENU, MPFROMSHORT(id), ParamFromLong(submenu));
 }
 
-void MenuClosed(HWND root) { SetSelectedItem(root, MIT_NONE); }
+void MenuClosed(HWND root, bool lastOpen) {
+  SetSelectedItem(root, MIT_NONE);
+  MenuState* state = MenuStateOf(FindWindow(root));
+  if (!lastOpen || !state) return;
+  HWND focus = state->focusBefore;
+  state->focusBefore = NULLHANDLE;
+  WindowPtr window = FindWindow(focus);
+  if (window && WinIsWindowEnabled(focus) && WinQueryFocus(HWND_DESKTOP) != focus)
+    WinSetFocus(HWND_DESKTOP, focus);
+}
 
 namespace {
 
@@ -262,12 +273,12 @@ using namespace os2::pm;
 HWND APIENTRY WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
   const KVRMENU* resource = hmod == NULLHANDLE ? FindMenuResource(idMenu) : nullptr;
   if (!resource) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   WindowPtr frame = ResolveParent(hwndFrame);
   if (!frame) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   HWND menu = NULLHANDLE;

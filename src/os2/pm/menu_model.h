@@ -29,6 +29,7 @@ struct MenuState : Extension {
   std::vector<MenuItemRecord> items;
   HWND root = NULLHANDLE;     // the menu bar (or system menu) this menu hangs from
   SHORT selected = MIT_NONE;  // kept on the root while a menu is open
+  HWND focusBefore = NULLHANDLE;  // on the root: the focus window when its menu opened
   std::unique_ptr<MenuWidgets, MenuWidgetsDeleter> widgets;
 };
 
@@ -43,8 +44,9 @@ bool StartsColumn(const MenuItemRecord& item);  // MIS_BREAK, MIS_BREAKSEPARATOR
 void SetSelectedItem(HWND root, SHORT id);
 // A submenu is about to open: WM_INITMENU to the owner of the menu bar.
 void MenuOpening(HWND root, USHORT id, HWND submenu);
-// A submenu of the bar has closed.
-void MenuClosed(HWND root);
+// A submenu of the bar has closed; when it was the last one open, the focus
+// goes back to the window that had it when the menu opened, as in PM.
+void MenuClosed(HWND root, bool lastOpen);
 // An item was chosen: WM_COMMAND, WM_SYSCOMMAND or WM_HELP posted to the owner of the menu bar.
 void PostMenuChoice(HWND root, const MenuItemRecord& item);
 

@@ -65,7 +65,10 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
       MenuOpening(root, id, submenuHandle);
       FillQtMenu(popup, submenuHandle);
     });
-    QObject::connect(popup, &QMenu::aboutToHide, [root] { MenuClosed(root); });
+    QObject::connect(popup, &QMenu::aboutToHide, [root, popup] {
+      // The last pop-up open is the one hanging from the bar: nothing above it.
+      MenuClosed(root, !qobject_cast<QMenu*>(popup->parentWidget()));
+    });
     QAction* action = popup->menuAction();
     action->setEnabled(!disabled);
     if (menuBar) menuBar->addMenu(popup);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 #include "os2/pm/controls.h"
 #include "os2/pm/dialogs.h"
 #include "os2/pm/frames.h"
@@ -71,7 +73,7 @@ using namespace os2::pm;
 namespace {
 ULONG ShowMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG flStyle) {
   if (!CurrentQueue()) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return MBID_ERROR;
   }
   QFontMetrics metrics(QApplication::font());
@@ -80,7 +82,10 @@ ULONG ShowMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
   std::string text = CopyText(pszText);
   std::string caption = pszCaption ? std::string(pszCaption) : std::string("Error");
   LONG icon = IconOf(flStyle);
-  LONG wrapWidth = metrics.averageCharWidth() * 60;
+  // Lines of at most 60 characters, wrapped at blanks, and never wider than the screen.
+  const LONG screenRoom = std::max<LONG>(ScreenWidth() - 4 * margin - (IconOf(flStyle) ? iconSize + margin : 0),
+                                         metrics.averageCharWidth() * 16);
+  LONG wrapWidth = std::min<LONG>(metrics.averageCharWidth() * 60, screenRoom);
   QRect bounds = metrics.boundingRect(QRect(0, 0, wrapWidth, 10000), Qt::TextWordWrap, ToQt(text));
   LONG textWidth = std::max(bounds.width(), metrics.averageCharWidth() * 16) + 4;
   LONG textHeight = std::max<LONG>(bounds.height(), metrics.height()) + 4;
@@ -119,8 +124,19 @@ ULONG ShowMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
   box.pszTitle = caption.c_str();
   box.flStyle = FS_DLGBORDER | FS_SCREENALIGN;
   box.flCreateFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
-  box.x = (ScreenWidth() - width) / 2;
-  box.y = (ScreenHeight() - height) / 2;
+  // Centred on its owner's frame when that is on the screen, else on the screen;
+  // kept within the screen.
+  LONG centreX = ScreenWidth() / 2, centreY = ScreenHeight() / 2;
+  if (WindowPtr ownerFrame = FrameOf(FindWindow(hwndOwner)); ownerFrame && IsVisibleInternal(ownerFrame)) {
+    POINTL origin = WindowOriginOnScreen(ownerFrame);
+    centreX = origin.x + ownerFrame->cx / 2;
+    centreY = origin.y + ownerFrame->cy / 2;
+  }
+  // Room is left for the border and the title bar the desktop adds.
+  const LONG border = 8, titleBar = 40;
+  box.x = std::clamp<LONG>(centreX - width / 2, border, std::max<LONG>(border, ScreenWidth() - width - border));
+  box.y = std::clamp<LONG>(centreY - height / 2, border,
+                           std::max<LONG>(border, ScreenHeight() - height - titleBar));
   box.cx = width;
   box.cy = height;
   box.pControls = controls.data();
@@ -143,7 +159,7 @@ ULONG ShowMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
 ULONG APIENTRY WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG,
                              ULONG flStyle) {
   if (!CurrentQueue()) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return MBID_ERROR;
   }
   ULONG result = MBID_ERROR;

@@ -1,11 +1,17 @@
 // WM_PAINT from Qt's paint events: WinBeginPaint hands out a presentation
 // space that draws with the paint event's QPainter.
 #include <QPainter>
+#include <QPointer>
+#include <QRegion>
 #include <QWidget>
+
+#include <map>
+#include <vector>
 
 #include <set>
 
 #include "os2/internal/seams.h"
+#include "os2/pm/backing_widget_qt.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
@@ -20,11 +26,56 @@ struct ActivePaint {
 std::map<HWND, std::vector<ActivePaint>> activePaints;
 std::set<HPS> paintSpaces;
 
+// The part of a widget that its visible children leave free, kept while the
+// widget and its children keep their places (an invalidation is frequent).
+struct FreeArea {
+  QPointer<QWidget> widget;
+  QRect bounds;
+  std::vector<QRect> children;
+  QRegion free;
+};
+
+const QRegion& AreaFreeOfChildren(QWidget* widget) {
+  static std::map<const QWidget*, FreeArea> areas;
+  static std::vector<QRect> children;
+  children.clear();
+  for (QObject* object : widget->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (child && child->isVisible() && !child->isWindow()) children.push_back(child->geometry());
+  }
+  FreeArea& area = areas[widget];
+  if (area.widget != widget || area.bounds != widget->rect() || area.children != children) {
+    area.widget = widget;
+    area.bounds = widget->rect();
+    area.children = children;
+    area.free = QRegion(area.bounds);
+    for (const QRect& child : children) area.free -= child;
+  }
+  if (areas.size() > 256) {  // forget widgets that are gone
+    for (auto it = areas.begin(); it != areas.end();) {
+      it = it->second.widget.isNull() ? areas.erase(it) : std::next(it);
+    }
+  }
+  return area.free;
+}
+
 }  // namespace
 
 void PaintWindow(const WindowPtr& window, QPainter& painter, const QRect& updateRect) {
   QWidget* widget = window->widget.data();
-  if (widget) painter.fillRect(updateRect, widget->palette().color(widget->backgroundRole()));
+  if (widget) {
+    // The cells of a text window are all painted by its WM_PAINT: only the
+    // rest of the window gets the background first.
+    int x = 0, y = 0, width = 0, height = 0;
+    os2::vio::CellAreaOf(window->handle, x, y, width, height);
+    const QColor background = widget->palette().color(widget->backgroundRole());
+    if (width <= 0 || height <= 0) {
+      painter.fillRect(updateRect, background);
+    } else {
+      const QRect cells(x, y, width, height);
+      for (const QRect& part : QRegion(updateRect).subtracted(QRegion(cells))) painter.fillRect(part, background);
+    }
+  }
   HWND hwnd = window->handle;
   activePaints[hwnd].push_back({&painter, updateRect});
   CallProcedure(window, WM_PAINT, nullptr, nullptr);
@@ -98,14 +149,20 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
   RunOnWindowThread(window, [&] {
     QWidget* widget = window->widget.data();
     if (!widget) return;
+    // The children keep their picture: the parent's paint is clipped to the
+    // area they leave free. With the children included, windows of the
+    // program's classes are repainted by their procedures; the controls are
+    // drawn by Qt and repaint themselves when their state or text changes.
+    const QRegion& free = AreaFreeOfChildren(widget);
     if (prcl) {
-      QRect rect(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft, prcl->yTop - prcl->yBottom);
-      widget->update(rect);
+      widget->update(free & QRect(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
+                                  prcl->yTop - prcl->yBottom));
     } else {
-      widget->update();
+      widget->update(free);
     }
     if (fIncludeChildren)
-      for (QWidget* child : widget->findChildren<QWidget*>()) child->update();
+      for (QWidget* child : widget->findChildren<QWidget*>())
+        if (dynamic_cast<PmWidget*>(child)) child->update();
   });
   return TRUE;
 }

@@ -64,13 +64,13 @@ QPixmap PointerPixmap(HPOINTER pointer) {
 HPOINTER LoadPointerResource(ULONG id) {
   const KVRPOINTER* resource = FindPointerResource(id);
   if (!resource) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   Pointer pointer;
   pointer.pixmap = PixmapOfResource(*resource);
   if (pointer.pixmap.isNull()) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   pointer.cursor = QCursor(pointer.pixmap);
@@ -109,7 +109,7 @@ HPOINTER APIENTRY WinQuerySysPointer(HWND, LONG iptr, BOOL) {
     case SPTR_MULTFILE: icon(QStyle::SP_FileIcon); break;
     case SPTR_FOLDER: icon(QStyle::SP_DirIcon); break;
     case SPTR_PROGRAM: icon(QStyle::SP_DesktopIcon); break;
-    default: SetError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
+    default: RecordError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
   }
   if (!pointer.pixmap.isNull()) pointer.cursor = QCursor(pointer.pixmap);
   HPOINTER handle = AddPointer(std::move(pointer));
@@ -120,7 +120,7 @@ HPOINTER APIENTRY WinQuerySysPointer(HWND, LONG iptr, BOOL) {
 BOOL APIENTRY WinSetPointer(HWND, HPOINTER hptrNew) {
   auto found = pointers.find(hptrNew);
   if (hptrNew != NULLHANDLE && found == pointers.end()) {
-    SetError(PMERR_INVALID_HPTR);
+    RecordError(PMERR_INVALID_HPTR);
     return FALSE;
   }
   currentPointer = hptrNew;
@@ -134,7 +134,7 @@ HPOINTER APIENTRY WinQueryPointer(HWND) { return currentPointer; }
 
 HPOINTER APIENTRY WinLoadPointer(HWND, HMODULE hmod, ULONG idres) {
   if (hmod != NULLHANDLE) {
-    SetError(PMERR_RESOURCE_NOT_FOUND);
+    RecordError(PMERR_RESOURCE_NOT_FOUND);
     return NULLHANDLE;
   }
   return LoadPointerResource(idres);
@@ -143,7 +143,7 @@ HPOINTER APIENTRY WinLoadPointer(HWND, HMODULE hmod, ULONG idres) {
 BOOL APIENTRY WinDestroyPointer(HPOINTER hptr) {
   auto found = pointers.find(hptr);
   if (found == pointers.end() || found->second.system) {
-    SetError(PMERR_INVALID_HPTR);
+    RecordError(PMERR_INVALID_HPTR);
     return FALSE;
   }
   if (currentPointer == hptr) WinSetPointer(HWND_DESKTOP, NULLHANDLE);

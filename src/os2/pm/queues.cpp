@@ -250,7 +250,7 @@ namespace {
 // PMERR_INVALID_HMQ when the queue is gone.
 BOOL PostNewMessage(const std::shared_ptr<Queue>& queue, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!queue || queue->destroyed) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return FALSE;
   }
   QMSG message{};
@@ -278,7 +278,7 @@ HAB APIENTRY WinInitialize(ULONG) {
 
 BOOL APIENTRY WinTerminate(HAB hab) {
   if (hab == NULLHANDLE || hab != threadHab) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return FALSE;
   }
   if (threadQueue) WinDestroyMsgQueue(threadQueue->handle);
@@ -290,7 +290,7 @@ HAB APIENTRY WinQueryAnchorBlock(HWND hwnd) {
   WindowPtr window = FindWindow(hwnd);
   if (window && window->queue) return window->queue->hab;
   if (window) return threadHab != NULLHANDLE ? threadHab : 1;
-  SetError(PMERR_INVALID_HWND);
+  RecordError(PMERR_INVALID_HWND);
   return NULLHANDLE;
 }
 
@@ -299,7 +299,7 @@ ULONG APIENTRY WinQueryVersion(HAB) { return 0x00001E14;  // 20.30, as OS/2 2.1 
 
 HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG) {
   if (hab == NULLHANDLE || hab != threadHab) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return NULLHANDLE;
   }
   if (threadQueue) return threadQueue->handle;
@@ -321,7 +321,7 @@ HMQ APIENTRY WinCreateMsgQueue(HAB hab, LONG) {
 BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
   std::shared_ptr<Queue> queue = FindQueue(hmq);
   if (!queue || queue != threadQueue) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return FALSE;
   }
   // The windows of this thread go with its queue.
@@ -359,7 +359,7 @@ BOOL APIENTRY WinDestroyMsgQueue(HMQ hmq) {
 BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
   std::shared_ptr<Queue> queue = threadQueue;
   if (!queue || pqmsg == nullptr) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return FALSE;
   }
   if (!NextMessage(queue, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, true, true)) {
@@ -373,7 +373,7 @@ BOOL APIENTRY WinGetMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
 BOOL APIENTRY WinPeekMsg(HAB, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl) {
   std::shared_ptr<Queue> queue = threadQueue;
   if (!queue) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return FALSE;
   }
   return NextMessage(queue, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, (fl & PM_REMOVE) != 0, false);
@@ -409,6 +409,6 @@ MRESULT APIENTRY WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!window) return nullptr;
   MRESULT result = nullptr;
   if (!RunOnWindowThread(window, [&] { result = CallProcedure(window, msg, mp1, mp2); }))
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
   return result;
 }

@@ -56,7 +56,7 @@ VOID APIENTRY KvrBindResources(const KVRRESOURCES* pResources) { os2::pm::bound.
 LONG APIENTRY WinLoadString(HAB, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer) {
   using namespace os2::pm;
   if (pchBuffer == nullptr || cchMax <= 0) {
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return 0;
   }
   pchBuffer[0] = '\0';
@@ -67,6 +67,6 @@ LONG APIENTRY WinLoadString(HAB, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuf
         return CopyOut(CopyText(resources->pStrings[index].pszText), cchMax, pchBuffer);
     }
   }
-  SetError(PMERR_RESOURCE_NOT_FOUND);
+  RecordError(PMERR_RESOURCE_NOT_FOUND);
   return 0;
 }

@@ -37,7 +37,7 @@ using namespace os2::pm;
 
 LONG APIENTRY WinQuerySysValue(HWND, LONG iSysValue) {
   if (!QApplication::instance()) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return 0;
   }
   Margins margins = AnyTopLevelMargins();
@@ -89,13 +89,13 @@ LONG APIENTRY WinQuerySysValue(HWND, LONG iSysValue) {
     case SV_MOUSEPRESENT: return 1;
     case SV_CXBYTEALIGN:
     case SV_CYBYTEALIGN: return 1;
-    default: SetError(PMERR_PARAMETER_OUT_OF_RANGE); return 0;
+    default: RecordError(PMERR_PARAMETER_OUT_OF_RANGE); return 0;
   }
 }
 
 BOOL APIENTRY WinAlarm(HWND, ULONG rgfType) {
   if (rgfType > WA_ERROR) {
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
   QApplication::beep();

@@ -103,11 +103,11 @@ using namespace os2::pm;
 ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
   std::shared_ptr<Queue> queue = QueueForTimer(hwnd);
   if (!queue) {
-    if (hwnd == NULLHANDLE) SetError(PMERR_INVALID_HMQ);
+    if (hwnd == NULLHANDLE) RecordError(PMERR_INVALID_HMQ);
     return 0;
   }
   if (queue->thread != std::this_thread::get_id()) {
-    SetError(PMERR_CALL_FROM_WRONG_THREAD);
+    RecordError(PMERR_CALL_FROM_WRONG_THREAD);
     return 0;
   }
   ULONG interval = std::max<ULONG>(dtTimeout, 1);
@@ -167,6 +167,6 @@ BOOL APIENTRY WinStopTimer(HAB, HWND hwnd, ULONG idTimer) {
     }
   }
   delete stopped;
-  if (!found) SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+  if (!found) RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
   return found;
 }

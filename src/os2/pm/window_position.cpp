@@ -147,7 +147,7 @@ BOOL APIENTRY WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LON
   WindowPtr from = ResolveParent(hwndFrom);
   WindowPtr to = ResolveParent(hwndTo);
   if (!from || !to) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return FALSE;
   }
   if (!prgptl || cwpt < 0) return FALSE;

@@ -44,7 +44,7 @@ WindowPtr FindWindow(HWND hwnd) {
 
 WindowPtr FindWindowOrFail(HWND hwnd) {
   WindowPtr window = FindWindow(hwnd);
-  if (!window) SetError(PMERR_INVALID_HWND);
+  if (!window) RecordError(PMERR_INVALID_HWND);
   return window;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "os2.h"
+#include "os2/internal/seams.h"
 
 namespace os2::pm {
 
@@ -93,7 +94,7 @@ void RegisterClassRecord(const WindowClass& windowClass);
 std::string ClassNameFromParam(PCSZ pszClass);
 
 // ---- errors (last_error.cpp) ----
-void SetError(ULONG pmerr, ULONG severity = SEVERITY_ERROR);
+// RecordError (internal/seams.h) is the one way a call sets WinGetLastError's error.
 
 // ---- windows (windows.cpp) ----
 HWND CreateWindowRecord(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,

@@ -112,6 +112,10 @@ void NoteFocus(HWND hwnd, bool gained) {
   if (!gained || hwnd == focusWindow) return;
   HWND previous = focusWindow;
   focusWindow = hwnd;
+  // The frame remembers the window inside it that has the focus, to give it back.
+  if (WindowPtr now = FindWindow(hwnd))
+    if (WindowPtr frame = FrameOf(now); frame && frame != now)
+      if (FrameState* state = frame->As<FrameState>()) state->focusSave = hwnd;
   if (WindowPtr old = FindWindow(previous)) CallProcedure(old, WM_SETFOCUS, ParamFromLong(hwnd), MPFROMSHORT(FALSE));
   if (WindowPtr now = FindWindow(hwnd)) CallProcedure(now, WM_SETFOCUS, ParamFromLong(previous), MPFROMSHORT(TRUE));
 }
@@ -183,21 +187,21 @@ HWND CreateWindowRecord(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flSt
   std::string className = ClassNameFromParam(pszClass);
   auto windowClass = FindClass(className);
   if (!windowClass) {
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
   WindowPtr parent = ResolveParent(hwndParent);
   if (!parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   if (hwndOwner != NULLHANDLE && hwndOwner != HWND_DESKTOP && !FindWindow(hwndOwner)) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   std::shared_ptr<Queue> queue = CurrentQueue();
   if (!queue) {
-    SetError(PMERR_INVALID_HMQ);
+    RecordError(PMERR_INVALID_HMQ);
     return NULLHANDLE;
   }
   auto window = std::make_shared<Window>();
@@ -246,7 +250,7 @@ HWND CreateWindowRecord(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flSt
   HWND handle = window->handle;
   if (CallProcedure(window, WM_CREATE, pCtlData, &create) != nullptr) {
     WinDestroyWindow(handle);
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return NULLHANDLE;
   }
   if (window->destroyed) return NULLHANDLE;
@@ -264,7 +268,7 @@ using namespace os2::pm;
 BOOL APIENTRY WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData) {
   std::string name = ClassNameFromParam(pszClassName);
   if (name.empty() || name[0] == '#') {
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return FALSE;
   }
   WindowClass windowClass;
@@ -281,7 +285,7 @@ HWND APIENTRY WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULON
                               PVOID pPresParams) {
   WindowPtr parent = ResolveParent(hwndParent);
   if (!parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   HWND created = NULLHANDLE;
@@ -349,7 +353,7 @@ HWND QueryRelative(const WindowPtr& window, HWND hwnd, LONG cmd) {
     case QW_FRAMEOWNER: return window->owner;
     case QW_NEXTTOP:
     case QW_PREVTOP: return NULLHANDLE;
-    default: SetError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
+    default: RecordError(PMERR_PARAMETER_OUT_OF_RANGE); return NULLHANDLE;
   }
 }
 }  // namespace
@@ -357,7 +361,7 @@ HWND QueryRelative(const WindowPtr& window, HWND hwnd, LONG cmd) {
 HWND APIENTRY WinWindowFromID(HWND hwndParent, ULONG id) {
   WindowPtr parent = ResolveParent(hwndParent);
   if (!parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   HWND found = NULLHANDLE;
@@ -375,7 +379,7 @@ BOOL APIENTRY WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL) {
   WindowPtr window = FindWindowOrFail(hwnd);
   WindowPtr parent = ResolveParent(hwndNewParent);
   if (!window || !parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return FALSE;
   }
   RunOnWindowThread(window, [&] {
@@ -420,7 +424,7 @@ HENUM nextEnumeration = 0x100;
 HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
   WindowPtr parent = ResolveParent(hwnd);
   if (!parent) {
-    SetError(PMERR_INVALID_HWND);
+    RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
   std::lock_guard lock(enumerationMutex);
@@ -433,7 +437,7 @@ HWND APIENTRY WinGetNextWindow(HENUM henum) {
   std::lock_guard lock(enumerationMutex);
   auto found = enumerations.find(henum);
   if (found == enumerations.end()) {
-    SetError(PMERR_INVALID_HENUM);
+    RecordError(PMERR_INVALID_HENUM);
     return NULLHANDLE;
   }
   Enumeration& enumeration = found->second;
@@ -447,7 +451,7 @@ HWND APIENTRY WinGetNextWindow(HENUM henum) {
 BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
   std::lock_guard lock(enumerationMutex);
   if (enumerations.erase(henum) == 0) {
-    SetError(PMERR_INVALID_HENUM);
+    RecordError(PMERR_INVALID_HENUM);
     return FALSE;
   }
   return TRUE;
@@ -458,7 +462,7 @@ BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
 namespace {
 bool WordInRange(const WindowPtr& window, LONG index, std::size_t size) {
   if (index < 0 || static_cast<std::size_t>(index) + size > window->words.size()) {
-    SetError(PMERR_PARAMETER_OUT_OF_RANGE);
+    RecordError(PMERR_PARAMETER_OUT_OF_RANGE);
     return false;
   }
   return true;
@@ -645,8 +649,10 @@ BOOL APIENTRY WinSetFocus(HWND, HWND hwndNewFocus) {
   WindowPtr window = FindWindowOrFail(hwndNewFocus);
   if (!window) return FALSE;
   RunOnWindowThread(window, [&] {
-    if (QWidget* widget = window->widget.data()) widget->setFocus(Qt::OtherFocusReason);
+    // PM's record first: its WM_SETFOCUS may hand the focus on (a frame to its client).
     NoteFocus(hwndNewFocus, true);
+    if (WinQueryFocus(HWND_DESKTOP) != hwndNewFocus) return;
+    if (QWidget* widget = window->widget.data()) widget->setFocus(Qt::OtherFocusReason);
   });
   return TRUE;
 }

@@ -14,12 +14,19 @@
 #include <vector>
 
 #include "os2.h"
+#include "os2/internal/seams.h"
 #include "os2/prf/profile_file.h"
 #include "os2/prf/spooler_keys.h"
 
 namespace {
 
 using os2::prf::IsSpoolerApplication;
+
+// A failed call: its error for WinGetLastError, and FALSE.
+BOOL Fail(ULONG error) {
+  os2::pm::RecordError(error);
+  return FALSE;
+}
 
 // Records are limited to what a 16-bit length could describe, as in PM.
 constexpr ULONG kLargestRecord = 0xFFFF;
@@ -95,39 +102,41 @@ bool WritableName(PCSZ name) { return name != nullptr && name[0] != '\0'; }
 
 BOOL WriteRecord(HINI hini, PCSZ application, PCSZ key, const char* data, ULONG length) {
   if (!SearchesFile(hini) || !WritableName(application) || IsSpoolerApplication(application)) {
-    return FALSE;
+    return Fail(PMERR_INVALID_PARM);
   }
-  if (key != nullptr && key[0] == '\0') return FALSE;
-  if (data != nullptr && length > kLargestRecord) return FALSE;
+  if (key != nullptr && key[0] == '\0') return Fail(PMERR_INVALID_PARM);
+  if (data != nullptr && length > kLargestRecord) return Fail(PMERR_INVALID_PARM);
   const std::string app(application);
-  return os2::prf::ChangeProfile(os2::prf::ProfilePath(), [&](os2::prf::ProfileDocument& document) {
-           if (key == nullptr) return document.EraseApplication(app);
-           if (data == nullptr) return document.Erase(app, key);
-           document.Set(app, key, std::string_view(data, length));
-           return true;
-         })
-             ? TRUE
-             : FALSE;
+  bool found = true;
+  bool written = os2::prf::ChangeProfile(os2::prf::ProfilePath(), [&](os2::prf::ProfileDocument& document) {
+    if (key == nullptr) found = document.EraseApplication(app);
+    else if (data == nullptr) found = document.Erase(app, key);
+    else document.Set(app, key, std::string_view(data, length));
+    return found;
+  });
+  if (written) return TRUE;
+  return Fail(found ? PMERR_INI_WRITE_FAIL : PMERR_NOT_IN_IDX);
 }
 
 }  // namespace
 
 BOOL APIENTRY PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer,
                                   PULONG pulBufferLength) {
-  if (pulBufferLength == nullptr) return FALSE;
+  if (pulBufferLength == nullptr || !IsProfileHandle(hini)) return Fail(PMERR_INVALID_PARM);
   std::optional<std::string> value = QueryRecordOrList(hini, pszApp, pszKey);
-  if (!value) return FALSE;
-  if (pBuffer == nullptr && *pulBufferLength != 0) return FALSE;
+  if (!value) return Fail(PMERR_NOT_IN_IDX);
+  if (pBuffer == nullptr && *pulBufferLength != 0) return Fail(PMERR_INVALID_PARM);
   std::size_t copied = std::min<std::size_t>(value->size(), *pulBufferLength);
   if (copied != 0) std::memcpy(pBuffer, value->data(), copied);
   *pulBufferLength = static_cast<ULONG>(copied);
-  return copied == value->size() ? TRUE : FALSE;
+  // A buffer too small for the whole record is a parameter fault.
+  return copied == value->size() ? TRUE : Fail(PMERR_INVALID_PARM);
 }
 
 BOOL APIENTRY PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) {
-  if (pulReqLen == nullptr) return FALSE;
+  if (pulReqLen == nullptr || !IsProfileHandle(hini)) return Fail(PMERR_INVALID_PARM);
   std::optional<std::string> value = QueryRecordOrList(hini, pszApp, pszKey);
-  if (!value) return FALSE;
+  if (!value) return Fail(PMERR_NOT_IN_IDX);
   *pulReqLen = static_cast<ULONG>(value->size());
   return TRUE;
 }
@@ -144,6 +153,7 @@ ULONG APIENTRY PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ p
   }
   if (value) return CopyString(*value, pBuffer, ulBufferLength);
   if (pszDefault != nullptr) return CopyString(pszDefault, pBuffer, ulBufferLength);
+  Fail(IsProfileHandle(hini) ? PMERR_NOT_IN_IDX : PMERR_INVALID_PARM);
   return 0;
 }
 

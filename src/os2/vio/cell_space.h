@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 
 #include "os2.h"
@@ -13,9 +14,19 @@ namespace os2::vio {
 inline constexpr int kDefaultCellWidth = 8;
 inline constexpr int kDefaultCellHeight = 16;
 inline constexpr int kMinimumCellWidth = 5;
-inline constexpr int kMaximumCellWidth = 12;
+inline constexpr int kMaximumCellWidth = 16;
 inline constexpr int kMinimumCellHeight = 8;
-inline constexpr int kMaximumCellHeight = 30;
+inline constexpr int kMaximumCellHeight = 32;
+
+// A rectangle of cells of the presentation space, inclusive bounds.
+struct CellRange {
+  int firstRow;
+  int lastRow;
+  int firstColumn;
+  int lastColumn;
+};
+
+struct CellPicture;  // the picture of the cells (cell_view.h)
 
 struct CellSpace {
   int rows = 0;
@@ -33,6 +44,14 @@ struct CellSpace {
 
   HDC deviceContext = NULLHANDLE;
   HWND window = NULLHANDLE;
+
+  // Cells that may differ from the picture (written by a call, or shown after
+  // the program wrote the buffer itself), and whether a flush to the window
+  // is queued for the next turn of the event loop.
+  bool hasChanges = false;
+  CellRange changes{};
+  bool flushQueued = false;
+  std::shared_ptr<CellPicture> picture;
 
   unsigned char* Cell(int row, int column) const {
     return memory.data + (static_cast<std::size_t>(row) * columns + column) * cellBytes;

@@ -1,20 +1,14 @@
 #include "os2/vio/cell_view.h"
 
-#include <QColor>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QString>
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
+#include <cmath>
+#include <cstring>
 
-#include "os2/internal/monospace_font.h"
-#include "os2/internal/seams.h"
+#include "os2/vio/cell_fonts.h"
 
 namespace os2::vio {
 namespace {
@@ -24,90 +18,112 @@ constexpr QRgb kPcPalette[16] = {
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 
-// The cell font, measured at its large size; each glyph is scaled from it into
-// the cell.
-struct CellFont {
-  QFont font;
-  qreal ascent = 0;
-  qreal height = 1;   // ascent + descent
-  qreal advance = 1;  // width of one character
-};
+constexpr std::uint32_t kNeverDrawn = 0xFFFFFFFFu;
 
-const CellFont& TheCellFont() {
-  static const CellFont cellFont = [] {
-    CellFont result;
-    result.font = os2::text::LargeMonospaceFont();
-    const QFontMetricsF metrics(result.font);
-    result.ascent = metrics.ascent();
-    result.height = std::max<qreal>(1, metrics.ascent() + metrics.descent());
-    result.advance = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
-    return result;
-  }();
-  return cellFont;
+std::size_t GlyphPels(const CellPicture& picture) {
+  return static_cast<std::size_t>(picture.cellWidth) * picture.factor * picture.cellHeight *
+         picture.factor;
 }
 
-// One glyph drawn in one colour into a transparent cell-sized image.
-QImage RenderGlyph(int width, int height, char32_t glyph, QRgb colour) {
-  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  const CellFont& cellFont = TheCellFont();
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.scale(width / cellFont.advance, height / cellFont.height);
-  painter.setFont(cellFont.font);
-  painter.setPen(QColor::fromRgb(colour));
-  painter.drawText(QPointF(0, cellFont.ascent), QString::fromUcs4(&glyph, 1));
-  return image;
+// The face's glyphs magnified by the picture's factor, one byte a device pel.
+void MagnifyGlyphs(CellPicture& picture) {
+  const CellFace& face = FaceForCell(picture.cellWidth, picture.cellHeight);
+  const int f = picture.factor;
+  const int width = picture.cellWidth * f;
+  const int height = picture.cellHeight * f;
+  picture.glyphs.assign(256 * GlyphPels(picture), 0);
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::uint8_t* source = face.Glyph(static_cast<unsigned char>(byte));
+    std::uint8_t* target = picture.glyphs.data() + byte * GlyphPels(picture);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        target[y * width + x] = source[(y / f) * picture.cellWidth + x / f];
+      }
+    }
+  }
 }
 
-struct GlyphKey {
-  int width;
-  int height;
-  char32_t glyph;
-  QRgb colour;
-  bool operator==(const GlyphKey&) const = default;
-};
-
-struct GlyphKeyHash {
-  std::size_t operator()(const GlyphKey& key) const {
-    std::uint64_t value = key.glyph;
-    value = value * 1000003u + static_cast<std::uint64_t>(key.width);
-    value = value * 1000003u + static_cast<std::uint64_t>(key.height);
-    value = value * 1000003u + key.colour;
-    return static_cast<std::size_t>(value ^ (value >> 29));
-  }
-};
-
-// Glyph images are made on the painting thread (the main thread) only.
-const QImage& GlyphImage(int width, int height, char32_t glyph, QRgb colour) {
-  static std::unordered_map<GlyphKey, QImage, GlyphKeyHash> cache;
-  constexpr std::size_t kMostImages = 16384;
-  const GlyphKey key{width, height, glyph, colour};
-  auto found = cache.find(key);
-  if (found != cache.end()) {
-    return found->second;
-  }
-  if (cache.size() >= kMostImages) {
-    cache.clear();
-  }
-  return cache.emplace(key, RenderGlyph(width, height, glyph, colour)).first->second;
+bool PictureFits(const CellPicture* picture, const CellSpace& space, int factor) {
+  return picture != nullptr && picture->rows == space.rows && picture->columns == space.columns &&
+         picture->cellWidth == space.cellWidth && picture->cellHeight == space.cellHeight &&
+         picture->factor == factor;
 }
 
-bool IsBlank(char32_t glyph) { return glyph == U' ' || glyph == 0x00A0; }
-
-void PaintCell(QPainter& painter, const QRect& box, unsigned char character,
-               unsigned char attribute, bool canDrawText, bool inverse) {
+// One cell in its colours (swapped for the cursor) into `pels`, a row of
+// `stride` QRgb values per device pel row.
+void DrawGlyphPels(const CellPicture& picture, QRgb* pels, qsizetype stride, unsigned char character,
+                   unsigned char attribute, bool inverse) {
   QRgb foreground = kPcPalette[attribute & 0x0F];
   QRgb background = kPcPalette[(attribute >> 4) & 0x0F];
-  if (inverse) {
-    std::swap(foreground, background);
+  if (inverse) std::swap(foreground, background);
+  const int width = picture.cellWidth * picture.factor;
+  const int height = picture.cellHeight * picture.factor;
+  const std::uint8_t* ink = picture.glyphs.data() + character * GlyphPels(picture);
+  for (int row = 0; row < height; ++row) {
+    QRgb* line = pels + row * stride;
+    const std::uint8_t* mask = ink + row * width;
+    for (int column = 0; column < width; ++column) {
+      line[column] = mask[column] != 0 ? foreground : background;
+    }
   }
-  painter.fillRect(box, QColor::fromRgb(background));
-  const char32_t glyph = os2::text::Cp437Glyph(character);
-  if (canDrawText && !IsBlank(glyph) && foreground != background) {
-    painter.drawImage(box.topLeft(), GlyphImage(box.width(), box.height(), glyph, foreground));
+}
+
+// A cell's pels in its colours, from the cache (made at first use; the cache
+// starts again when it holds very many pairs).
+const QRgb* CellImage(CellPicture& picture, unsigned char character, unsigned char attribute) {
+  constexpr int kMostCellImages = 4096;
+  const std::size_t index = character | static_cast<std::size_t>(attribute) << 8;
+  std::unique_ptr<QRgb[]>& slot = picture.cellImages[index];
+  if (!slot) {
+    if (picture.cellImageCount >= kMostCellImages) {
+      for (auto& image : picture.cellImages) image.reset();
+      picture.cellImageCount = 0;
+    }
+    const int width = picture.cellWidth * picture.factor;
+    slot = std::make_unique<QRgb[]>(GlyphPels(picture));
+    DrawGlyphPels(picture, slot.get(), width, character, attribute, false);
+    ++picture.cellImageCount;
   }
+  return slot.get();
+}
+
+// One cell copied into the picture's pels at (x, y), in device pels.
+void DrawCell(CellPicture& picture, uchar* bits, qsizetype stride, int x, int y,
+              unsigned char character, unsigned char attribute) {
+  const QRgb* source = CellImage(picture, character, attribute);
+  const int width = picture.cellWidth * picture.factor;
+  const int height = picture.cellHeight * picture.factor;
+  uchar* target = bits + y * stride + x * static_cast<qsizetype>(sizeof(QRgb));
+  for (int row = 0; row < height; ++row) {
+    QRgb* line = reinterpret_cast<QRgb*>(target + row * stride);
+    const QRgb* from = source + row * width;
+    for (int column = 0; column < width; ++column) line[column] = from[column];
+  }
+}
+
+// Copies part of the picture to the painter in bands of few rows: Qt hands a
+// copy of more rows to its thread pool, whose hand-over costs more than the
+// copy itself.
+void Blit(QPainter& painter, const QRect& target, const QImage& image, const QRect& source, int factor) {
+  constexpr int kBandDeviceRows = 64;
+  const int bandRows = std::max(1, kBandDeviceRows / factor);  // window rows
+  for (int top = 0; top < target.height(); top += bandRows) {
+    const int rows = std::min(bandRows, target.height() - top);
+    painter.drawImage(QRect(target.left(), target.top() + top, target.width(), rows), image,
+                      QRect(source.left(), source.top() + top * factor, source.width(), rows * factor));
+  }
+}
+
+// The window pels of cells (rows and columns of the space) as the origin places them.
+QRect WindowBox(const CellSpace& space, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+  return QRect((firstColumn - space.originColumn) * space.cellWidth,
+               (firstRow - space.originRow) * space.cellHeight,
+               (lastColumn - firstColumn + 1) * space.cellWidth,
+               (lastRow - firstRow + 1) * space.cellHeight);
+}
+
+QRect AllCells(const CellSpace& space) {
+  return WindowBox(space, space.originRow, space.rows - 1, space.originColumn, space.columns - 1);
 }
 
 // A scan line of the cursor: positive values count from the top of the cell,
@@ -122,31 +138,64 @@ int ScanLine(USHORT value, int cellHeight, bool isEnd) {
   return std::clamp(line, 0, cellHeight - 1);
 }
 
-void PaintCursor(const CellSpace& space, QPainter& painter, const CellRange& range, bool canDrawText) {
-  if (space.cursorType.attr == 0xFFFF) {
-    return;
-  }
-  const int row = space.cursorRow;
-  if (row < range.firstRow || row > range.lastRow || row < space.originRow) {
-    return;
+// The columns of the cursor that the view shows, or an empty range.
+struct CursorPlace {
+  bool shown = false;
+  int row = 0;
+  int firstColumn = 0;
+  int lastColumn = -1;
+};
+
+CursorPlace PlaceOfCursor(const CellSpace& space) {
+  CursorPlace place;
+  if (space.cursorType.attr == 0xFFFF || space.cursorRow < space.originRow ||
+      space.cursorRow >= space.rows) {
+    return place;
   }
   const int width = std::max<int>(1, space.cursorType.cx);
+  place.row = space.cursorRow;
+  place.firstColumn = std::max(space.cursorColumn, space.originColumn);
+  place.lastColumn = std::min(space.cursorColumn + width - 1, space.columns - 1);
+  place.shown = place.firstColumn <= place.lastColumn;
+  return place;
+}
+
+QRect CursorBox(const CellSpace& space) {
+  const CursorPlace place = PlaceOfCursor(space);
+  if (!place.shown) return QRect();
+  return WindowBox(space, place.row, place.row, place.firstColumn, place.lastColumn);
+}
+
+// The size of the device in window pels.
+QSize WindowSize(const QPaintDevice& device) {
+  const double ratio = std::max(1.0, device.devicePixelRatio());
+  if (device.devType() == QInternal::Image) {
+    return QSize(static_cast<int>(std::ceil(device.width() / ratio)),
+                 static_cast<int>(std::ceil(device.height() / ratio)));
+  }
+  return QSize(device.width(), device.height());
+}
+
+void PaintCursor(const CellSpace& space, const CellPicture& picture, QPainter& painter,
+                 const CellRange& visible) {
+  const CursorPlace place = PlaceOfCursor(space);
+  if (!place.shown || place.row < visible.firstRow || place.row > visible.lastRow) return;
+  const int f = picture.factor;
   const int first = ScanLine(space.cursorType.yStart, space.cellHeight, false);
   const int last = ScanLine(space.cursorType.cEnd, space.cellHeight, true);
-  for (int column = space.cursorColumn;
-       column < space.cursorColumn + width && column < space.columns; ++column) {
-    if (column < range.firstColumn || column > range.lastColumn || column < space.originColumn) {
-      continue;
-    }
-    const QRect box((column - space.originColumn) * space.cellWidth,
-                    (row - space.originRow) * space.cellHeight, space.cellWidth, space.cellHeight);
-    const unsigned char* cell = space.Cell(row, column);
+  static QImage scratch;  // one inverse cell
+  if (scratch.width() != space.cellWidth * f || scratch.height() != space.cellHeight * f) {
+    scratch = QImage(space.cellWidth * f, space.cellHeight * f, QImage::Format_ARGB32_Premultiplied);
+  }
+  for (int column = std::max(place.firstColumn, visible.firstColumn);
+       column <= std::min(place.lastColumn, visible.lastColumn); ++column) {
+    const unsigned char* cell = space.Cell(place.row, column);
+    DrawGlyphPels(picture, reinterpret_cast<QRgb*>(scratch.bits()), scratch.bytesPerLine() / 4, cell[0],
+                  cell[1], true);
+    const QRect box = WindowBox(space, place.row, place.row, column, column);
     auto paintLines = [&](int from, int to) {
-      painter.save();
-      painter.setClipRect(QRect(box.left(), box.top() + from, box.width(), to - from + 1),
-                          Qt::IntersectClip);
-      PaintCell(painter, box, cell[0], cell[1], canDrawText, true);
-      painter.restore();
+      painter.drawImage(QRect(box.left(), box.top() + from, box.width(), to - from + 1), scratch,
+                        QRect(0, from * f, box.width() * f, (to - from + 1) * f));
     };
     if (first <= last) {
       paintLines(first, last);
@@ -163,33 +212,116 @@ CellRange WholeSpace(const CellSpace& space) {
   return CellRange{0, space.rows - 1, 0, space.columns - 1};
 }
 
-void PaintCells(const CellSpace& space, QPainter& painter, const CellRange& range) {
+int DeviceFactor(double devicePixelRatio) {
+  return std::clamp(static_cast<int>(std::floor(devicePixelRatio + 0.01)), 1, 16);
+}
+
+void MarkChanged(CellSpace& space, const CellRange& range) {
+  const CellRange clipped{std::max(range.firstRow, 0), std::min(range.lastRow, space.rows - 1),
+                          std::max(range.firstColumn, 0),
+                          std::min(range.lastColumn, space.columns - 1)};
+  if (clipped.firstRow > clipped.lastRow || clipped.firstColumn > clipped.lastColumn) return;
+  if (!space.hasChanges) {
+    space.changes = clipped;
+    space.hasChanges = true;
+    return;
+  }
+  space.changes.firstRow = std::min(space.changes.firstRow, clipped.firstRow);
+  space.changes.lastRow = std::max(space.changes.lastRow, clipped.lastRow);
+  space.changes.firstColumn = std::min(space.changes.firstColumn, clipped.firstColumn);
+  space.changes.lastColumn = std::max(space.changes.lastColumn, clipped.lastColumn);
+}
+
+QRect UpdatePicture(CellSpace& space, int factor) {
+  if (space.memory.data == nullptr || space.rows <= 0 || space.columns <= 0) return QRect();
+  QRect stale;
+  if (!PictureFits(space.picture.get(), space, factor)) {
+    auto picture = std::make_shared<CellPicture>();
+    picture->rows = space.rows;
+    picture->columns = space.columns;
+    picture->cellWidth = space.cellWidth;
+    picture->cellHeight = space.cellHeight;
+    picture->factor = factor;
+    picture->image = QImage(space.columns * space.cellWidth * factor,
+                            space.rows * space.cellHeight * factor,
+                            QImage::Format_ARGB32_Premultiplied);
+    picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
+    MagnifyGlyphs(*picture);
+    picture->cellImages.resize(65536);
+    space.picture = std::move(picture);
+    MarkChanged(space, WholeSpace(space));
+    stale = AllCells(space);
+  }
+  CellPicture& picture = *space.picture;
+  if (space.hasChanges) {
+    const CellRange range = space.changes;
+    space.hasChanges = false;
+    int top = range.lastRow + 1, bottom = range.firstRow - 1;
+    int left = range.lastColumn + 1, right = range.firstColumn - 1;
+    const int width = space.cellWidth * factor;
+    const int height = space.cellHeight * factor;
+    // bits() once: it checks for sharing on every call.
+    uchar* const bits = picture.image.bits();
+    const qsizetype stride = picture.image.bytesPerLine();
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+      for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+        const unsigned char* cell = space.Cell(row, column);
+        const std::uint32_t value = cell[0] | static_cast<std::uint32_t>(cell[1]) << 8;
+        std::uint32_t& drawn = picture.drawn[static_cast<std::size_t>(row) * space.columns + column];
+        if (drawn == value) continue;
+        drawn = value;
+        DrawCell(picture, bits, stride, column * width, row * height, cell[0], cell[1]);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, column);
+        right = std::max(right, column);
+      }
+    }
+    if (top <= bottom) {
+      stale |= WindowBox(space, std::max(top, space.originRow), bottom,
+                         std::max(left, space.originColumn), right);
+    }
+  }
+  if (!picture.painted || picture.originRow != space.originRow ||
+      picture.originColumn != space.originColumn) {
+    stale = AllCells(space);
+  } else if (const QRect cursor = CursorBox(space); cursor != picture.cursorBox) {
+    stale |= cursor;
+    stale |= picture.cursorBox;
+  }
+  return stale.isValid() ? stale : QRect();
+}
+
+void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range) {
   const QPaintDevice* device = painter.device();
   if (device == nullptr || space.memory.data == nullptr) {
     return;
   }
-  const int visibleRows = (device->height() + space.cellHeight - 1) / space.cellHeight;
-  const int visibleColumns = (device->width() + space.cellWidth - 1) / space.cellWidth;
-  const int firstRow = std::max(range.firstRow, space.originRow);
-  const int lastRow = std::min({range.lastRow, space.rows - 1, space.originRow + visibleRows - 1});
-  const int firstColumn = std::max(range.firstColumn, space.originColumn);
-  const int lastColumn =
-      std::min({range.lastColumn, space.columns - 1, space.originColumn + visibleColumns - 1});
-  // Text needs the application's font system.
-  const bool canDrawText = QGuiApplication::instance() != nullptr;
-
+  UpdatePicture(space, DeviceFactor(device->devicePixelRatio()));
+  CellPicture& picture = *space.picture;
+  const QSize size = WindowSize(*device);
+  const int visibleRows = (size.height() + space.cellHeight - 1) / space.cellHeight;
+  const int visibleColumns = (size.width() + space.cellWidth - 1) / space.cellWidth;
+  const CellRange visible{
+      std::max(range.firstRow, space.originRow),
+      std::min({range.lastRow, space.rows - 1, space.originRow + visibleRows - 1}),
+      std::max(range.firstColumn, space.originColumn),
+      std::min({range.lastColumn, space.columns - 1, space.originColumn + visibleColumns - 1})};
+  picture.painted = true;
+  picture.originRow = space.originRow;
+  picture.originColumn = space.originColumn;
+  picture.cursorBox = CursorBox(space);
+  if (visible.firstRow > visible.lastRow || visible.firstColumn > visible.lastColumn) return;
+  const int f = picture.factor;
+  const QRect target = WindowBox(space, visible.firstRow, visible.lastRow, visible.firstColumn,
+                                 visible.lastColumn);
+  const QRect source(visible.firstColumn * space.cellWidth * f, visible.firstRow * space.cellHeight * f,
+                     target.width() * f, target.height() * f);
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      const QRect box((column - space.originColumn) * space.cellWidth,
-                      (row - space.originRow) * space.cellHeight, space.cellWidth,
-                      space.cellHeight);
-      const unsigned char* cell = space.Cell(row, column);
-      PaintCell(painter, box, cell[0], cell[1], canDrawText, false);
-    }
-  }
-  PaintCursor(space, painter, CellRange{firstRow, lastRow, firstColumn, lastColumn}, canDrawText);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  Blit(painter, target, picture.image, source, f);
+  PaintCursor(space, picture, painter, visible);
   painter.restore();
 }
 

@@ -1,8 +1,11 @@
 // The VIO calls on an AVIO presentation space. Each call checks its handle and
 // position first; a call that fails changes nothing. Writes are shown in the
-// associated window at once: painted directly while its paint runs, otherwise
-// by asking the window for a repaint.
+// associated window: painted directly while its paint runs, otherwise the
+// changed cells are repainted at the next turn of the event loop.
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -36,28 +39,72 @@ CellRange RowsOfRun(const CellSpace& space, int row, int column, int count) {
   return CellRange{first / space.columns, last / space.columns, 0, space.columns - 1};
 }
 
-// Shows the range in the space's window, if it has one. Called without the lock.
+bool OnMainThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+// Brings the window up to date with its space: only the part that changed is
+// repainted. Runs on the main thread, once per turn of the event loop however
+// many calls changed the space before it.
+void FlushToWindow(HVPS handle) {
+  HWND window = NULLHANDLE;
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr) return;
+    space->flushQueued = false;
+    window = space->window;
+  }
+  QWidget* widget = window != NULLHANDLE ? os2::pm::BackingWidget(window) : nullptr;
+  if (widget == nullptr) return;
+  QRect stale;
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr || space->window != window) return;
+    stale = UpdatePicture(*space, DeviceFactor(widget->devicePixelRatio()));
+  }
+  if (!stale.isEmpty()) widget->update(stale);
+}
+
+// Shows the range in the space's window, if it has one: painted at once while
+// the window's paint runs, else at the next turn of the event loop. Called
+// without the lock.
 void Show(HVPS handle, const CellRange& range) {
   HWND window = NULLHANDLE;
   {
     Lock lock(CellSpaceLock());
-    const CellSpace* space = FindCellSpace(handle);
+    CellSpace* space = FindCellSpace(handle);
     if (space == nullptr) {
       return;
     }
+    MarkChanged(*space, range);
     window = space->window;
+    if (window == NULLHANDLE) {
+      return;
+    }
   }
-  if (window == NULLHANDLE) {
-    return;
-  }
-  if (QPainter* painter = os2::pm::ActivePainter(window)) {
+  if (QPainter* painter = OnMainThread() ? os2::pm::ActivePainter(window) : nullptr) {
     Lock lock(CellSpaceLock());
-    if (const CellSpace* space = FindCellSpace(handle); space != nullptr && space->window == window) {
+    if (CellSpace* space = FindCellSpace(handle); space != nullptr && space->window == window) {
       PaintCells(*space, *painter, range);
     }
     return;
   }
-  os2::pm::RequestRepaint(window);
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) {
+    return;
+  }
+  {
+    Lock lock(CellSpaceLock());
+    CellSpace* space = FindCellSpace(handle);
+    if (space == nullptr || space->flushQueued) {
+      return;
+    }
+    space->flushQueued = true;
+  }
+  QMetaObject::invokeMethod(application, [handle] { FlushToWindow(handle); }, Qt::QueuedConnection);
 }
 
 void ShowWhole(HVPS handle) { Show(handle, CellRange{0, 0xFFFF, 0, 0xFFFF}); }
@@ -212,9 +259,19 @@ HVPS PresentationSpaceOf(HWND window) {
   return CellSpaceOfWindow(window);
 }
 
-void PaintPresentationSpace(HWND window, QPainter& painter) {
+void CellAreaOf(HWND window, int& x, int& y, int& width, int& height) {
+  x = y = width = height = 0;
   Lock lock(CellSpaceLock());
   if (const CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
+    width = (space->columns - space->originColumn) * space->cellWidth;
+    height = (space->rows - space->originRow) * space->cellHeight;
+  }
+}
+
+void PaintPresentationSpace(HWND window, QPainter& painter) {
+  Lock lock(CellSpaceLock());
+  if (CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
+    MarkChanged(*space, WholeSpace(*space));
     PaintCells(*space, painter, WholeSpace(*space));
   }
 }
@@ -227,12 +284,24 @@ using os2::vio::CellSpaceLock;
 using os2::vio::FindCellSpace;
 using Lock = std::unique_lock<std::mutex>;
 
+namespace {
+
+// A failing VIO call also leaves its code for WinGetLastError.
+APIRET16 Failed(APIRET16 rc) {
+  if (rc != NO_ERROR) {
+    os2::pm::RecordError(rc);
+  }
+  return rc;
+}
+
+}  // namespace
+
 // ---- life cycle ----
 
 APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT format, SHORT attrs,
                                 HVPS reserved) {
   if (phvps == nullptr || reserved != NULLHANDLE) {
-    return ERROR_VIO_INVALID_PARMS;
+    return Failed(ERROR_VIO_INVALID_PARMS);
   }
   int cellBytes = 0;
   if (format == 0 || format == FORMAT_CGA) {
@@ -240,17 +309,17 @@ APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT for
   } else if (format == FORMAT_4BYTE) {
     cellBytes = 4;
   } else {
-    return ERROR_VIO_INVALID_PARMS;
+    return Failed(ERROR_VIO_INVALID_PARMS);
   }
   if (depth <= 0) {
-    return ERROR_VIO_ROW;
+    return Failed(ERROR_VIO_ROW);
   }
   if (width <= 0) {
-    return ERROR_VIO_COL;
+    return Failed(ERROR_VIO_COL);
   }
   const std::size_t length = static_cast<std::size_t>(depth) * width * cellBytes;
   if (length > os2::vio::kLargestBuffer) {
-    return ERROR_VIO_INVALID_LENGTH;
+    return Failed(ERROR_VIO_INVALID_LENGTH);
   }
   CellSpace space;
   space.rows = depth;
@@ -258,7 +327,7 @@ APIRET16 APIENTRY16 VioCreatePS(PHVPS phvps, SHORT depth, SHORT width, SHORT for
   space.cellBytes = cellBytes;
   space.memory = os2::vio::AllocateLowMemory(length);
   if (space.memory.data == nullptr) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+    return Failed(ERROR_NOT_ENOUGH_MEMORY);
   }
   for (int i = 0; i < space.CellCount(); ++i) {
     unsigned char* cell = space.memory.data + static_cast<std::size_t>(i) * cellBytes;
@@ -279,7 +348,7 @@ APIRET16 APIENTRY16 VioDestroyPS(HVPS hvps) {
     Lock lock(CellSpaceLock());
     CellSpace* space = FindCellSpace(hvps);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     window = space->window;
     os2::vio::RemoveCellSpace(hvps);
@@ -297,10 +366,10 @@ APIRET16 APIENTRY16 VioAssociate(HDC hdc, HVPS hvps) {
     Lock lock(CellSpaceLock());
     CellSpace* space = FindCellSpace(hvps);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     if (hdc != NULLHANDLE && window == NULLHANDLE) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     // A window shows one presentation space: another one there is detached.
     if (HVPS other = os2::vio::CellSpaceOfWindow(window); other != NULLHANDLE && other != hvps) {
@@ -322,14 +391,14 @@ APIRET16 APIENTRY16 VioAssociate(HDC hdc, HVPS hvps) {
 }
 
 APIRET16 APIENTRY16 VioGetBuf(PULONG pLVB, PUSHORT pcbLVB, HVIO hvio) {
-  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
     if (pLVB == nullptr || pcbLVB == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pLVB = static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(space.memory.data));
     *pcbLVB = static_cast<USHORT>(space.Length());
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioShowPS(SHORT depth, SHORT width, SHORT offset, HVPS hvps) {
@@ -338,10 +407,10 @@ APIRET16 APIENTRY16 VioShowPS(SHORT depth, SHORT width, SHORT offset, HVPS hvps)
     Lock lock(CellSpaceLock());
     const CellSpace* space = FindCellSpace(hvps);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     if (offset < 0 || offset >= space->CellCount()) {
-      return ERROR_VIO_INVALID_PARMS;
+      return Failed(ERROR_VIO_INVALID_PARMS);
     }
     if (depth <= 0 || width <= 0) {
       return NO_ERROR;
@@ -361,10 +430,10 @@ APIRET16 APIENTRY16 VioShowBuf(USHORT offset, USHORT length, HVIO hvio) {
     Lock lock(CellSpaceLock());
     const CellSpace* space = FindCellSpace(hvio);
     if (space == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
     if (offset >= space->Length()) {
-      return ERROR_VIO_INVALID_LENGTH;
+      return Failed(ERROR_VIO_INVALID_LENGTH);
     }
     if (length == 0) {
       return NO_ERROR;
@@ -383,17 +452,17 @@ APIRET16 APIENTRY16 VioShowBuf(USHORT offset, USHORT length, HVIO hvio) {
 // ---- cells ----
 
 APIRET16 APIENTRY16 VioWrtCharStr(PCCH pch, USHORT length, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, length, pch != nullptr,
-                            [&](unsigned char* cell, int i, int) { cell[0] = pch[i]; });
+  return Failed(os2::vio::WriteRun(hvio, row, col, length, pch != nullptr,
+                            [&](unsigned char* cell, int i, int) { cell[0] = pch[i]; }));
 }
 
 APIRET16 APIENTRY16 VioWrtCharStrAtt(PCCH pch, USHORT length, USHORT row, USHORT col, PBYTE pAttr,
                                      HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, length, pch != nullptr && pAttr != nullptr,
+  return Failed(os2::vio::WriteRun(hvio, row, col, length, pch != nullptr && pAttr != nullptr,
                             [&](unsigned char* cell, int i, int) {
                               cell[0] = pch[i];
                               cell[1] = *pAttr;
-                            });
+                            }));
 }
 
 APIRET16 APIENTRY16 VioWrtCellStr(PCCH pchCells, USHORT length, USHORT row, USHORT col,
@@ -405,102 +474,102 @@ APIRET16 APIENTRY16 VioWrtCellStr(PCCH pchCells, USHORT length, USHORT row, USHO
       cellBytes = space->cellBytes;
     }
   }
-  return os2::vio::WriteRun(hvio, row, col, length / cellBytes, pchCells != nullptr,
+  return Failed(os2::vio::WriteRun(hvio, row, col, length / cellBytes, pchCells != nullptr,
                             [&](unsigned char* cell, int i, int bytes) {
                               std::memcpy(cell, pchCells + static_cast<std::size_t>(i) * bytes,
                                           bytes);
-                            });
+                            }));
 }
 
 APIRET16 APIENTRY16 VioWrtNCell(PBYTE pCell, USHORT times, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, times, pCell != nullptr,
+  return Failed(os2::vio::WriteRun(hvio, row, col, times, pCell != nullptr,
                             [&](unsigned char* cell, int, int bytes) {
                               std::memcpy(cell, pCell, bytes);
-                            });
+                            }));
 }
 
 APIRET16 APIENTRY16 VioWrtNAttr(PBYTE pAttr, USHORT times, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, times, pAttr != nullptr,
-                            [&](unsigned char* cell, int, int) { cell[1] = *pAttr; });
+  return Failed(os2::vio::WriteRun(hvio, row, col, times, pAttr != nullptr,
+                            [&](unsigned char* cell, int, int) { cell[1] = *pAttr; }));
 }
 
 APIRET16 APIENTRY16 VioWrtNChar(PCCH pch, USHORT times, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::WriteRun(hvio, row, col, times, pch != nullptr,
-                            [&](unsigned char* cell, int, int) { cell[0] = *pch; });
+  return Failed(os2::vio::WriteRun(hvio, row, col, times, pch != nullptr,
+                            [&](unsigned char* cell, int, int) { cell[0] = *pch; }));
 }
 
 APIRET16 APIENTRY16 VioReadCellStr(PCH pchCells, PUSHORT pcb, USHORT row, USHORT col,
                                    HVIO hvio) {
-  return os2::vio::ReadRun(hvio, pcb, row, col, pchCells != nullptr, true,
+  return Failed(os2::vio::ReadRun(hvio, pcb, row, col, pchCells != nullptr, true,
                            [&](const unsigned char* cell, int i, int bytes) {
                              std::memcpy(pchCells + static_cast<std::size_t>(i) * bytes, cell,
                                          bytes);
-                           });
+                           }));
 }
 
 APIRET16 APIENTRY16 VioReadCharStr(PCH pch, PUSHORT pcb, USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::ReadRun(hvio, pcb, row, col, pch != nullptr, false,
+  return Failed(os2::vio::ReadRun(hvio, pcb, row, col, pch != nullptr, false,
                            [&](const unsigned char* cell, int i, int) {
                              pch[i] = static_cast<CHAR>(cell[0]);
-                           });
+                           }));
 }
 
 APIRET16 APIENTRY16 VioScrollUp(USHORT topRow, USHORT leftCol, USHORT botRow, USHORT rightCol,
                                 USHORT lines, PBYTE pCell, HVIO hvio) {
-  return os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, true);
+  return Failed(os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, true));
 }
 
 APIRET16 APIENTRY16 VioScrollDn(USHORT topRow, USHORT leftCol, USHORT botRow, USHORT rightCol,
                                 USHORT lines, PBYTE pCell, HVIO hvio) {
-  return os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, false);
+  return Failed(os2::vio::Scroll(hvio, topRow, leftCol, botRow, rightCol, lines, pCell, false));
 }
 
 // ---- cursor, origin, cell size ----
 
 APIRET16 APIENTRY16 VioSetCurPos(USHORT row, USHORT col, HVIO hvio) {
-  return os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
     if (APIRET16 rc = os2::vio::CheckPosition(space, row, col); rc != NO_ERROR) {
       return rc;
     }
     space.cursorRow = row;
     space.cursorColumn = col;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetCurPos(PUSHORT pRow, PUSHORT pCol, HVIO hvio) {
-  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
     if (pRow == nullptr || pCol == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pRow = static_cast<USHORT>(space.cursorRow);
     *pCol = static_cast<USHORT>(space.cursorColumn);
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioSetCurType(PVIOCURSORINFO pInfo, HVIO hvio) {
-  return os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvio, [&](CellSpace& space) {
     if (pInfo == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     space.cursorType = *pInfo;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetCurType(PVIOCURSORINFO pInfo, HVIO hvio) {
-  return os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvio, [&](const CellSpace& space) {
     if (pInfo == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pInfo = space.cursorType;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioSetOrg(SHORT row, SHORT col, HVPS hvps) {
-  return os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
     if (row < 0 || row >= space.rows) {
       return APIRET16{ERROR_VIO_ROW};
     }
@@ -510,22 +579,22 @@ APIRET16 APIENTRY16 VioSetOrg(SHORT row, SHORT col, HVPS hvps) {
     space.originRow = row;
     space.originColumn = col;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetOrg(PSHORT pRow, PSHORT pCol, HVPS hvps) {
-  return os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
     if (pRow == nullptr || pCol == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pRow = static_cast<SHORT>(space.originRow);
     *pCol = static_cast<SHORT>(space.originColumn);
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioSetDeviceCellSize(SHORT cy, SHORT cx, HVPS hvps) {
-  return os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
+  return Failed(os2::vio::ChangeAndShowWhole(hvps, [&](CellSpace& space) {
     if (cx < os2::vio::kMinimumCellWidth || cx > os2::vio::kMaximumCellWidth ||
         cy < os2::vio::kMinimumCellHeight || cy > os2::vio::kMaximumCellHeight) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
@@ -533,18 +602,18 @@ APIRET16 APIENTRY16 VioSetDeviceCellSize(SHORT cy, SHORT cx, HVPS hvps) {
     space.cellWidth = cx;
     space.cellHeight = cy;
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 APIRET16 APIENTRY16 VioGetDeviceCellSize(PSHORT pcy, PSHORT pcx, HVPS hvps) {
-  return os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
+  return Failed(os2::vio::ReadSpace(hvps, [&](const CellSpace& space) {
     if (pcy == nullptr || pcx == nullptr) {
       return APIRET16{ERROR_VIO_INVALID_PARMS};
     }
     *pcy = static_cast<SHORT>(space.cellHeight);
     *pcx = static_cast<SHORT>(space.cellWidth);
     return APIRET16{NO_ERROR};
-  });
+  }));
 }
 
 // ---- configuration ----
@@ -553,17 +622,17 @@ APIRET16 APIENTRY16 VioGetConfig(USHORT configId, PVIOCONFIGINFO pInfo, HVIO hvi
   if (hvio != NULLHANDLE) {
     Lock lock(CellSpaceLock());
     if (FindCellSpace(hvio) == nullptr) {
-      return ERROR_VIO_INVALID_HANDLE;
+      return Failed(ERROR_VIO_INVALID_HANDLE);
     }
   }
   if (pInfo == nullptr || configId > VIO_CONFIG_SECONDARY) {
-    return ERROR_VIO_INVALID_PARMS;
+    return Failed(ERROR_VIO_INVALID_PARMS);
   }
   if (configId == VIO_CONFIG_SECONDARY) {
-    return ERROR_VIO_INVALID_PARMS;  // one display adapter only
+    return Failed(ERROR_VIO_INVALID_PARMS);  // one display adapter only
   }
   if (pInfo->cb < sizeof(USHORT)) {
-    return ERROR_VIO_INVALID_LENGTH;
+    return Failed(ERROR_VIO_INVALID_LENGTH);
   }
   VIOCONFIGINFO info{};
   info.cb = sizeof(VIOCONFIGINFO);

@@ -15,6 +15,14 @@
 
 // ---- return values ----
 #define GPI_ERROR 0L
+
+// What WinGetLastError answers after a failed GPI or device call.
+#define PMERR_INV_COLOR_ATTR 0x2053
+#define PMERR_INV_HBITMAP 0x207B
+#define PMERR_INV_HDC 0x207C
+#define PMERR_INV_HPS 0x207F
+#define PMERR_INV_LENGTH_OR_COUNT 0x2092
+#define PMERR_INV_MIX_ATTR 0x20A3
 #define GPI_OK 1L
 #define GPI_ALTERROR (-1L)
 #define HBM_ERROR ((HBITMAP)-1)

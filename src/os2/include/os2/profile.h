@@ -12,6 +12,13 @@
 #define HINI_USER HINI_USERPROFILE
 #define HINI_SYSTEM HINI_SYSTEMPROFILE
 
+// What WinGetLastError answers after a failed profile call.
+#define PMERR_OPENING_INI_FILE 0x1301
+#define PMERR_INI_FILE_CORRUPT 0x1302
+#define PMERR_INVALID_PARM 0x1303
+#define PMERR_NOT_IN_IDX 0x1304
+#define PMERR_INI_WRITE_FAIL 0x1306
+
 // Copies the record into the buffer; *pulBufferLength is the buffer's size on
 // entry and the number of bytes copied on return. FALSE when the record does not
 // exist or did not fit whole (then as much as fits is copied). A null key lists

@@ -1,0 +1,2 @@
+find_package(ZLIB REQUIRED)
+target_link_libraries(test_os2_vio PRIVATE ZLIB::ZLIB)
