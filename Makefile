@@ -5,7 +5,7 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run test tsan setup build-release build-test build-tsan bench clean
+.PHONY: run test tsan setup build-release build-test build-tsan bench clean install fuzz
 
 setup:
 	./scripts/setup
@@ -28,7 +28,7 @@ test: build-test
 # semaphores, PM queues and dialogs across threads, the print job and the
 # spooler lookups, the program's shared state and message 4, and the
 # end-to-end scripts of both programs.
-TSAN_TESTS ?= ^(Threads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack)\.
+TSAN_TESTS ?= ^(Threads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack)\.
 
 build-tsan: setup
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF
@@ -44,6 +44,25 @@ tsan: build-tsan
 bench: build-release
 	cmake --build build/release --target kelvor_bench -j $(JOBS)
 	./build/release/bench/kelvor_bench
+
+# Installs kelvor, kelvor16, the media recipe, the man pages, the desktop entry
+# and its icon under PREFIX, below DESTDIR when it is given (for packaging).
+PREFIX ?= /usr/local
+install: setup
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build build/release -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build/release
+
+# Fuzzing with libFuzzer in a clang build of its own (ASan and UBSan):
+# every target runs FUZZ_SECONDS seconds. `make test` replays the corpora.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = partition_chain partition_records fat_volume volume_probe profile media_statements script sector_display
+fuzz:
+	./scripts/setup fuzz
+	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOR_FUZZ=ON -DKELVOR_TESTS=OFF -DKELVOR_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

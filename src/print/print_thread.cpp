@@ -1,16 +1,115 @@
 #include "print/print_thread.h"
 
-#include "os2.h"
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "print/printing.h"
 #include "shell/editor_state.h"
 #include "shell/shell_semaphores.h"
+#include "shell/status_bar.h"
 
 namespace kelvor {
+namespace {
 
-void StartPrintThread() {}
+constexpr ULONG kPrintThreadStack = 16384;
+
+TID printThread = 0;
+
+// Start-up waits until the thread has made its queue (or failed to);
+// shutdown until it is about to end.
+struct StartSignal {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ready = false;
+  bool ending = false;
+};
+StartSignal& Started() {
+  static StartSignal signal;
+  return signal;
+}
+
+void SignalStarted() {
+  StartSignal& signal = Started();
+  std::lock_guard<std::mutex> guard(signal.mutex);
+  signal.ready = true;
+  signal.changed.notify_all();
+}
+
+void SignalEnding() {
+  StartSignal& signal = Started();
+  std::lock_guard<std::mutex> guard(signal.mutex);
+  signal.ending = true;
+  signal.changed.notify_all();
+}
+
+bool EndingWithin(std::chrono::milliseconds time) {
+  StartSignal& signal = Started();
+  std::unique_lock<std::mutex> guard(signal.mutex);
+  return signal.changed.wait_for(guard, time, [&] { return signal.ending; });
+}
+
+}  // namespace
+
+VOID APIENTRY PrintThread(ULONG) {
+  const HAB anchorBlock = WinInitialize(0);
+  const HMQ queue = WinCreateMsgQueue(anchorBlock, 0);
+  editor.printQueue = queue;
+  DosSetPriority(PRTYS_THREAD, PRTYC_NOCHANGE, -1, 0);
+  SignalStarted();
+  if (queue != NULLHANDLE) {
+    QMSG message;
+    while (WinGetMsg(anchorBlock, &message, NULLHANDLE, 0, 0)) {
+      if (message.msg == kEndPrintRequest) break;
+      if (message.msg != kPrintRequest) continue;
+      editor.printing = 1;
+      InvalidateStatus();
+      PrintScreenImage(anchorBlock);
+      editor.printing = 0;
+      InvalidateStatus();
+    }
+  }
+  editor.printQueue = NULLHANDLE;
+  WinDestroyMsgQueue(queue);
+  WinTerminate(anchorBlock);
+  SignalEnding();
+  DosEnterCritSec();
+  PostPrintThreadDone();
+  DosExit(EXIT_THREAD, 0);
+}
+
+void StartPrintThread() {
+  StartSignal& signal = Started();
+  {
+    std::lock_guard<std::mutex> guard(signal.mutex);
+    signal.ready = false;
+    signal.ending = false;
+  }
+  printThread = 0;
+  if (DosCreateThread(&printThread, PrintThread, 0, STACK_SPARSE, kPrintThreadStack) != NO_ERROR) {
+    printThread = 0;
+    return;
+  }
+  std::unique_lock<std::mutex> guard(signal.mutex);
+  signal.changed.wait(guard, [&] { return signal.ready; });
+}
 
 void StopPrintThread() {
   ResetPrintThreadDone();
-  if (WinPostQueueMsg(editor.printQueue, WM_USER + 2, MPVOID, MPVOID)) WaitForPrintThreadDone();
+  if (WinPostQueueMsg(editor.printQueue, kEndPrintRequest, MPVOID, MPVOID)) {
+    // A job still running ends with a repaint of the status bar, which runs
+    // on this thread: serve such calls while waiting.
+    while (!EndingWithin(std::chrono::milliseconds(5))) {
+      QMSG message;
+      WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+    }
+    WaitForPrintThreadDone();
+  }
+  // printThreadDone comes just before the thread's end (and a thread without
+  // a queue ends by itself): the process goes on to its own end only once the
+  // thread has really gone.
+  if (printThread != 0) DosWaitThread(&printThread, DCWW_WAIT);
+  printThread = 0;
 }
 
 }  // namespace kelvor

@@ -1,14 +1,25 @@
-// The print thread: started with the main window and stopped before it goes.
+// The print thread, from start-up to shutdown. It has its own anchor block
+// and message queue (printQueue) and waits there for the print request
+// (WM_USER + 1: PrintScreenImage, with `printing` set and the status bar's
+// "Printing-On" meanwhile) or the end request (WM_USER + 2).
 #pragma once
+
+#include "os2.h"
 
 namespace kelvor {
 
-// Starts the print thread. Until printing is built there is none, and the
-// print queue stays empty.
+inline constexpr ULONG kPrintRequest = WM_USER + 1;
+inline constexpr ULONG kEndPrintRequest = WM_USER + 2;
+
+// Starts the print thread and returns once it has its queue (or has failed to
+// make one, when printQueue stays empty).
 void StartPrintThread();
 
-// Asks the print thread to end (user message 0x1002) and waits until it says
-// it has (printThreadDone). Without a print queue nothing is waited for.
+// Ends the print thread after the job it may be running: the end request,
+// the wait for printThreadDone, then for the thread's end itself.
 void StopPrintThread();
+
+// The thread procedure (parameter unused).
+VOID APIENTRY PrintThread(ULONG parameter);
 
 }  // namespace kelvor

@@ -17,6 +17,7 @@
 #include "panels/drive_check.h"
 #include "panels/help_panels.h"
 #include "partition/partition_viewer.h"
+#include "print/printing.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "shell/context_help.h"
@@ -386,6 +387,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case ID_RETURN_BAR:
       LeaveMap();
+      return;
+    case IDM_PRINT_TO_PRINTER:
+      RequestPrint();
       return;
 
     default:

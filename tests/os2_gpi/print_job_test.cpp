@@ -133,25 +133,22 @@ HDC OpenQueue(PCSZ queue, LONG fields) {
   return dc;
 }
 
-TEST_F(PrintJob, NoQueueNameMeansTheDefaultDestination) {
-  const Spooled spooled = PrintImage("", 4, "by default\r\n");
-  EXPECT_EQ(spooled.end, DEV_OK);
+TEST_F(PrintJob, NoQueueNameMeansCupsOwnDefaultDestination) {
+  // The default is the one CUPS itself gives (the spooler's profile keys name
+  // the same): a printer that only ~/.cups/lpoptions knows the address of is
+  // reached by its name, but no server knows it, so it is no default.
+  EXPECT_EQ(PrintImage("", 4, "never\r\n").dc, DEV_ERROR);
+  EXPECT_EQ(OpenQueue(nullptr, 0), DEV_ERROR);
+  std::ofstream(home_ + "/.cups/lpoptions", std::ios::app) << "Default " << kQueue << "\n";
+  unsetenv("PRINTER");
+  EXPECT_EQ(OpenQueue("", 4), DEV_ERROR);
+  EXPECT_EQ(printer_->jobCount(), 0);
+  // By its name it prints.
+  EXPECT_EQ(PrintImage(kQueue, 4, "by name\r\n").end, DEV_OK);
   ASSERT_TRUE(printer_->waitForSpoolFiles(1, 20000));
   const auto files = printer_->spoolFiles();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(ReadFile(files[0]), "by default\r\n");
-
-  // No logical address among the fields given: the default as well.
-  HDC dc = OpenQueue(nullptr, 0);
-  EXPECT_NE(dc, DEV_ERROR);
-  EXPECT_EQ(DevCloseDC(dc), DEV_OK);
-  // Without PRINTER there is no default until lpoptions names one.
-  unsetenv("PRINTER");
-  EXPECT_EQ(OpenQueue("", 4), DEV_ERROR);
-  std::ofstream(home_ + "/.cups/lpoptions", std::ios::app) << "Default " << kQueue << "\n";
-  dc = OpenQueue("", 4);
-  EXPECT_NE(dc, DEV_ERROR);
-  EXPECT_EQ(DevCloseDC(dc), DEV_OK);
+  EXPECT_EQ(ReadFile(files[0]), "by name\r\n");
 }
 
 TEST_F(PrintJob, AJobWaitsWhileThePrinterIsStillPrintingTheLastOne) {

@@ -1,7 +1,8 @@
 // A CUPS scheduler of the test's own, on a local socket in a temporary folder,
-// with two raw queues: "kvrtest" (the server's default) and "kvrother". Clients
-// reach it through CUPS_SERVER. Nothing leaves the machine: the queues are
-// never given a job.
+// with two raw queues: "kvrtest" (the server's default) and "kvrother", or the
+// queues of the printers.conf text given. Clients reach it through
+// CUPS_SERVER. Nothing leaves the machine: the two standard queues are never
+// given a job, and queues given by a test lead to localhost only.
 #pragma once
 
 #include <fcntl.h>
@@ -26,7 +27,7 @@ extern char** environ;
 
 class PrivateCupsServer {
  public:
-  PrivateCupsServer() {
+  explicit PrivateCupsServer(const std::string& printers = {}) {
     if (folder_.path().empty()) return;
     const std::string root = folder_.path();
     socket_ = root + "/cups.sock";
@@ -43,6 +44,7 @@ class PrivateCupsServer {
               "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root +
               "/log/page_log\n");
     Write(root + "/etc/printers.conf",
+          !printers.empty() ? printers :
           "<DefaultPrinter kvrtest>\nInfo Test queue\nMakeModel Local Raw Printer\n"
           "DeviceURI file:/dev/null\nState Stopped\nAccepting No\nShared No\n</DefaultPrinter>\n"
           "<Printer kvrother>\nInfo Other queue\nDeviceURI file:/dev/null\nState Stopped\n"
@@ -71,6 +73,7 @@ class PrivateCupsServer {
   PrivateCupsServer& operator=(const PrivateCupsServer&) = delete;
   ~PrivateCupsServer() {
     if (pid_ > 0) {
+      kill(pid_, SIGCONT);
       kill(pid_, SIGTERM);
       int status = 0;
       waitpid(pid_, &status, 0);
@@ -78,6 +81,13 @@ class PrivateCupsServer {
   }
 
   bool ready() const { return ready_; }
+  // Stops and continues the scheduler, so that a client's call waits for it.
+  void Pause() const {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+  }
+  void Resume() const {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
   const std::string& socketPath() const { return socket_; }
   const std::string& folder() const { return folder_.path(); }
 

@@ -104,24 +104,6 @@ std::vector<LpoptionsLine> ReadLpoptions(const std::string& path) {
   return lines;
 }
 
-std::string DefaultDestinationName() {
-  if (const char* lpdest = std::getenv("LPDEST"); lpdest != nullptr && *lpdest != '\0') {
-    return lpdest;
-  }
-  if (const char* printer = std::getenv("PRINTER");
-      printer != nullptr && *printer != '\0' && std::string_view(printer) != "lp") {
-    return printer;
-  }
-  for (const std::string& path : LpoptionsFiles()) {
-    for (const LpoptionsLine& line : ReadLpoptions(path)) {
-      if (SameIgnoringAsciiCase(line.keyword, "Default")) {
-        return line.destination;
-      }
-    }
-  }
-  return {};
-}
-
 bool IsPrinterUri(std::string_view value) {
   return value.starts_with("ipp://") || value.starts_with("ipps://") ||
          value.starts_with("http://") || value.starts_with("https://");
@@ -146,15 +128,18 @@ std::string UriFromLpoptions(const std::string& destination) {
 
 }  // namespace
 
+DestinationPointer DefaultPrintDestination() {
+  DestinationPointer destination(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+  if (destination != nullptr && (destination->name == nullptr || *destination->name == '\0')) destination.reset();
+  return destination;
+}
+
 PrintDestination FindPrintDestination(const std::string& queue) {
   PrintDestination found;
   std::string name = queue;
   if (name.empty()) {
-    name = DefaultDestinationName();
-    if (name.empty()) {
-      found.destination.reset(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
-      return found;
-    }
+    found.destination = DefaultPrintDestination();
+    return found;
   }
   if (IsPrinterUri(name)) {
     found.destination.reset(cupsGetDestWithURI(nullptr, name.c_str()));

@@ -3,8 +3,12 @@
 // user's (then the system's) lpoptions file that gives the printer's URI with
 // printer-uri-supported= or device-uri=, which names a printer reached
 // directly (an IPP Everywhere printer, or a test's ippeveprinter). An empty
-// name means the default destination: LPDEST, PRINTER, the lpoptions files'
-// "Default" line, then the server's default.
+// name means the default destination.
+//
+// The default destination is CUPS's own, the one rule of the layer (the
+// spooler's profile keys name the same printer): LPDEST or PRINTER, then the
+// "Default" line of ~/.cups/lpoptions and of the system's lpoptions, then the
+// server's default; it must be a destination the CUPS server knows.
 #pragma once
 
 #include <cups/cups.h>
@@ -23,6 +27,9 @@ struct PrintDestination {
   DestinationPointer destination;
   bool direct = false;  // reached without the CUPS server (CUPS_DEST_FLAGS_DEVICE)
 };
+
+// The default destination, or nullptr when there is none.
+DestinationPointer DefaultPrintDestination();
 
 // A destination with destination == nullptr when there is no such queue.
 PrintDestination FindPrintDestination(const std::string& queue);

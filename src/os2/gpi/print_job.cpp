@@ -32,11 +32,17 @@ LONG PrintJob::StartDocument(const std::string& title) {
   if (jobId_ != 0 || destination_.destination == nullptr) {
     return DEV_ERROR;
   }
-  char resource[1024];
-  connection_ = cupsConnectDest(destination_.destination.get(),
-                                destination_.direct ? CUPS_DEST_FLAGS_DEVICE : CUPS_DEST_FLAGS_NONE,
-                                kConnectMilliseconds, nullptr, resource, sizeof resource, nullptr,
-                                nullptr);
+  if (destination_.direct) {
+    char resource[1024];
+    connection_ = cupsConnectDest(destination_.destination.get(), CUPS_DEST_FLAGS_DEVICE, kConnectMilliseconds,
+                                  nullptr, resource, sizeof resource, nullptr, nullptr);
+  } else {
+    // A queue of the scheduler is reached where the scheduler is (CUPS_SERVER,
+    // client.conf, possibly a local socket only), not at the host its URI names.
+    int cancel = 0;
+    connection_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                               kConnectMilliseconds, &cancel);
+  }
   if (connection_ == nullptr) {
     return DEV_ERROR;
   }

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include "os2/gpi/print_destination.h"
 #include "os2/internal/seams.h"
 
 namespace os2::prf {
@@ -28,13 +29,14 @@ SpoolerDestination DestinationRecord(const cups_dest_t& destination) {
                             OptionOf(destination, "printer-make-and-model")};
 }
 
-// name empty: the default destination.
+// name empty: the default destination, found as the queued device context
+// finds it, so that the name given here is the printer a job goes to.
 std::optional<SpoolerDestination> LookUpDestination(const std::string& name) {
-  cups_dest_t* destination =
-      cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr);
+  os2::gpi::DestinationPointer destination =
+      name.empty() ? os2::gpi::DefaultPrintDestination()
+                   : os2::gpi::DestinationPointer(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr));
   if (destination == nullptr) return std::nullopt;
   SpoolerDestination record = DestinationRecord(*destination);
-  cupsFreeDests(1, destination);
   if (record.name.empty()) return std::nullopt;
   return record;
 }

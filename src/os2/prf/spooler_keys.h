@@ -6,8 +6,10 @@
 //                                with the printer's make and model as the device,
 //                                and the queue field is the destination's name
 //
-// The default destination is CUPS's own: $PRINTER, then ~/.cups/lpoptions, then
-// the server's default. Without a destination the keys do not exist. The
+// The default destination is CUPS's own, found as a queued device context
+// finds it (os2::gpi::DefaultPrintDestination): LPDEST or PRINTER, then the
+// lpoptions files, then the server's default. Without a destination the keys
+// do not exist. The
 // values are strings with their terminating NUL, as PM stores them.
 #pragma once
 
