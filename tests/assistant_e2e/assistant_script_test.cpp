@@ -5,6 +5,7 @@
 // mtools (make-assistant-media next to this file, and the shared fixtures).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -469,6 +470,39 @@ TEST_F(AssistantMoves, HelpShowsNoticeTwelveAndAssistAgainKeepsTheOneWindow) {
   // One assistant: listed once, and gone after "~Quit Ass".
   EXPECT_EQ(boxes.find("5200 ", boxes.find("5200 ") + 1), std::string::npos) << boxes;
   EXPECT_NE(output.find("no dialog 5200"), std::string::npos) << output;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace harness;
+
+// "~Map" of the assistant: the empty map of the drive, then the listing of
+// the entry's clusters, as the main window's Map button gives them.
+TEST(AssistantMap, MapListsTheClustersOfTheEntryShown) {
+  const std::string folder = MakeTestFolder("kelvor-assistant-map");
+  const std::string disk = Environment("KELVOR_FIXTURES") + "/disk.img";
+  const std::vector<unsigned char> root = ImageSector(disk, kDriveCRoot);
+  const int entry = EntryIndex(root, "FRAG    BIN");
+  ASSERT_GE(entry, 0) << "the fixture's root has FRAG.BIN";
+  std::string script = "answer \"Cluster listing for*\" show press ~Ok\n";
+  script += OpenedOnEntry(entry, 'C');
+  script += "in 5200 press ~Map\nwait 200\ndump\nquit\n";
+  int exitCode = -1;
+  const std::string output = RunKelvorScript(folder, script, "--disk " + Quoted("0=" + disk + ",ro"), exitCode);
+  EXPECT_EQ(exitCode, 0);
+  const std::vector<std::string> listing = DialogBlock(output, 0);
+  ASSERT_FALSE(listing.empty()) << output;
+  EXPECT_EQ(listing[0], "--- dialog 4910 \"Cluster listing for FRAG    .BIN\"");
+  // Two fragments: two run lines.
+  const std::string runs = ControlLine(listing, 4912);
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), ';'), 2) << runs;
+  // The empty map, marked by the walk, stays on the screen behind it.
+  const std::vector<std::string> block = DumpBlock(output, 0);
+  EXPECT_EQ(Field(block, "title").rfind("KELVOR  ", 0), 0u) << Field(block, "title");
+  EXPECT_NE(Field(block, "title").find("10208 clusters"), std::string::npos) << Field(block, "title");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
