@@ -103,18 +103,18 @@ void PhysicalNextSector() {
 
 }  // namespace
 
+bool AskDropUnsaved() {
+  ComposedMessage hold;
+  SetMessageTitle(textTable[14]);
+  char question[kStringResourceMax + 1] = {};
+  WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_UNSAVED_CONTINUE, sizeof question, question);
+  SetMessageBody(question);
+  return AskYesNo(editor.frameWindow, kComposedMessage) == 1;
+}
+
 bool ConfirmDiscard() {
   if (editor.clean) return true;
-  ULONG answer = 0;
-  {
-    ComposedMessage hold;
-    SetMessageTitle(textTable[14]);
-    char question[kStringResourceMax + 1] = {};
-    WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_UNSAVED_CONTINUE, sizeof question, question);
-    SetMessageBody(question);
-    answer = AskYesNo(editor.frameWindow, kComposedMessage);
-  }
-  if (answer != 1) return false;
+  if (!AskDropUnsaved()) return false;
   editor.clean = 1;
   EnableItem(IDM_WRITE_BACK_SECTOR, false);
   EnableItem(IDM_WRITE_FILE_ELEMENT, false);

@@ -11,6 +11,10 @@
 
 namespace kelvor {
 
+// The question whether unsaved changes may be dropped (message 4 with the
+// "unsaved changes" string); true for Yes. It changes nothing.
+bool AskDropUnsaved();
+
 // Asked before every plain step while the active buffer holds unsaved
 // changes. Yes drops them (the buffer is marked clean, the write commands are
 // disabled, the text window is cleared and scrolled home) and the step goes

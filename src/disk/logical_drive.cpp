@@ -669,12 +669,7 @@ void WriteLogicalSector() {
     }
   }
   if (written) {
-    editor.clean = 1;
-    EnableItem(IDM_WRITE_BACK_SECTOR, false);
-    EnableItem(IDM_WRITE_FILE_ELEMENT, false);
-    ClearTextWindow();
-    VioSetOrg(0, 0, editor.presentationSpace);
-    RedrawAfterTransfer();
+    ShowSectorWritten();
   }
   ReportSystemError(DosClose(handle), kLocationWriteClose, frame);
   EnableItem(IDM_WRITE_BACK_SECTOR, false);

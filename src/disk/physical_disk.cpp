@@ -49,6 +49,15 @@ APIRET ReleaseDiskHandle(USHORT handle) {
 
 void RedrawAfterTransfer() { RedrawSectorView(); }
 
+void ShowSectorWritten() {
+  editor.clean = 1;
+  EnableItem(IDM_WRITE_BACK_SECTOR, false);
+  EnableItem(IDM_WRITE_FILE_ELEMENT, false);
+  ClearTextWindow();
+  VioSetOrg(0, 0, editor.presentationSpace);
+  RedrawAfterTransfer();
+}
+
 void CountPhysicalDisks() {
   USHORT count = 0;
   const APIRET rc = DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);

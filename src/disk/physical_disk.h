@@ -29,6 +29,9 @@ APIRET ReleaseDiskHandle(USHORT handle);
 
 // The redraw after a transfer (redrawSectorView, when set).
 void RedrawAfterTransfer();
+// After a sector was written back: the buffer is clean, the write commands
+// are off, and the sector is shown again from its top.
+void ShowSectorWritten();
 
 // Redraws the sector view after a successful read or write. The sector view
 // sets it when it starts; while it is null nothing is redrawn.

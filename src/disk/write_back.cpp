@@ -44,12 +44,7 @@ void WritePhysicalSector() {
                      TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
                      kTransferDataLength, &dataLength);
     if (rc == NO_ERROR) {
-      editor.clean = 1;
-      EnableItem(IDM_WRITE_BACK_SECTOR, false);
-      EnableItem(IDM_WRITE_FILE_ELEMENT, false);
-      ClearTextWindow();
-      VioSetOrg(0, 0, editor.presentationSpace);
-      RedrawAfterTransfer();
+      ShowSectorWritten();
     } else {
       ReportSystemError(rc, kLocationDiskWrite, frame);
     }

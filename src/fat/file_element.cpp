@@ -317,18 +317,8 @@ void EditFile() {
   editor.mode = EditorMode::FileOpened;
   ClearTextWindow();
   if (!WinSetWindowText(frame, "KELVOR editing file")) ReportWindowError(kLocationEditTitle, frame);
-  if (!editor.clean) {
-    ULONG answer = 0;
-    {
-      ComposedMessage hold;
-      SetMessageTitle(textTable[14]);
-      char question[kStringResourceMax + 1] = {};
-      WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_UNSAVED_CONTINUE, sizeof question, question);
-      SetMessageBody(question);
-      answer = AskYesNo(frame, 4);
-    }
-    if (answer != 1) return giveUp();
-  }
+  // Only asked here: the changes are dropped once a file is really opened.
+  if (!editor.clean && !AskDropUnsaved()) return giveUp();
   if (editor.pathBuffer == nullptr) return giveUp();
   if (editor.firstArgument == nullptr) {
     if (!AskFileName(FileQuestion::Open)) return giveUp();
