@@ -27,11 +27,12 @@ std::string JoinDirectoryAndName(const std::string& directory, const std::string
 // True when the name holds "*" or "?".
 bool HasWildcards(const std::string& name);
 
-// The directory line for a room of `room` characters: the path as it is when
-// it fits; otherwise the part before the last backslash is shortened from its
-// end and joined to the tail by "...", so that the drive, "..." and the last
-// directory remain; a tail too long loses leading characters until it fits
-// with room for "...".
-std::string ShortenDirectoryLine(const std::string& path, std::size_t room);
+// The directory line for a static `room` wide, as `width` measures texts:
+// the path as it is when it fits; otherwise the part before the last
+// backslash is shortened from its end and joined to the tail by "...", so
+// that the drive, "..." and the last directory remain; a tail too wide loses
+// leading characters until it fits with room for "...W".
+std::string ShortenDirectoryLine(const std::string& path, long room,
+                                 const std::function<long(const std::string& text)>& width);
 
 }  // namespace kelvor
