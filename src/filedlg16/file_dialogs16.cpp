@@ -80,6 +80,8 @@ struct Work {
   char* field = nullptr;      // the name field's text
   char* directory = nullptr;  // the full current directory
   char* output = nullptr;     // where the full name is delivered
+  const DialogKind* kind = nullptr;
+  PFNWP listProcedure = nullptr;  // of the list boxes, which the dialog subclasses
 };
 Work* running = nullptr;
 
@@ -478,9 +480,30 @@ void SelectOnFocus(HWND dialog, const DialogKind& kind, USHORT listId) {
   WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(line), MPFROMLONG(TRUE));
 }
 
+// The lists are subclassed so that a list getting the focus gets its line
+// selected whether or not the list tells its owner (LN_SETFOCUS).
+MRESULT EXPENTRY ListProcedure(HWND list, ULONG message, MPARAM mp1, MPARAM mp2) {
+  if (running == nullptr || running->listProcedure == nullptr) return WinDefWindowProc(list, message, mp1, mp2);
+  const MRESULT result = running->listProcedure(list, message, mp1, mp2);
+  if (message == WM_SETFOCUS && SHORT1FROMMP(mp2) != 0) {
+    SelectOnFocus(WinQueryWindow(list, QW_PARENT), *running->kind, WinQueryWindowUShort(list, QWS_ID));
+  }
+  return result;
+}
+
+void SubclassLists(HWND dialog, const DialogKind& kind) {
+  const USHORT lists[] = {kind.directoryList, ID_OPEN_FILES};
+  for (USHORT id : lists) {
+    if (id == ID_OPEN_FILES && !kind.open) continue;
+    const PFNWP previous = WinSubclassWindow(WinWindowFromID(dialog, id), ListProcedure);
+    if (previous != nullptr && previous != ListProcedure) running->listProcedure = previous;
+  }
+}
+
 MRESULT DialogMessage(HWND dialog, const DialogKind& kind, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG:
+      SubclassLists(dialog, kind);
       StartDialog(dialog, kind);
       return MRFROMSHORT(FALSE);
     case WM_HELP:
@@ -554,6 +577,7 @@ ULONG Run(PFNWP procedure, ULONG templateId, const DialogKind& kind, char* outpu
   ULONG result = 0;
   if (work.field != nullptr && directory != nullptr) {
     work.directory = directory;
+    work.kind = &kind;
     running = &work;
     DosError(FERR_DISABLEHARDERR);
     result = WinDlgBox(HWND_DESKTOP, editor.frameWindow, procedure, NULLHANDLE, templateId, output) == 1 ? 1 : 0;
