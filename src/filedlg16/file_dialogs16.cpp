@@ -273,9 +273,7 @@ void FillDirectoryList(HWND dialog, const DialogKind& kind) {
   WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
   const ULONG attributes = kind.open ? FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY : FILE_DIRECTORY;
   for (const Entry& entry : Search("*", attributes)) {
-    if (entry.name == ".") continue;
-    const bool listed = kind.open ? (entry.attributes & FILE_DIRECTORY) != 0 : entry.attributes == FILE_DIRECTORY;
-    if (listed) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
+    if (ListedAsDirectory(kind.open, entry.name, entry.attributes)) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
   }
   LONG at = 0;
   for (char drive : ListedDrives()) {

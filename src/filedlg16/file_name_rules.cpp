@@ -49,6 +49,12 @@ std::string JoinDirectoryAndName(const std::string& directory, const std::string
   return directory + "\\" + name;
 }
 
+bool ListedAsDirectory(bool openDialog, const std::string& name, unsigned long attributes) {
+  constexpr unsigned long kDirectory = 0x10;
+  if (name == ".") return false;
+  return openDialog ? (attributes & kDirectory) != 0 : attributes == kDirectory;
+}
+
 bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 std::string ShortenDirectoryLine(const std::string& path, long room,

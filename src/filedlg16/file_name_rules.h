@@ -24,6 +24,12 @@ void SplitDirectoryAndName(const std::string& path, std::string& directory, std:
 // is a drive's root ("C:" or "C:\"), and the name.
 std::string JoinDirectoryAndName(const std::string& directory, const std::string& name);
 
+// Whether a search entry goes into a directory list: in the Open dialog
+// every entry with the directory bit (0x10), in Save As only an entry whose
+// attribute is exactly "directory" (read-only 0x01, hidden 0x02, system 0x04
+// or archived 0x20 keep it out). "." is never listed.
+bool ListedAsDirectory(bool openDialog, const std::string& name, unsigned long attributes);
+
 // True when the name holds "*" or "?".
 bool HasWildcards(const std::string& name);
 

@@ -103,4 +103,22 @@ TEST(DirectoryLine, ShortPathsStayAndLongOnesKeepDriveDotsAndLastDirectory) {
   }
 }
 
+TEST(DirectoryLists, SaveAsTakesOnlyPlainDirectoriesOpenEveryDirectory) {
+  struct Case {
+    const char* name;
+    unsigned long attributes;
+    bool open;
+    bool saveAs;
+  };
+  const Case cases[] = {
+      {"SUB", 0x10, true, true},       {"ARCHIVED", 0x30, true, false}, {"LOCKED", 0x11, true, false},
+      {"HIDDEN", 0x12, true, false},   {"SYSTEM", 0x14, true, false},   {"..", 0x10, true, true},
+      {".", 0x10, false, false},       {"FILE.TXT", 0x20, false, false}, {"PLAIN", 0x00, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ListedAsDirectory(true, c.name, c.attributes), c.open) << c.name;
+    EXPECT_EQ(ListedAsDirectory(false, c.name, c.attributes), c.saveAs) << c.name;
+  }
+}
+
 }  // namespace
