@@ -386,7 +386,14 @@ void Interpret(HWND dialog, const DialogKind& kind) {
     Box(dialog, LoadText(kind.badPath), MB_CANCEL);
     return;
   }
-  APIRET rc = ProbeDirectory(path);
+  // The fully qualified name: "." and ".." applied, as the file system
+  // resolves it; a drive that is not ready or absent is told here.
+  std::vector<char> qualified(running->room, 0);
+  APIRET rc = DosQPathInfo(path.c_str(), FIL_QUERYFULLNAME, reinterpret_cast<PBYTE>(qualified.data()),
+                           static_cast<USHORT>(qualified.size() > 0xFFFF ? 0xFFFF : qualified.size()), 0);
+  if (rc == ERROR_NOT_READY || rc == ERROR_INVALID_DRIVE) return ReportFileError(dialog, kind, rc);
+  if (rc == NO_ERROR) path = qualified.data();
+  rc = ProbeDirectory(path);
   if (rc == ERROR_NOT_READY || rc == ERROR_INVALID_DRIVE) return ReportFileError(dialog, kind, rc);
   if (rc == NO_ERROR) {
     rc = MakeCurrent(path);

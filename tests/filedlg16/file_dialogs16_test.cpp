@@ -631,4 +631,30 @@ TEST_F(FileDialogs16, NextOpeningSelectsTheFileChosenLast) {
   EXPECT_EQ(selected, "README.TXT");
 }
 
+// A name with "." and ".." in it is delivered fully qualified, in both
+// dialogs.
+TEST_F(FileDialogs16, NamesAreDeliveredFullyQualified) {
+  struct Case {
+    USHORT command;
+    ULONG name;
+    const char* typed;
+    const char* delivered;
+  };
+  const Case cases[] = {
+      {IDM_LOAD_BUFFER, ID_OPEN_NAME, "SUB\\..\\.\\README.TXT", "\\README.TXT"},
+      {IDM_SAVE_BUFFER, ID_SAVE_AS_NAME, "SUB\\..\\SUB\\COPY.BUF", "\\SUB\\COPY.BUF"},
+  };
+  Command(IDM_EDIT_DISK_0);
+  for (const Case& c : cases) {
+    DosSetCurrentDir(Os2Name(folder_).c_str());
+    steps16.push_back([&](HWND dialog) {
+      WinSetDlgItemText(dialog, c.name, c.typed);
+      Press(dialog, DID_OK);
+    });
+    Command(c.command);
+    EXPECT_STREQ(editor.pathBuffer, (Os2Name(folder_) + c.delivered).c_str()) << c.typed;
+  }
+  EXPECT_EQ(std::filesystem::file_size(folder_ + "/SUB/COPY.BUF"), 512u);
+}
+
 }  // namespace
