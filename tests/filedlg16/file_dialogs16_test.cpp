@@ -657,4 +657,23 @@ TEST_F(FileDialogs16, NamesAreDeliveredFullyQualified) {
   EXPECT_EQ(std::filesystem::file_size(folder_ + "/SUB/COPY.BUF"), 512u);
 }
 
+// Print to File asks for its file with the same Save As dialog.
+TEST_F(FileDialogs16, PrintToFileAsksWithTheSaveAsDialog) {
+  std::string title;
+  steps16.push_back([&](HWND dialog) {
+    char text[256] = {};
+    WinQueryWindowText(dialog, sizeof text, text);
+    title = text;
+    WinSetDlgItemText(dialog, ID_SAVE_AS_NAME, "SUB\\PRINTED.TXT");
+    Press(dialog, ID_SAVE_AS_OK);
+  });
+  Command(IDM_EDIT_DISK_0);
+  shown.clear();
+  Command(IDM_PRINT_TO_FILE);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].templateId, IDD_SAVE_AS16);
+  EXPECT_EQ(title, std::string(editor.programTitle) + " - Save As");
+  EXPECT_STREQ(editor.pathBuffer, (Os2Name(folder_) + "\\SUB\\PRINTED.TXT").c_str());
+}
+
 }  // namespace
