@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@
 
 namespace kelvor {
 namespace {
-
-constexpr std::size_t kDirectoryLineRoom = 34;
 
 // What differs between the two dialogs.
 struct DialogKind {
@@ -29,6 +28,7 @@ struct DialogKind {
   USHORT notReadyOther;  // 802 / 1003
   USHORT badPath;        // 803 / 1004
   USHORT dosError;       // 805 / 1006
+  USHORT noMemory;       // 806 / 1007
   USHORT noHelp;         // 807 / 1008
   USHORT titleSuffix;    // 808 / 1009
 };
@@ -44,6 +44,7 @@ constexpr DialogKind kSaveAs = {false,
                                 IDS_SAVE_NOT_READY_OTHER,
                                 IDS_SAVE_BAD_PATH,
                                 IDS_SAVE_DOS_ERROR,
+                                IDS_SAVE_NO_MEMORY,
                                 IDS_SAVE_NO_HELP,
                                 IDS_SAVE_TITLE};
 constexpr DialogKind kOpen = {true,
@@ -57,14 +58,34 @@ constexpr DialogKind kOpen = {true,
                               IDS_OPEN_NOT_READY_OTHER,
                               IDS_OPEN_BAD_PATH,
                               IDS_OPEN_DOS_ERROR,
+                              IDS_OPEN_NO_MEMORY,
                               IDS_OPEN_NO_HELP,
                               IDS_OPEN_TITLE};
 
-// The Open dialog's state for the whole run.
-std::string openPattern;
-LONG lastDirectoryLine = -1;
-// The output of the Save As dialog while it runs.
-char* saveAsOutput = nullptr;
+// The Open dialog's state for the whole run, from InitOpenDialog to
+// TermOpenDialog.
+struct OpenState {
+  ULONG room = 0;
+  char* result = nullptr;     // the program's pathBuffer
+  char* pattern = nullptr;    // the current file pattern
+  char* directory = nullptr;  // the full current directory
+  LONG lastDirectoryLine = -1;
+  std::string caption;
+};
+OpenState* openState = nullptr;
+
+// The buffers of the dialog that runs (one at a time: both are modal).
+struct Work {
+  ULONG room = 0;
+  char* field = nullptr;      // the name field's text
+  char* directory = nullptr;  // the full current directory
+  char* output = nullptr;     // where the full name is delivered
+  const DialogKind* kind = nullptr;
+  PFNWP listProcedure = nullptr;  // of the list boxes, which the dialog subclasses
+};
+Work* running = nullptr;
+
+int failingAllocations = 0;
 
 ULONG PathRoom() {
   USHORT length = CCHMAXPATH - 1;
@@ -95,6 +116,33 @@ void ReportFileError(HWND dialog, const DialogKind& kind, APIRET rc) {
   }
 }
 
+// A zeroed buffer, or nullptr when there is no memory.
+char* NewBuffer(ULONG size) {
+  if (failingAllocations > 0) {
+    --failingAllocations;
+    return nullptr;
+  }
+  char* buffer = new (std::nothrow) char[size];
+  if (buffer != nullptr) std::memset(buffer, 0, size);
+  return buffer;
+}
+
+// A work buffer; without memory the user is asked: OK tries again, Cancel
+// gives up (nullptr).
+char* AllocateWorkBuffer(HWND owner, USHORT noMemoryText, ULONG size) {
+  while (true) {
+    if (char* buffer = NewBuffer(size)) return buffer;
+    if (Box(owner, LoadText(noMemoryText), MB_OKCANCEL) != MBID_OK) return nullptr;
+  }
+}
+
+void CopyInto(char* buffer, ULONG room, const std::string& text) {
+  if (buffer == nullptr || room == 0) return;
+  const std::size_t length = text.size() < room ? text.size() : room - 1;
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = 0;
+}
+
 char CurrentDrive() {
   USHORT drive = 0;
   ULONG map = 0;
@@ -110,16 +158,21 @@ APIRET QueryDirectory(char drive, std::string& directory) {
   return rc;
 }
 
+// The full current path (drive, ":\" and directory), kept in the dialog's
+// directory buffer.
 std::string CurrentPath() {
   const char drive = CurrentDrive();
   std::string directory;
   QueryDirectory(drive, directory);
-  return std::string(1, drive) + ":\\" + directory;
+  const std::string path = std::string(1, drive) + ":\\" + directory;
+  if (running != nullptr) CopyInto(running->directory, running->room, path);
+  return path;
 }
 
-// True when a search for "*" in the path finds an entry: the path is a
-// directory.
-bool IsDirectory(const std::string& path) {
+// Whether the path is a directory: a search for "*" in it finds an entry.
+// NO_ERROR when it is; ERROR_NOT_READY and ERROR_INVALID_DRIVE pass on;
+// any other failure means "no directory" (ERROR_PATH_NOT_FOUND).
+APIRET ProbeDirectory(const std::string& path) {
   std::string search = path;
   if (search.empty() || search.back() != '\\') search += '\\';
   search += '*';
@@ -129,7 +182,9 @@ bool IsDirectory(const std::string& path) {
   const APIRET rc = DosFindFirst(search.c_str(), &handle, FILE_DIRECTORY | FILE_HIDDEN | FILE_SYSTEM | FILE_READONLY,
                                  &found, sizeof found, &count, FIL_STANDARD);
   if (rc == NO_ERROR) DosFindClose(handle);
-  return rc == NO_ERROR && count > 0;
+  if (rc == NO_ERROR && count > 0) return NO_ERROR;
+  if (rc == ERROR_NOT_READY || rc == ERROR_INVALID_DRIVE) return rc;
+  return ERROR_PATH_NOT_FOUND;
 }
 
 // True when the file exists (a file, not a directory).
@@ -191,8 +246,26 @@ std::vector<Entry> Search(const std::string& pattern, ULONG attributes) {
   return entries;
 }
 
+// The directory line, shortened to the width of its static as the text is
+// measured in the static's presentation space.
 void ShowDirectoryLine(HWND dialog, const DialogKind& kind) {
-  WinSetDlgItemText(dialog, kind.directoryLine, ShortenDirectoryLine(CurrentPath(), kDirectoryLineRoom).c_str());
+  const std::string path = CurrentPath();
+  const HWND line = WinWindowFromID(dialog, kind.directoryLine);
+  RECTL rectangle = {};
+  WinQueryWindowRect(line, &rectangle);
+  const HPS space = WinGetPS(line);
+  if (space == NULLHANDLE) {
+    WinSetWindowText(line, path.c_str());
+    return;
+  }
+  const auto width = [space](const std::string& text) -> long {
+    POINTL box[TXTBOX_COUNT] = {};
+    if (!GpiQueryTextBox(space, static_cast<LONG>(text.size()), text.c_str(), TXTBOX_COUNT, box)) return 0;
+    return box[TXTBOX_CONCAT].x;
+  };
+  const std::string shown = ShortenDirectoryLine(path, rectangle.xRight - rectangle.xLeft, width);
+  WinReleasePS(space);
+  WinSetWindowText(line, shown.c_str());
 }
 
 void FillDirectoryList(HWND dialog, const DialogKind& kind) {
@@ -200,9 +273,7 @@ void FillDirectoryList(HWND dialog, const DialogKind& kind) {
   WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
   const ULONG attributes = kind.open ? FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY : FILE_DIRECTORY;
   for (const Entry& entry : Search("*", attributes)) {
-    if (entry.name == ".") continue;
-    const bool listed = kind.open ? (entry.attributes & FILE_DIRECTORY) != 0 : entry.attributes == FILE_DIRECTORY;
-    if (listed) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
+    if (ListedAsDirectory(kind.open, entry.name, entry.attributes)) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
   }
   LONG at = 0;
   for (char drive : ListedDrives()) {
@@ -215,7 +286,7 @@ void FillDirectoryList(HWND dialog, const DialogKind& kind) {
 void FillFileList(HWND dialog) {
   const HWND list = WinWindowFromID(dialog, ID_OPEN_FILES);
   WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
-  for (const Entry& entry : Search(openPattern, FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED)) {
+  for (const Entry& entry : Search(openState->pattern, FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED)) {
     if ((entry.attributes & FILE_DIRECTORY) == 0) WinInsertLboxItem(list, LIT_SORTASCENDING, entry.name.c_str());
   }
 }
@@ -227,9 +298,9 @@ void Refill(HWND dialog, const DialogKind& kind) {
 }
 
 std::string FieldText(HWND dialog, USHORT field) {
-  std::vector<char> text(PathRoom() + 1, 0);
-  WinQueryDlgItemText(dialog, field, static_cast<LONG>(text.size()), text.data());
-  return text.data();
+  running->field[0] = 0;
+  WinQueryDlgItemText(dialog, field, static_cast<LONG>(running->room), running->field);
+  return running->field;
 }
 
 std::string ListLine(HWND list, LONG index) {
@@ -238,13 +309,8 @@ std::string ListLine(HWND list, LONG index) {
   return text;
 }
 
-void Deliver(HWND dialog, const DialogKind& kind, const std::string& name) {
-  char* output = kind.open ? editor.pathBuffer : saveAsOutput;
-  if (output != nullptr) {
-    const ULONG room = PathRoom();
-    std::strncpy(output, name.c_str(), room - 1);
-    output[room - 1] = 0;
-  }
+void Deliver(HWND dialog, const std::string& name) {
+  CopyInto(running->output, running->room, name);
   WinDismissDlg(dialog, 1);
 }
 
@@ -274,7 +340,8 @@ bool FindReadyDrive(HWND dialog, const DialogKind& kind) {
 
 void StartDialog(HWND dialog, const DialogKind& kind) {
   TrimSystemMenu(dialog, false);
-  const std::string title = std::string(editor.programTitle) + LoadText(kind.titleSuffix);
+  const std::string caption = kind.open ? openState->caption : std::string(editor.programTitle);
+  const std::string title = caption + LoadText(kind.titleSuffix);
   WinSetWindowText(dialog, title.c_str());
   WinSendDlgItemMsg(dialog, kind.nameField, EM_SETTEXTLIMIT, MPFROMSHORT(PathRoom() - 1), MPVOID);
   if (!FindReadyDrive(dialog, kind)) {
@@ -282,7 +349,7 @@ void StartDialog(HWND dialog, const DialogKind& kind) {
     return;
   }
   Refill(dialog, kind);
-  if (kind.open) WinSetDlgItemText(dialog, kind.nameField, openPattern.c_str());
+  if (kind.open) WinSetDlgItemText(dialog, kind.nameField, openState->pattern);
 }
 
 // The name field read as the dialog's rules say. Delivers, refills or
@@ -290,6 +357,7 @@ void StartDialog(HWND dialog, const DialogKind& kind) {
 void Interpret(HWND dialog, const DialogKind& kind) {
   const std::string field = FieldText(dialog, kind.nameField);
   const HWND nameWindow = WinWindowFromID(dialog, kind.nameField);
+  const std::string pattern = kind.open ? openState->pattern : "";
   if (field.empty()) {
     if (kind.open) {
       Box(dialog, LoadText(IDS_OPEN_NO_NAME), MB_CANCEL);
@@ -299,7 +367,7 @@ void Interpret(HWND dialog, const DialogKind& kind) {
     }
     return;
   }
-  if (kind.open && field == openPattern) {
+  if (kind.open && field == pattern) {
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kind.directoryList));
     return;
   }
@@ -318,25 +386,40 @@ void Interpret(HWND dialog, const DialogKind& kind) {
     Box(dialog, LoadText(kind.badPath), MB_CANCEL);
     return;
   }
-  if (IsDirectory(path)) {
-    const APIRET rc = MakeCurrent(path);
+  // The fully qualified name: "." and ".." applied, as the file system
+  // resolves it; a drive that is not ready or absent is told here.
+  std::vector<char> qualified(running->room, 0);
+  APIRET rc = DosQPathInfo(path.c_str(), FIL_QUERYFULLNAME, reinterpret_cast<PBYTE>(qualified.data()),
+                           static_cast<USHORT>(qualified.size() > 0xFFFF ? 0xFFFF : qualified.size()), 0);
+  if (rc == ERROR_NOT_READY || rc == ERROR_INVALID_DRIVE) return ReportFileError(dialog, kind, rc);
+  if (rc == NO_ERROR) path = qualified.data();
+  rc = ProbeDirectory(path);
+  if (rc == ERROR_NOT_READY || rc == ERROR_INVALID_DRIVE) return ReportFileError(dialog, kind, rc);
+  if (rc == NO_ERROR) {
+    rc = MakeCurrent(path);
     if (rc != NO_ERROR) return ReportFileError(dialog, kind, rc);
     Refill(dialog, kind);
-    WinSetDlgItemText(dialog, kind.nameField, kind.open ? openPattern.c_str() : "");
+    WinSetDlgItemText(dialog, kind.nameField, pattern.c_str());
     return;
   }
   std::string directory;
   std::string name;
   SplitDirectoryAndName(path, directory, name);
+  const std::string full = JoinDirectoryAndName(directory, name);
+  // A name the result buffer cannot hold whole would be a different file.
+  if (name.empty() || full.size() >= running->room) {
+    Box(dialog, LoadText(kind.badPath), MB_CANCEL);
+    return;
+  }
   if (kind.open) {
     if (HasWildcards(name)) {
-      if (IsDirectory(directory)) {
-        const APIRET rc = MakeCurrent(directory);
+      if (ProbeDirectory(directory) == NO_ERROR) {
+        rc = MakeCurrent(directory);
         if (rc != NO_ERROR) return ReportFileError(dialog, kind, rc);
       }
-      openPattern = name;
+      CopyInto(openState->pattern, openState->room, name);
       Refill(dialog, kind);
-      WinSetDlgItemText(dialog, kind.nameField, openPattern.c_str());
+      WinSetDlgItemText(dialog, kind.nameField, openState->pattern);
       return;
     }
     if (!FileExists(path)) {
@@ -347,9 +430,9 @@ void Interpret(HWND dialog, const DialogKind& kind) {
              Box(dialog, LoadText(IDS_SAVE_OVERWRITE), MB_YESNO | MB_DEFBUTTON2) != MBID_YES) {
     return;
   }
-  const APIRET rc = MakeCurrent(directory);
+  rc = MakeCurrent(directory);
   if (rc != NO_ERROR) return ReportFileError(dialog, kind, rc);
-  Deliver(dialog, kind, JoinDirectoryAndName(directory, name));
+  Deliver(dialog, full);
 }
 
 // A directory line chosen in the list: "name\" or "X:" into the field (with
@@ -358,14 +441,14 @@ void TakeDirectoryLine(HWND dialog, const DialogKind& kind) {
   const HWND list = WinWindowFromID(dialog, kind.directoryList);
   const LONG index = WinQueryLboxSelectedItem(list);
   if (index < 0) return;
-  if (kind.open) lastDirectoryLine = index;
+  if (kind.open) openState->lastDirectoryLine = index;
   std::string line = ListLine(list, index);
   if (line.size() == 4 && line[0] == '[' && line[3] == ']') {
     line = line.substr(1, 2);
   } else {
     line += "\\";
   }
-  if (kind.open) line += openPattern;
+  if (kind.open) line += openState->pattern;
   WinSetDlgItemText(dialog, kind.nameField, line.c_str());
 }
 
@@ -375,12 +458,7 @@ void TakeFileLine(HWND dialog) {
   if (index < 0) return;
   const std::string name = ListLine(list, index);
   WinSetDlgItemText(dialog, ID_OPEN_NAME, name.c_str());
-  if (editor.pathBuffer != nullptr) {
-    const std::string full = JoinDirectoryAndName(CurrentPath(), name);
-    const ULONG room = PathRoom();
-    std::strncpy(editor.pathBuffer, full.c_str(), room - 1);
-    editor.pathBuffer[room - 1] = 0;
-  }
+  CopyInto(openState->result, openState->room, JoinDirectoryAndName(CurrentPath(), name));
 }
 
 // A list that gets the focus with nothing selected gets a line selected.
@@ -391,12 +469,13 @@ void SelectOnFocus(HWND dialog, const DialogKind& kind, USHORT listId) {
   if (listId == ID_OPEN_FILES) {
     std::string directory;
     std::string chosen;
-    SplitDirectoryAndName(editor.pathBuffer != nullptr ? editor.pathBuffer : "", directory, chosen);
+    SplitDirectoryAndName(openState->result, directory, chosen);
     for (LONG i = 0; i < WinQueryLboxCount(list); ++i) {
       if (ListLine(list, i) == chosen) line = i;
     }
-  } else if (kind.open && lastDirectoryLine >= 0 && lastDirectoryLine < WinQueryLboxCount(list)) {
-    line = lastDirectoryLine;
+  } else if (kind.open && openState->lastDirectoryLine >= 0 &&
+             openState->lastDirectoryLine < WinQueryLboxCount(list)) {
+    line = openState->lastDirectoryLine;
   } else {
     const std::string drive = std::string("[") + CurrentDrive() + ":]";
     for (LONG i = 0; i < WinQueryLboxCount(list); ++i) {
@@ -406,9 +485,30 @@ void SelectOnFocus(HWND dialog, const DialogKind& kind, USHORT listId) {
   WinSendMsg(list, LM_SELECTITEM, MPFROMLONG(line), MPFROMLONG(TRUE));
 }
 
+// The lists are subclassed so that a list getting the focus gets its line
+// selected whether or not the list tells its owner (LN_SETFOCUS).
+MRESULT EXPENTRY ListProcedure(HWND list, ULONG message, MPARAM mp1, MPARAM mp2) {
+  if (running == nullptr || running->listProcedure == nullptr) return WinDefWindowProc(list, message, mp1, mp2);
+  const MRESULT result = running->listProcedure(list, message, mp1, mp2);
+  if (message == WM_SETFOCUS && SHORT1FROMMP(mp2) != 0) {
+    SelectOnFocus(WinQueryWindow(list, QW_PARENT), *running->kind, WinQueryWindowUShort(list, QWS_ID));
+  }
+  return result;
+}
+
+void SubclassLists(HWND dialog, const DialogKind& kind) {
+  const USHORT lists[] = {kind.directoryList, ID_OPEN_FILES};
+  for (USHORT id : lists) {
+    if (id == ID_OPEN_FILES && !kind.open) continue;
+    const PFNWP previous = WinSubclassWindow(WinWindowFromID(dialog, id), ListProcedure);
+    if (previous != nullptr && previous != ListProcedure) running->listProcedure = previous;
+  }
+}
+
 MRESULT DialogMessage(HWND dialog, const DialogKind& kind, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG:
+      SubclassLists(dialog, kind);
       StartDialog(dialog, kind);
       return MRFROMSHORT(FALSE);
     case WM_HELP:
@@ -445,7 +545,7 @@ MRESULT DialogMessage(HWND dialog, const DialogKind& kind, ULONG message, MPARAM
       if (id == kind.okButton || id == DID_OK) {
         Interpret(dialog, kind);
       } else if (id == kind.cancelButton || id == DID_CANCEL) {
-        if (kind.open && editor.pathBuffer != nullptr) editor.pathBuffer[0] = 0;
+        if (kind.open) openState->result[0] = 0;
         WinDismissDlg(dialog, 0);
       } else if (id == kind.helpButton) {
         Box(dialog, LoadText(kind.noHelp), MB_OK);
@@ -466,26 +566,78 @@ MRESULT EXPENTRY OpenProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp
 }
 
 // Hard-error pop-ups stay off while the dialogs search: drive errors come
-// back as return codes.
-ULONG Run(PFNWP procedure, ULONG templateId) {
-  DosError(FERR_DISABLEHARDERR);
-  const ULONG result = WinDlgBox(HWND_DESKTOP, editor.frameWindow, procedure, NULLHANDLE, templateId, nullptr);
-  return result == 1 ? 1 : 0;
+// back as return codes. The work buffers live while the dialog runs; without
+// them the action is given up.
+ULONG Run(PFNWP procedure, ULONG templateId, const DialogKind& kind, char* output, char* directory) {
+  const ULONG room = PathRoom();
+  Work work;
+  work.room = room;
+  work.output = output;
+  work.field = AllocateWorkBuffer(editor.frameWindow, kind.noMemory, room);
+  char* ownDirectory = nullptr;
+  if (work.field != nullptr && directory == nullptr) {
+    ownDirectory = AllocateWorkBuffer(editor.frameWindow, kind.noMemory, room);
+    directory = ownDirectory;
+  }
+  ULONG result = 0;
+  if (work.field != nullptr && directory != nullptr) {
+    work.directory = directory;
+    work.kind = &kind;
+    running = &work;
+    DosError(FERR_DISABLEHARDERR);
+    result = WinDlgBox(HWND_DESKTOP, editor.frameWindow, procedure, NULLHANDLE, templateId, output) == 1 ? 1 : 0;
+    running = nullptr;
+  }
+  delete[] work.field;
+  delete[] ownDirectory;
+  return result;
 }
 
 }  // namespace
 
+char* InitOpenDialog(const char* caption, USHORT patternId) {
+  TermOpenDialog();
+  auto* state = new (std::nothrow) OpenState;
+  if (state == nullptr) return nullptr;
+  state->room = PathRoom();
+  state->caption = caption != nullptr ? caption : "";
+  char** buffers[] = {&state->result, &state->pattern, &state->directory};
+  for (char** buffer : buffers) {
+    *buffer = AllocateWorkBuffer(HWND_DESKTOP, IDS_OPEN_NO_MEMORY, state->room);
+    if (*buffer == nullptr) {
+      delete[] state->result;
+      delete[] state->pattern;
+      delete[] state->directory;
+      delete state;
+      return nullptr;
+    }
+  }
+  std::string pattern = LoadText(patternId);
+  if (pattern.empty()) pattern = "*";
+  CopyInto(state->pattern, state->room, pattern);
+  openState = state;
+  return state->result;
+}
+
+void TermOpenDialog() {
+  if (openState == nullptr) return;
+  delete[] openState->result;
+  delete[] openState->pattern;
+  delete[] openState->directory;
+  delete openState;
+  openState = nullptr;
+}
+
 ULONG SaveAsBox16(char* output) {
-  saveAsOutput = output;
-  const ULONG result = Run(SaveAsProcedure, IDD_SAVE_AS16);
-  saveAsOutput = nullptr;
-  return result;
+  if (output == nullptr) return 0;
+  return Run(SaveAsProcedure, IDD_SAVE_AS16, kSaveAs, output, nullptr);
 }
 
 ULONG OpenBox16() {
-  if (openPattern.empty()) openPattern = LoadText(IDS_ALL_FILES);
-  if (openPattern.empty()) openPattern = "*";
-  return Run(OpenProcedure, IDD_OPEN16);
+  if (openState == nullptr) return 0;
+  return Run(OpenProcedure, IDD_OPEN16, kOpen, openState->result, openState->directory);
 }
+
+void FailWorkBuffersForTesting(int count) { failingAllocations = count; }
 
 }  // namespace kelvor

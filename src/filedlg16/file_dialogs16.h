@@ -8,13 +8,27 @@
 
 namespace kelvor {
 
+// Allocates the Open dialog's buffers (the result, the file pattern, the
+// current directory; each the system's maximum path length and its NUL) and
+// returns the result buffer, which is the program's pathBuffer. The pattern
+// starts as the string resource `patternId`; `caption` heads the dialog's
+// title. A buffer that cannot be had is asked about (OK tries again); after
+// Cancel, nullptr. Runs once at start-up.
+char* InitOpenDialog(const char* caption, USHORT patternId);
+// Frees what InitOpenDialog allocated, the result buffer with it.
+void TermOpenDialog();
+
 // Save As: 1 with the full file name in `output` (room: the system's maximum
 // path length and its NUL), 0 when cancelled.
 ULONG SaveAsBox16(char* output);
 
-// Open: 1 with the full file name in pathBuffer, 0 when cancelled; "~Cancel"
-// and Escape also empty pathBuffer. The file pattern and the file chosen last
-// are kept for the next opening.
+// Open: 1 with the full file name in the result buffer, 0 when cancelled;
+// "~Cancel" and Escape also empty it. The file pattern and the file chosen
+// last are kept for the next opening.
 ULONG OpenBox16();
+
+// Makes the next `count` work-buffer allocations of the dialogs fail, as
+// when memory runs out (for tests of the out-of-memory question).
+void FailWorkBuffersForTesting(int count);
 
 }  // namespace kelvor

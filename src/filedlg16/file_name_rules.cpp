@@ -49,24 +49,35 @@ std::string JoinDirectoryAndName(const std::string& directory, const std::string
   return directory + "\\" + name;
 }
 
+bool ListedAsDirectory(bool openDialog, const std::string& name, unsigned long attributes) {
+  constexpr unsigned long kDirectory = 0x10;
+  if (name == ".") return false;
+  return openDialog ? (attributes & kDirectory) != 0 : attributes == kDirectory;
+}
+
 bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-std::string ShortenDirectoryLine(const std::string& path, std::size_t room) {
-  if (path.size() <= room) return path;
+std::string ShortenDirectoryLine(const std::string& path, long room,
+                                 const std::function<long(const std::string& text)>& width) {
+  if (width(path) <= room) return path;
   const std::string dots = "...";
   const std::string::size_type slash = path.rfind('\\');
-  std::string tail = slash == std::string::npos ? path : path.substr(slash);
-  // The drive ("C:") stays in front of the dots.
-  const std::string head = path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : std::string();
-  if (head.size() + dots.size() + tail.size() <= room) {
-    // As much of the front as fits, cut from its end.
-    const std::size_t front = room - dots.size() - tail.size();
-    return path.substr(0, front) + dots + tail;
+  const std::string tail = slash == std::string::npos ? std::string() : path.substr(slash);
+  const std::string front = slash == std::string::npos ? path : path.substr(0, slash);
+  // The drive ("C:") always stays in front of the dots.
+  const std::size_t driveLength = front.size() >= 2 && front[1] == ':' ? 2 : 0;
+  const std::string drive = front.substr(0, driveLength);
+  // As much of the front as fits, cut from its end.
+  for (std::size_t keep = front.size(); keep + 1 > driveLength; --keep) {
+    const std::string line = front.substr(0, keep) + dots + tail;
+    if (width(line) <= room) return line;
+    if (keep == 0) break;
   }
-  // The tail alone is too long: it loses leading characters.
-  if (room <= head.size() + dots.size()) return (head + dots).substr(0, room);
-  const std::size_t keep = room - head.size() - dots.size();
-  return head + dots + tail.substr(tail.size() - keep);
+  // Even the drive, the dots and the last directory are too wide: the last
+  // directory loses leading characters until it fits with room for "...W".
+  std::string rest = tail;
+  while (!rest.empty() && width(drive + rest) + width(dots + "W") > room) rest.erase(0, 1);
+  return drive + dots + rest;
 }
 
 }  // namespace kelvor

@@ -24,14 +24,21 @@ void SplitDirectoryAndName(const std::string& path, std::string& directory, std:
 // is a drive's root ("C:" or "C:\"), and the name.
 std::string JoinDirectoryAndName(const std::string& directory, const std::string& name);
 
+// Whether a search entry goes into a directory list: in the Open dialog
+// every entry with the directory bit (0x10), in Save As only an entry whose
+// attribute is exactly "directory" (read-only 0x01, hidden 0x02, system 0x04
+// or archived 0x20 keep it out). "." is never listed.
+bool ListedAsDirectory(bool openDialog, const std::string& name, unsigned long attributes);
+
 // True when the name holds "*" or "?".
 bool HasWildcards(const std::string& name);
 
-// The directory line for a room of `room` characters: the path as it is when
-// it fits; otherwise the part before the last backslash is shortened from its
-// end and joined to the tail by "...", so that the drive, "..." and the last
-// directory remain; a tail too long loses leading characters until it fits
-// with room for "...".
-std::string ShortenDirectoryLine(const std::string& path, std::size_t room);
+// The directory line for a static `room` wide, as `width` measures texts:
+// the path as it is when it fits; otherwise the part before the last
+// backslash is shortened from its end and joined to the tail by "...", so
+// that the drive, "..." and the last directory remain; a tail too wide loses
+// leading characters until it fits with room for "...W".
+std::string ShortenDirectoryLine(const std::string& path, long room,
+                                 const std::function<long(const std::string& text)>& width);
 
 }  // namespace kelvor

@@ -8,6 +8,10 @@
 #include "shell/editor_state.h"
 #include "shell/start_state.h"
 #include "shell/status_bar.h"
+#ifdef KELVOR16
+#include "filedlg16/file_dialogs16.h"
+#include "resources/string_ids.h"
+#endif
 
 namespace kelvor {
 namespace {
@@ -69,7 +73,12 @@ bool CreateMainWindow() {
   ResetToStartState();
 
   const ULONG maximumPath = QueryMaximumPath();
+#ifdef KELVOR16
+  // The Open dialog's result buffer is pathBuffer.
+  editor.pathBuffer = InitOpenDialog(editor.programTitle, IDS_ALL_FILES);
+#else
   editor.pathBuffer = new (std::nothrow) char[maximumPath + 1];
+#endif
   if (editor.pathBuffer == nullptr) {
     ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationPathBuffer, editor.frameWindow);
   } else {

@@ -13,6 +13,9 @@
 #include "shell/shell_semaphores.h"
 #include "shell/unscramble_messages.h"
 #include "view/sector_display.h"
+#ifdef KELVOR16
+#include "filedlg16/file_dialogs16.h"
+#endif
 
 namespace kelvor {
 namespace {
@@ -51,6 +54,11 @@ void DestroyWindows() {
 
 // The shutdown from the message queue on.
 int ShutDown() {
+#ifdef KELVOR16
+  // The file dialogs' memory goes before the message queue; pathBuffer with it.
+  TermOpenDialog();
+  editor.pathBuffer = nullptr;
+#endif
   WinDestroyMsgQueue(editor.messageQueue);
   editor.messageQueue = NULLHANDLE;
   WinTerminate(editor.anchorBlock);

@@ -65,19 +65,60 @@ TEST(FieldPaths, WildcardsAreStarAndQuestionMark) {
   EXPECT_FALSE(HasWildcards("PLAIN.TXT"));
 }
 
+// Widths as a proportional face measures them: "W" and "M" are three units
+// wide, "i", "." and "\\" one, every other character two.
+long Proportional(const std::string& text) {
+  long width = 0;
+  for (char c : text) width += (c == 'W' || c == 'M') ? 3 : (c == 'i' || c == '.' || c == '\\') ? 1 : 2;
+  return width;
+}
+long Fixed(const std::string& text) { return static_cast<long>(text.size()); }
+
 TEST(DirectoryLine, ShortPathsStayAndLongOnesKeepDriveDotsAndLastDirectory) {
-  EXPECT_EQ(ShortenDirectoryLine("C:\\TMP", 20), "C:\\TMP");
-  const std::string longPath = "C:\\VERY\\LONG\\PATH\\OF\\FOLDERS\\LAST";
-  const std::string shortened = ShortenDirectoryLine(longPath, 20);
-  EXPECT_EQ(shortened.size(), 20u);
-  EXPECT_EQ(shortened.substr(0, 2), "C:");
-  EXPECT_NE(shortened.find("..."), std::string::npos);
-  EXPECT_EQ(shortened.substr(shortened.size() - 5), "\\LAST");
-  // A last directory too long for the room loses its leading characters.
-  const std::string tail = ShortenDirectoryLine("C:\\A\\AVERYLONGDIRECTORYNAME", 12);
-  EXPECT_EQ(tail.size(), 12u);
-  EXPECT_EQ(tail.substr(0, 5), "C:...");
-  EXPECT_EQ(tail.substr(tail.size() - 4), "NAME");
+  struct Case {
+    const char* path;
+    long room;
+    bool proportional;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"C:\\TMP", 20, false, "C:\\TMP"},
+      {"C:\\TMP", 7, false, "C:\\TMP"},  // exactly as wide as the room
+      {"C:\\VERY\\LONG\\PATH\\OF\\FOLDERS\\LAST", 20, false, "C:\\VERY\\LONG...\\LAST"},
+      {"C:\\VERY\\LONG\\PATH\\OF\\FOLDERS\\LAST", 10, false, "C:...\\LAST"},
+      // The last directory alone is too wide: it loses leading characters,
+      // leaving room for "...W".
+      {"C:\\A\\AVERYLONGDIRECTORYNAME", 12, false, "C:...RYNAME"},
+      {"C:\\AVERYLONGDIRECTORYNAME", 12, false, "C:...RYNAME"},
+      // Measured, not counted: wide letters take more room.
+      {"C:\\MMMM\\WWWW\\LAST", 30, true, "C:\\MMMM\\...\\LAST"},
+      {"C:\\iiii\\iiii\\LAST", 30, true, "C:\\iiii\\iiii\\LAST"},
+      {"C:\\DIR\\WWWWWWWWWW", 20, true, "C:...WWW"},
+  };
+  for (const Case& c : cases) {
+    const auto width = c.proportional ? Proportional : Fixed;
+    const std::string shown = ShortenDirectoryLine(c.path, c.room, width);
+    EXPECT_EQ(shown, c.shown) << c.path << " in " << c.room;
+    EXPECT_LE(width(shown), c.room) << c.path;
+  }
+}
+
+TEST(DirectoryLists, SaveAsTakesOnlyPlainDirectoriesOpenEveryDirectory) {
+  struct Case {
+    const char* name;
+    unsigned long attributes;
+    bool open;
+    bool saveAs;
+  };
+  const Case cases[] = {
+      {"SUB", 0x10, true, true},       {"ARCHIVED", 0x30, true, false}, {"LOCKED", 0x11, true, false},
+      {"HIDDEN", 0x12, true, false},   {"SYSTEM", 0x14, true, false},   {"..", 0x10, true, true},
+      {".", 0x10, false, false},       {"FILE.TXT", 0x20, false, false}, {"PLAIN", 0x00, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ListedAsDirectory(true, c.name, c.attributes), c.open) << c.name;
+    EXPECT_EQ(ListedAsDirectory(false, c.name, c.attributes), c.saveAs) << c.name;
+  }
 }
 
 }  // namespace

@@ -202,6 +202,57 @@ TEST_F(Paths, DriveWithoutItsDirectoryIsNotReady) {
   EXPECT_EQ(DosQueryCurrentDir(20, directory, &size), NO_ERROR);
 }
 
+// A diskette drive of the media map without a diskette ("drive B=") is in
+// the drive map, and every 16-bit file call on it answers "not ready"; a
+// host directory for the letter, or a later statement with a medium, wins.
+TEST_F(Paths, DriveWithoutAMediumIsListedAndNotReady) {
+  auto& options = os2::config::CurrentOptions();
+  struct Restore {
+    std::vector<os2::config::MediaSource> media = os2::config::CurrentOptions().media;
+    ~Restore() { os2::config::CurrentOptions().media = media; }
+  } restore;
+  options.media = {{os2::config::MediaSource::Kind::Statement, "drive B="},
+                   {os2::config::MediaSource::Kind::Statement, "drive E="}};
+  os2::dos::ResetDrivePaths();
+  USHORT disk = 0;
+  ULONG map = 0;
+  ASSERT_EQ(DosQCurDisk(&disk, &map), NO_ERROR);
+  EXPECT_EQ(disk, 3);  // the host's working directory, never the empty drive
+  EXPECT_NE(map & (1u << 1), 0u);
+  EXPECT_NE(map & (1u << 4), 0u);
+  EXPECT_EQ(map & 1u, 0u);
+  BYTE directory[CCHMAXPATH] = {};
+  USHORT size = sizeof directory;
+  EXPECT_EQ(DosQCurDir(2, directory, &size), ERROR_NOT_READY);
+  EXPECT_EQ(DosChDir("B:\\", 0), ERROR_NOT_READY);
+  char name[CCHMAXPATH] = {};
+  EXPECT_EQ(DosQPathInfo("B:\\FILE.TXT", FIL_QUERYFULLNAME, reinterpret_cast<PBYTE>(name), sizeof name, 0),
+            ERROR_NOT_READY);
+  HDIR handle = HDIR_CREATE;
+  FILEFINDBUF3 found = {};
+  ULONG count = 1;
+  EXPECT_EQ(DosFindFirst("B:\\*", &handle, FILE_DIRECTORY, &found, sizeof found, &count, FIL_STANDARD),
+            ERROR_NOT_READY);
+  // Selecting it works, as on a real diskette drive; its directory does not.
+  ASSERT_EQ(DosSelectDisk(2), NO_ERROR);
+  size = sizeof directory;
+  EXPECT_EQ(DosQCurDir(0, directory, &size), ERROR_NOT_READY);
+  ASSERT_EQ(DosSelectDisk(20), NO_ERROR);
+  ASSERT_EQ(DosQPathInfo("T:x", FIL_QUERYFULLNAME, reinterpret_cast<PBYTE>(name), sizeof name, 0), NO_ERROR);
+  EXPECT_STREQ(name, "T:\\x");
+
+  // A later statement with a medium, or a host directory, takes the letter.
+  options.media.push_back({os2::config::MediaSource::Kind::Statement, "drive B=" + root + "/floppy.img"});
+  options.pathDrives.push_back({'E', root});
+  os2::dos::ResetDrivePaths();
+  ASSERT_EQ(DosQCurDisk(&disk, &map), NO_ERROR);
+  EXPECT_EQ(map & (1u << 1), 0u);
+  size = sizeof directory;
+  EXPECT_EQ(DosQCurDir(2, directory, &size), ERROR_INVALID_DRIVE);
+  size = sizeof directory;
+  EXPECT_EQ(DosQCurDir(5, directory, &size), NO_ERROR);
+}
+
 TEST_F(Paths, StartsInTheHostWorkingDirectory) {
   std::string previous = std::filesystem::current_path().string();
   std::filesystem::current_path(Host("sub/deeper"));

@@ -8,10 +8,13 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "os2/media/media_map.h"
+#include "os2/media/media_statement.h"
 
 namespace os2::dos {
 
@@ -72,6 +75,9 @@ std::string HostWorkingDirectory() {
 
 struct DriveState {
   bool mapped = false;
+  // A drive of the media map without a medium (`drive A=` with no path): it
+  // is there, and every file call on it answers "not ready".
+  bool withoutMedium = false;
   std::vector<std::string> root;     // host components (UTF-8) of the drive's directory
   std::vector<std::string> current;  // current directory below the root (CP850)
 };
@@ -94,6 +100,25 @@ DriveState* DriveOf(PathState& state, char drive) {
   return entry.mapped ? &entry : nullptr;
 }
 
+// The letters the media statements leave without a medium (the last
+// statement for a letter wins). Statements that do not parse are the media
+// map's to report.
+std::array<bool, 26> DrivesWithoutMedium() {
+  std::array<bool, 26> empty{};
+  std::vector<std::string> messages;
+  for (const media::SourcedStatement& source : media::CollectMediaStatements(messages)) {
+    std::string error;
+    std::optional<media::MediaStatement> statement = media::ParseMediaStatement(source.text, error);
+    if (!statement || statement->target != media::MediaStatement::Target::Drive) continue;
+    if (statement->letter < 'A' || statement->letter > 'Z') continue;
+    empty[statement->letter - 'A'] = statement->path.empty();
+  }
+  return empty;
+}
+
+// Whether the drive's files can be reached: its host directory is there.
+bool DriveReady(const DriveState& drive);
+
 std::string HostPathOf(const DriveState& drive, const std::vector<std::string>& components) {
   std::string path;
   for (const std::string& part : drive.root) {
@@ -113,7 +138,7 @@ char DriveHolding(PathState& state, const std::vector<std::string>& host) {
   std::size_t bestLength = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const DriveState& drive = state.drives[letter - 'A'];
-    if (!drive.mapped || drive.root.size() > host.size()) continue;
+    if (!drive.mapped || drive.withoutMedium || drive.root.size() > host.size()) continue;
     bool prefix = std::equal(drive.root.begin(), drive.root.end(), host.begin());
     if (prefix && (best == 0 || drive.root.size() > bestLength)) {
       best = letter;
@@ -150,6 +175,14 @@ void LoadLocked(PathState& state) {
     entry.mapped = true;
     entry.root = root;
   }
+  // A drive without a medium is listed unless a host directory stands for it.
+  const std::array<bool, 26> withoutMedium = DrivesWithoutMedium();
+  for (int index = 0; index < 26; ++index) {
+    DriveState& entry = state.drives[index];
+    if (!withoutMedium[index] || entry.mapped) continue;
+    entry.mapped = true;
+    entry.withoutMedium = true;
+  }
   std::vector<std::string> host;
   Append(host, SplitComponents(working));
   char holder = DriveHolding(state, host);
@@ -161,9 +194,16 @@ void LoadLocked(PathState& state) {
   }
   state.currentDrive = 0;
   for (char letter = 'C'; letter <= 'Z' && state.currentDrive == 0; ++letter)
-    if (state.drives[letter - 'A'].mapped) state.currentDrive = letter;
+    if (state.drives[letter - 'A'].mapped && !state.drives[letter - 'A'].withoutMedium) state.currentDrive = letter;
   for (char letter = 'A'; letter < 'C' && state.currentDrive == 0; ++letter)
     if (state.drives[letter - 'A'].mapped) state.currentDrive = letter;
+}
+
+bool DriveReady(const DriveState& drive) {
+  if (drive.withoutMedium) return false;
+  struct stat status {};
+  std::string root = HostPathOf(drive, {});
+  return stat(root.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 APIRET CheckCharacters(const std::string& text) {
@@ -219,6 +259,7 @@ APIRET ResolveName(const char* name, ResolvedName& resolved) {
   }
   DriveState* drive = DriveOf(state, letter);
   if (drive == nullptr) return ERROR_INVALID_DRIVE;
+  if (!DriveReady(*drive)) return ERROR_NOT_READY;
   std::vector<std::string> components;
   if (rest.empty() || !IsSeparator(rest[0])) components = drive->current;
   Append(components, SplitComponents(rest));
@@ -271,9 +312,7 @@ APIRET CurrentDirectoryOf(char drive, std::string& directory) {
   LoadLocked(state);
   DriveState* entry = DriveOf(state, drive);
   if (entry == nullptr) return ERROR_INVALID_DRIVE;
-  struct stat status {};
-  std::string root = HostPathOf(*entry, {});
-  if (stat(root.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return ERROR_NOT_READY;
+  if (!DriveReady(*entry)) return ERROR_NOT_READY;
   directory = Join(entry->current, '\\');
   return NO_ERROR;
 }
