@@ -214,10 +214,13 @@ void ApplyGeometry(const WindowPtr& window) {
     Margins margins = DecorationMargins(window);
     int innerWidth = std::max<LONG>(0, window->cx - margins.left - margins.right);
     int innerHeight = std::max<LONG>(0, window->cy - margins.top - margins.bottom);
-    // The limits from WM_QUERYTRACKINFO bind the user, not the program.
+    // The limits and the size grid from WM_QUERYTRACKINFO bind the user, not
+    // the program: a desktop would round this size to the grid of the old one.
     if (widget->minimumSize() != QSize(0, 0)) widget->setMinimumSize(0, 0);
     if (widget->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
       widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!widget->sizeIncrement().isNull()) widget->setSizeIncrement(0, 0);
+    if (!widget->baseSize().isNull()) widget->setBaseSize(0, 0);
     widget->move(window->x, ScreenHeight() - (window->y + window->cy));
     widget->resize(innerWidth, innerHeight);
   } else {

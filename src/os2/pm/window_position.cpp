@@ -76,6 +76,8 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
       CallProcedure(window, WM_FORMATFRAME, nullptr, nullptr);
       UpdateTrackLimits(window);
     }
+  } else if (moved && !(fl & kFromDesktop) && window->Kind() == Builtin::Frame && !window->destroyed) {
+    UpdateTrackLimits(window);  // ApplyGeometry lifted them for the move
   }
   if (moved && !window->destroyed) CallProcedure(window, WM_MOVE, nullptr, nullptr);
   if (fl & SWP_SHOW) WinShowWindow(window->handle, TRUE);

@@ -587,12 +587,14 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
       if (show && widget->isWindow()) ApplyGeometry(window);
       widget->setVisible(show);
       if (show && widget->isWindow()) {
-        // Now the desktop's decoration is known. The inside of the window
-        // keeps the size it was given; the frame rectangle takes the border.
+        // The inside of the window keeps the size it was given; the frame
+        // rectangle takes the desktop's border. A window the desktop has not
+        // framed yet has none at all: its move and size events bring it later.
         Margins after = DecorationMargins(window);
+        bool framed = after.left || after.right || after.top || after.bottom;
         LONG wider = (after.left + after.right) - (before.left + before.right);
         LONG taller = (after.top + after.bottom) - (before.top + before.bottom);
-        if (wider || taller || after.left != before.left || after.bottom != before.bottom)
+        if (framed && (wider || taller || after.left != before.left || after.bottom != before.bottom))
           SetWindowPosInternal(window, NULLHANDLE, window->x - (after.left - before.left),
                                window->y - (after.bottom - before.bottom), window->cx + wider, window->cy + taller,
                                SWP_MOVE | SWP_SIZE);
