@@ -20,30 +20,15 @@ struct Size {
   LONG cy = 0;
 };
 
-// The dialog font's average character width and line height: four and eight
-// dialog units.
-POINTL DialogCharacter(HWND box) {
-  POINTL character[1] = {{4, 8}};
-  if (!WinMapDlgPoints(box, character, 1, TRUE)) return {0, 0};
-  return character[0];
-}
-
-// Measures texts in the presentation space of one window. Should the dialog
-// font that the fields show be larger than that space's font, widths and
-// heights are taken in proportion, so that a text never needs more room than
-// it was given.
+// Measures texts in the presentation space of one window: a field's space
+// measures in the font the field shows.
 class TextMeasure {
  public:
-  TextMeasure(HWND window, POINTL dialogCharacter) : space_(WinGetPS(window)) {
+  explicit TextMeasure(HWND window) : space_(WinGetPS(window)) {
     POINTL box[TXTBOX_COUNT] = {};
-    if (space_ && GpiQueryTextBox(space_, 1, "x", TXTBOX_COUNT, box)) {
+    if (space_ && GpiQueryTextBox(space_, 1, "X", TXTBOX_COUNT, box))
       lineHeight_ = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
-      characterWidth_ = box[TXTBOX_CONCAT].x;
-    }
     if (lineHeight_ <= 0) lineHeight_ = 16;
-    if (characterWidth_ <= 0) characterWidth_ = 8;
-    lineHeight_ = std::max(lineHeight_, dialogCharacter.y);
-    widthScale_ = std::max(characterWidth_, dialogCharacter.x);
   }
   ~TextMeasure() {
     if (space_) WinReleasePS(space_);
@@ -56,17 +41,13 @@ class TextMeasure {
     POINTL box[TXTBOX_COUNT] = {};
     if (!GpiQueryTextBox(space_, static_cast<LONG>(text.size()), text.data(), TXTBOX_COUNT, box)) return 0;
     const LONG right = std::max(box[TXTBOX_TOPRIGHT].x, box[TXTBOX_BOTTOMRIGHT].x);
-    const LONG width =
-        std::max(right, box[TXTBOX_CONCAT].x) - std::min(box[TXTBOX_TOPLEFT].x, box[TXTBOX_BOTTOMLEFT].x);
-    return (width * widthScale_ + characterWidth_ - 1) / characterWidth_;
+    return std::max(right, box[TXTBOX_CONCAT].x) - std::min(box[TXTBOX_TOPLEFT].x, box[TXTBOX_BOTTOMLEFT].x);
   }
   LONG LineHeight() const { return lineHeight_; }
 
  private:
   HPS space_;
   LONG lineHeight_ = 0;
-  LONG characterWidth_ = 0;
-  LONG widthScale_ = 0;  // widths are multiplied by widthScale_ / characterWidth_
 };
 
 std::string ItemText(HWND box, ULONG id) {
@@ -177,9 +158,8 @@ void FitBoxToTexts(HWND box, HWND owner, bool question) {
   const LONG iconWidth = std::max(icon.cx, systemIcon.cx);
   const LONG iconHeight = std::max(icon.cy, systemIcon.cy);
 
-  const POINTL dialogCharacter = DialogCharacter(box);
-  const TextMeasure upperMeasure(WinWindowFromID(box, ID_BOX_UPPER_TEXT), dialogCharacter);
-  const TextMeasure lowerMeasure(WinWindowFromID(box, ID_BOX_LOWER_TEXT), dialogCharacter);
+  const TextMeasure upperMeasure(WinWindowFromID(box, ID_BOX_UPPER_TEXT));
+  const TextMeasure lowerMeasure(WinWindowFromID(box, ID_BOX_LOWER_TEXT));
   const LONG lineHeight = std::max(upperMeasure.LineHeight(), lowerMeasure.LineHeight());
 
   // The widest a text may be: a paragraph's width, and never wider than the screen.
@@ -201,9 +181,9 @@ void FitBoxToTexts(HWND box, HWND owner, bool question) {
   if (question) {
     footWidth = buttonRow;
   } else {
-    const TextMeasure keyMeasure(WinWindowFromID(box, ID_BOX_KEY_LINE), dialogCharacter);
+    const TextMeasure keyMeasure(WinWindowFromID(box, ID_BOX_KEY_LINE));
     footWidth = keyMeasure.Width(ItemText(box, ID_BOX_KEY_LINE)) + 2 * gap;
-    const TextMeasure labelMeasure(WinWindowFromID(box, ID_BOX_WHOLE_BUTTON), dialogCharacter);
+    const TextMeasure labelMeasure(WinWindowFromID(box, ID_BOX_WHOLE_BUTTON));
     labelWidth = labelMeasure.Width(ItemText(box, ID_BOX_WHOLE_BUTTON)) + 2 * gap;
   }
 

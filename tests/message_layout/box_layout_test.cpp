@@ -4,6 +4,8 @@
 // layer's controls show them: with the font of the field's widget.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
@@ -207,6 +209,25 @@ TEST_F(BoxLayout, NoLineIsCutInsideAWord) {
       EXPECT_TRUE(seen.upperField.linesFit) << kind.name;
     }
   }
+}
+
+TEST_F(BoxLayout, ALargerDialogFontStillFitsEveryLine) {
+  const HWND owner = VisibleOwner(40, 40, 600, 400);
+  const QFont before = QApplication::font();
+  for (int points : {11, 13, 16, 20}) {
+    QFont large = before;
+    large.setPointSize(points);
+    QApplication::setFont(large);
+    for (const Kind& kind : kinds) {
+      for (const std::string& body : {LongText(), std::string("WIDE CAPITALS MMMM WWWW 0000 8888 MMMM WWWW")}) {
+        const SeenBox seen = Show(kind, owner, "A title of some words", body);
+        EXPECT_TRUE(seen.lowerField.wordsFit) << kind.name << " " << points << ": " << body;
+        EXPECT_TRUE(seen.lowerField.linesFit) << kind.name << " " << points << ": " << body;
+        EXPECT_TRUE(seen.upperField.linesFit) << kind.name << " " << points;
+      }
+    }
+  }
+  QApplication::setFont(before);
 }
 
 TEST_F(BoxLayout, TheWholeBoxButtonsLabelLiesBetweenTheTextsAndTheKeyLine) {
