@@ -1,7 +1,7 @@
 // The three box kinds: a warning (template 4753), a notice (4756) and a Yes/No
 // question (4763). The caller's message number is kept for the box's window
 // procedure, which copies entry 2n into the upper text field and entry 2n + 1
-// into the lower one.
+// into the lower one, and then fits the box to the texts.
 #include <cstdio>
 
 #include "messages/box_layout.h"

@@ -1,6 +1,7 @@
 // WC_STATIC: texts (SS_TEXT with the DT_* alignment and word break), group
 // boxes, icons (SS_ICON "#id", SS_SYSICON, SM_SETHANDLE) and rectangles.
-// Like PM's, they let the mouse through to what lies below them.
+// Like PM's, they let the mouse through to what lies below them. Texts are
+// measured for them (MeasureControlText) in the font they show.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QFrame>
