@@ -1,9 +1,10 @@
 // The three box kinds: a warning (template 4753), a notice (4756) and a Yes/No
 // question (4763). The caller's message number is kept for the box's window
 // procedure, which copies entry 2n into the upper text field and entry 2n + 1
-// into the lower one.
+// into the lower one, and then fits the box to the texts.
 #include <cstdio>
 
+#include "messages/box_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
@@ -53,6 +54,7 @@ MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MP
       char button[256];
       std::snprintf(button, sizeof button, "%s", EntryText(18));
       if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) ReportBoxFailure(3215, editor.frameWindow);
+      FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), false);
       editor.messageShown = 1;
       return MRFROMSHORT(FALSE);
     }
@@ -76,6 +78,7 @@ MRESULT EXPENTRY QuestionBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARA
       const BoxTexts texts = MessageTexts(currentMessage);
       if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(13215, box);
       if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(13216, box);
+      FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), true);
       editor.messageShown = 1;
       return MRFROMSHORT(FALSE);
     }
@@ -98,12 +101,20 @@ MRESULT EXPENTRY QuestionBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARA
   }
 }
 
+// A box belongs to a window the user sees: an owner that is not shown gives
+// way to the main window, so that the box stays above what is on the screen.
+HWND ShownOwner(HWND owner) {
+  if (owner != NULLHANDLE && owner != HWND_DESKTOP && WinIsWindowVisible(owner)) return owner;
+  if (editor.frameWindow != NULLHANDLE && WinIsWindowVisible(editor.frameWindow)) return editor.frameWindow;
+  return owner;
+}
+
 ULONG RunBox(HWND owner, USHORT message, ULONG templateId, PFNWP procedure) {
   // The message number and, for message 4, the work texts are shared by all
   // threads: one box at a time.
   ComposedMessage hold;
   currentMessage = message;
-  return WinDlgBox(HWND_DESKTOP, owner, procedure, NULLHANDLE, templateId, nullptr);
+  return WinDlgBox(HWND_DESKTOP, ShownOwner(owner), procedure, NULLHANDLE, templateId, nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace kelvor {
 namespace {
 
 constexpr ULONG kBoxStyle = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;
-constexpr ULONG kBoxFrame = FCF_TITLEBAR | FCF_DLGBORDER;
+// The boxes are sized to their texts when they open; they have only a close button.
+constexpr ULONG kBoxFrame = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
 constexpr ULONG kDialogFrame = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
 constexpr ULONG kTextStyle = WS_VISIBLE | SS_TEXT | DT_CENTER | DT_WORDBREAK;
 constexpr ULONG kLineStyle = WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER;

@@ -1,6 +1,8 @@
 // Text on a presentation space: GpiCharStringAt and its text box. Each
 // character takes one fixed box (an 8 x 16 text cell, drawn from the cells'
-// bitmap face), so the text box of n characters is n boxes wide. Texts drawn during a window's paint are recorded for the automation.
+// bitmap face), so the text box of n characters is n boxes wide; the space of
+// a static text or a button measures in the font its control shows. Texts
+// drawn during a window's paint are recorded for the automation.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -144,13 +147,30 @@ BOOL APIENTRY GpiQueryTextBox(HPS hps, LONG lCount1, PCCH pchString, LONG lCount
     os2::pm::RecordError(PMERR_INV_HPS);
     return FALSE;
   }
-  const LONG width = lCount1 * os2::gpi::kTextCharacterWidth;
+  LONG width = lCount1 * os2::gpi::kTextCharacterWidth;
+  LONG above = os2::gpi::kTextAscent;
+  LONG below = os2::gpi::kTextDescent;
+  // The space of a static text or a button measures in the font the control
+  // shows its text in, so that a text can be fitted to the control.
+  HWND window = NULLHANDLE;
+  {
+    std::lock_guard lock(os2::gpi::GpiLock());
+    auto found = os2::gpi::Gpi().spaces.find(hps);
+    if (found != os2::gpi::Gpi().spaces.end() && found->second.surface != os2::gpi::Surface::Memory &&
+        found->second.surface != os2::gpi::Surface::Nowhere)
+      window = found->second.window;
+  }
+  if (window != NULLHANDLE) {
+    os2::pm::MeasureControlText(window, std::string(pchString == nullptr ? "" : pchString,
+                                                    static_cast<std::size_t>(lCount1)),
+                                width, above, below);
+  }
   const POINTL box[TXTBOX_COUNT] = {
-      {0, os2::gpi::kTextAscent},       // TXTBOX_TOPLEFT
-      {0, -os2::gpi::kTextDescent},     // TXTBOX_BOTTOMLEFT
-      {width, os2::gpi::kTextAscent},   // TXTBOX_TOPRIGHT
-      {width, -os2::gpi::kTextDescent}, // TXTBOX_BOTTOMRIGHT
-      {width, 0},                       // TXTBOX_CONCAT
+      {0, above},       // TXTBOX_TOPLEFT
+      {0, -below},      // TXTBOX_BOTTOMLEFT
+      {width, above},   // TXTBOX_TOPRIGHT
+      {width, -below},  // TXTBOX_BOTTOMRIGHT
+      {width, 0},       // TXTBOX_CONCAT
   };
   for (LONG i = 0; i < lCount2; ++i) {
     aptlPoints[i] = box[i];

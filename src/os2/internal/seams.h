@@ -57,6 +57,12 @@ HWND WindowOfWidget(const QWidget* widget);
 QPainter* ActivePainter(HWND window);
 // Schedules a repaint (WM_PAINT) of the window.
 void RequestRepaint(HWND window);
+// Static texts and buttons show their texts in the dialog font, not in the
+// font of a presentation space. For such a control this measures a text
+// (CP850) as the control shows it, on the main thread: its width and its
+// extent above (with the line's leading) and below the baseline, in pels.
+// False for any other window.
+bool MeasureControlText(HWND window, const std::string& cp850, LONG& width, LONG& above, LONG& below);
 // Paints every visible window now (the automation does this before a dump).
 void RepaintAllWindows();
 

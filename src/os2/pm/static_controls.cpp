@@ -1,10 +1,17 @@
 // WC_STATIC: texts (SS_TEXT with the DT_* alignment and word break), group
 // boxes, icons (SS_ICON "#id", SS_SYSICON, SM_SETHANDLE) and rectangles.
-// Like PM's, they let the mouse through to what lies below them.
+// Like PM's, they let the mouse through to what lies below them. Texts are
+// measured for them (MeasureControlText) in the font they show.
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QThread>
 
+#include <cmath>
+
+#include "os2/internal/seams.h"
 #include "os2/pm/controls.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
@@ -49,6 +56,21 @@ QString DisplayText(const WindowPtr& window) {
 }
 
 }  // namespace
+
+bool MeasureControlText(HWND hwnd, const std::string& cp850, LONG& width, LONG& above, LONG& below) {
+  if (!QApplication::instance() || QThread::currentThread() != QApplication::instance()->thread()) return false;
+  WindowPtr window = FindWindow(hwnd);
+  if (!window || !window->widget) return false;
+  const bool textControl = (window->Kind() == Builtin::Static && StaticKind(window) == SS_TEXT) ||
+                           window->Kind() == Builtin::Button;
+  if (!textControl) return false;
+  // Rounded up from the exact metrics, as the control lays its lines out.
+  const QFontMetricsF metrics(window->widget->font());
+  width = static_cast<LONG>(std::ceil(metrics.horizontalAdvance(ToQt(cp850))));
+  above = static_cast<LONG>(std::ceil(metrics.ascent() + std::max<qreal>(0, metrics.leading())));
+  below = static_cast<LONG>(std::ceil(metrics.descent()));
+  return true;
+}
 
 void StaticTextChanged(const WindowPtr& window) {
   QWidget* widget = window->widget.data();
