@@ -6,6 +6,7 @@
 
 #include "disk/erase_tables.h"
 #include "disk/text_window.h"
+#include "disk/track_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
@@ -34,7 +35,8 @@ struct EraseRun {
 
 // The transfer packet with its fixed table of 64 sectors (entry k: sector
 // k + 1 of the medium's size), kept for the program's lifetime.
-unsigned char packet[kPacketLength];
+unsigned char packetBytes[kPacketLength];
+TrackLayoutPacket packet{packetBytes, kTableEntries};
 
 void WriteAt(const char* text, USHORT length, USHORT row, USHORT column, USHORT location) {
   const APIRET rc = VioWrtCharStr(text, length, row, column, editor.presentationSpace);
@@ -43,11 +45,6 @@ void WriteAt(const char* text, USHORT length, USHORT row, USHORT column, USHORT 
 
 void WriteDot(EraseRun& run, USHORT location) {
   WriteAt(".", 1, kProgressRow, run.nextDotColumn++, location);
-}
-
-void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
-  bytes[offset] = static_cast<unsigned char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<unsigned char>(value >> 8);
 }
 
 // The early end, before the drive is locked: the window cleared and the
@@ -88,10 +85,7 @@ int TransferSectors(const EraseRun& run, unsigned char* buffer, ULONG count, ULO
   const USHORT sectorSize = run.bpb.usBytesPerSector;
   const ULONG perTrack = run.bpb.usSectorsPerTrack;
   const ULONG perCylinder = perTrack * run.bpb.cHeads;
-  for (USHORT k = 0; k < kTableEntries; ++k) {
-    PutUshort(packet, 9 + 4 * k, static_cast<USHORT>(k + 1));
-    PutUshort(packet, 9 + 4 * k + 2, sectorSize);
-  }
+  SetTrackLayoutSectorSize(packet, sectorSize);
   ULONG moved = 0;
   while (count != 0) {
     const ULONG cylinder = first / perCylinder;
@@ -101,14 +95,13 @@ int TransferSectors(const EraseRun& run, unsigned char* buffer, ULONG count, ULO
     ULONG sectors = perTrack - index;
     if (sectors > count) sectors = count;
     count -= sectors;
-    packet[0] = 1;
-    PutUshort(packet, 1, static_cast<USHORT>(head));
-    PutUshort(packet, 3, static_cast<USHORT>(cylinder));
-    PutUshort(packet, 5, static_cast<USHORT>(index));
-    PutUshort(packet, 7, static_cast<USHORT>(sectors));
+    SetTrackLayoutHeader(packet, 1,
+                         TrackPosition{static_cast<USHORT>(cylinder), static_cast<USHORT>(head),
+                                       static_cast<USHORT>(index)},
+                         static_cast<USHORT>(sectors));
     ULONG parameterLength = kPacketLength;
     ULONG dataLength = sectors * sectorSize;
-    const APIRET rc = DosDevIOCtl(run.handle, IOCTL_DISK, function, packet, kPacketLength, &parameterLength,
+    const APIRET rc = DosDevIOCtl(run.handle, IOCTL_DISK, function, packetBytes, kPacketLength, &parameterLength,
                                   buffer + moved, sectors * sectorSize, &dataLength);
     if (rc != NO_ERROR) {
       ReportSystemError(rc, 845, editor.frameWindow);

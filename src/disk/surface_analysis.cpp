@@ -227,12 +227,6 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
   }
 }
 
-// The sector size of the packet's table, as the track read will ask for it.
-ULONG PacketSectorSize(const TrackLayoutPacket& packet) {
-  if (packet.entries == 0) return 0;
-  return packet.bytes[kTrackLayoutHeaderSize + 2] | (packet.bytes[kTrackLayoutHeaderSize + 3] << 8);
-}
-
 void APIENTRY SurfaceWorker(ULONG parameter) {
   SurfaceRecord* record = handedRecords[parameter % kSurfaceTargets].exchange(nullptr);
   if (record == nullptr) return;
@@ -245,7 +239,7 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   bool handleOpen = false;
   TrackLayoutPacket packet = BuildTrackLayout(record->sectorsPerTrack);
   // The buffer holds a whole track of the sector size the table asks for.
-  const ULONG dataLength = record->sectorsPerTrack * PacketSectorSize(packet);
+  const ULONG dataLength = static_cast<ULONG>(record->sectorsPerTrack) * TrackLayoutSectorSize(packet);
   if (packet.bytes != nullptr) record->trackBuffer = new (std::nothrow) unsigned char[dataLength];
   if (packet.bytes != nullptr && record->trackBuffer == nullptr) {
     ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3129, record->owner);

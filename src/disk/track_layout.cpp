@@ -43,12 +43,22 @@ TrackLayoutPacket BuildTrackLayout(USHORT entries) {
     return packet;
   }
   std::memset(packet.bytes, 0, kTrackLayoutHeaderSize);
-  for (ULONG k = 0; k < entries; ++k) {
+  SetTrackLayoutSectorSize(packet, size);
+  return packet;
+}
+
+void SetTrackLayoutSectorSize(TrackLayoutPacket& packet, USHORT size) {
+  for (ULONG k = 0; k < packet.entries; ++k) {
     const ULONG offset = kTrackLayoutHeaderSize + kTrackLayoutEntrySize * k;
     PutUshort(packet.bytes, offset, static_cast<USHORT>(k + 1));
     PutUshort(packet.bytes, offset + 2, size);
   }
-  return packet;
+}
+
+USHORT TrackLayoutSectorSize(const TrackLayoutPacket& packet) {
+  if (packet.bytes == nullptr || packet.entries == 0) return 0;
+  const ULONG offset = kTrackLayoutHeaderSize + 2;
+  return static_cast<USHORT>(packet.bytes[offset] | (packet.bytes[offset + 1] << 8));
 }
 
 char CurrentTransferOrigin() {

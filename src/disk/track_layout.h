@@ -47,6 +47,10 @@ USHORT ChosenSectorSize();
 // out of memory the failure is reported (location 862) and the packet has no
 // bytes.
 TrackLayoutPacket BuildTrackLayout(USHORT entries);
+// Sets the table of a packet that has its bytes: entry k holds sector number
+// k + 1 and `size`; and reads the size back (0 for a packet without entries).
+void SetTrackLayoutSectorSize(TrackLayoutPacket& packet, USHORT size);
+USHORT TrackLayoutSectorSize(const TrackLayoutPacket& packet);
 void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPosition& position,
                           USHORT sectorCount);
 void FreeTrackLayout(TrackLayoutPacket& packet);
