@@ -549,7 +549,11 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
   WindowPtr window = FindWindowOrFail(hwnd);
   if (!window || hwnd == HWND_DESKTOP) return FALSE;
-  RunOnWindowThread(window, [&] { SetWindowTextInternal(window, CopyText(pszText)); });
+  RunOnWindowThread(window, [&] {
+    // A frame's title shown again unchanged (a program sets it at every step) is left as it is.
+    if (window->Kind() == Builtin::Frame && window->text == (pszText ? pszText : "")) return;
+    SetWindowTextInternal(window, CopyText(pszText));
+  });
   return TRUE;
 }
 

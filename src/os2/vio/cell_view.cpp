@@ -317,12 +317,16 @@ void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range) {
                                  visible.lastColumn);
   const QRect source(visible.firstColumn * space.cellWidth * f, visible.firstRow * space.cellHeight * f,
                      target.width() * f, target.height() * f);
-  painter.save();
+  // The two settings are put back by hand: save() and restore() would make a
+  // painter state on the heap at every paint.
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  const QPainter::CompositionMode mode = painter.compositionMode();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   Blit(painter, target, picture.image, source, f);
   PaintCursor(space, picture, painter, visible);
-  painter.restore();
+  painter.setCompositionMode(mode);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace os2::vio
