@@ -2,9 +2,12 @@
 // visibility, enabling and the keyboard focus.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "os2/pm/backing_widget_qt.h"
 #include "os2/pm/controls.h"
@@ -156,7 +159,60 @@ std::string WindowText(const WindowPtr& window) {
   }
 }
 
-void SetWindowTextInternal(const WindowPtr& window, const std::string& text) {
+namespace {
+
+// A frame's Qt title follows its text once a turn of the event loop: a
+// program that titles its frame more than once in one step shows the last
+// title only, and a title equal to the one shown costs nothing. Main thread.
+struct ShownTitle {
+  HWND frame = NULLHANDLE;
+  std::string shown;
+  bool pending = false;
+};
+std::vector<ShownTitle> shownTitles;
+bool titlesQueued = false;
+
+void ShowPendingTitles() {
+  titlesQueued = false;
+  for (auto it = shownTitles.begin(); it != shownTitles.end();) {
+    WindowPtr frame = FindWindow(it->frame);
+    if (!frame || !frame->widget || !frame->widget->isWindow()) {
+      it = shownTitles.erase(it);
+      continue;
+    }
+    if (std::exchange(it->pending, false) && it->shown != frame->text) {
+      it->shown = frame->text;
+      frame->widget->setWindowTitle(ToQt(frame->text));
+    }
+    ++it;
+  }
+}
+
+void ShowTitleSoon(const WindowPtr& frame) {
+  QWidget* widget = frame->widget.data();
+  if (widget == nullptr || !widget->isWindow()) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || QThread::currentThread() != application->thread()) {
+    widget->setWindowTitle(ToQt(frame->text));
+    return;
+  }
+  auto entry = std::find_if(shownTitles.begin(), shownTitles.end(),
+                            [&](const ShownTitle& title) { return title.frame == frame->handle; });
+  if (entry == shownTitles.end()) {
+    // What the widget shows is not known here: the first title is always set.
+    shownTitles.push_back(ShownTitle{frame->handle, std::string(1, '\0'), false});
+    entry = shownTitles.end() - 1;
+  }
+  entry->pending = true;
+  if (!titlesQueued) {
+    titlesQueued = true;
+    QMetaObject::invokeMethod(application, ShowPendingTitles, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace
+
+void SetWindowTextInternal(const WindowPtr& window, std::string_view text) {
   window->text = text;
   switch (window->Kind()) {
     case Builtin::Button:
@@ -167,11 +223,11 @@ void SetWindowTextInternal(const WindowPtr& window, const std::string& text) {
     case Builtin::TitleBar:
       if (WindowPtr frame = FindWindow(window->parent); frame && frame->Kind() == Builtin::Frame) {
         frame->text = text;
-        if (frame->widget && frame->widget->isWindow()) frame->widget->setWindowTitle(ToQt(text));
+        ShowTitleSoon(frame);
       }
       return;
     case Builtin::Frame:
-      if (window->widget && window->widget->isWindow()) window->widget->setWindowTitle(ToQt(text));
+      ShowTitleSoon(window);
       if (WindowPtr title = ChildWithId(window, FID_TITLEBAR)) title->text = text;
       return;
     default:
@@ -550,9 +606,7 @@ BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
   WindowPtr window = FindWindowOrFail(hwnd);
   if (!window || hwnd == HWND_DESKTOP) return FALSE;
   RunOnWindowThread(window, [&] {
-    // A frame's title shown again unchanged (a program sets it at every step) is left as it is.
-    if (window->Kind() == Builtin::Frame && window->text == (pszText ? pszText : "")) return;
-    SetWindowTextInternal(window, CopyText(pszText));
+    SetWindowTextInternal(window, pszText ? std::string_view(pszText) : std::string_view());
   });
   return TRUE;
 }
