@@ -150,6 +150,8 @@ bool FindDirectTarget(QPainter& painter, int factor, DirectTarget& target) {
   QPaintDevice* device = engine->paintDevice();
   if (device == nullptr || device->devType() != QInternal::Image) return false;
   auto* image = static_cast<QImage*>(device);
+  // A shared image would be copied by bits(), away from the pels the painter draws into.
+  if (!image->isDetached()) return false;
   const QImage::Format format = image->format();
   if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
       format != QImage::Format_ARGB32) {
