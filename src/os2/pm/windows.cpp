@@ -474,6 +474,9 @@ struct Enumeration {
 };
 std::mutex enumerationMutex;
 std::map<HENUM, Enumeration> enumerations;
+// The entry of the last ended enumeration, kept with its list's room for the
+// next one: the automation enumerates at every turn of the loop.
+std::map<HENUM, Enumeration>::node_type spareEnumeration;
 HENUM nextEnumeration = 0x100;
 }  // namespace
 
@@ -485,7 +488,14 @@ HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
   }
   std::lock_guard lock(enumerationMutex);
   HENUM handle = nextEnumeration++;
-  enumerations[handle].windows = parent->children;
+  if (!spareEnumeration.empty()) {
+    spareEnumeration.key() = handle;
+    spareEnumeration.mapped().windows.assign(parent->children.begin(), parent->children.end());
+    spareEnumeration.mapped().next = 0;
+    enumerations.insert(std::move(spareEnumeration));
+  } else {
+    enumerations[handle].windows = parent->children;
+  }
   return handle;
 }
 
@@ -506,9 +516,15 @@ HWND APIENTRY WinGetNextWindow(HENUM henum) {
 
 BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
   std::lock_guard lock(enumerationMutex);
-  if (enumerations.erase(henum) == 0) {
+  auto found = enumerations.find(henum);
+  if (found == enumerations.end()) {
     RecordError(PMERR_INVALID_HENUM);
     return FALSE;
+  }
+  if (spareEnumeration.empty()) {
+    spareEnumeration = enumerations.extract(found);
+  } else {
+    enumerations.erase(found);
   }
   return TRUE;
 }
