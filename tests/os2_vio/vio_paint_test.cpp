@@ -2,7 +2,9 @@
 // from the screen (offscreen), equals a full paint of the same cell buffer
 // into a fresh picture, whatever changed cells, scrolled, moved the cursor or
 // changed colours before; writes between two turns of the event loop give one
-// paint; the cells' paint leaves child windows alone; whole-factor scaling.
+// paint; the cells' paint leaves child windows alone; whole-factor scaling;
+// cells copied straight into a raster picture equal the copy of the whole
+// picture that other painters get, at an offset and within the paint's area.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
@@ -292,3 +295,64 @@ TEST(DisplayScale, TheStartWindowTakesAtMostThreeQuartersOfTheScreen) {
 }
 
 }  // namespace
+
+// A paint into a 32-bit image copies the cells straight into it; into a
+// picture of another format it copies the picture of the whole space. Both
+// give the same pels, placed at the paint's offset, only within the paint's
+// area and never beyond it, at either magnification.
+TEST_F(VioPaint, CellsCopiedStraightEqualThePictureCopied) {
+  Write(0, 0, "straight", 0x1F);
+  Write(3, 5, "\xB3\xC4\xDB copied", 0x4E);
+  VIOCURSORINFO half{4, 7, 2, 0};
+  VioSetCurType(&half, space_);
+  VioSetCurPos(3, 6, space_);
+  Turns();
+  QWidget* widget = os2::pm::BackingWidget(client_);
+  ASSERT_NE(widget, nullptr);
+  const QSize size(widget->width() + 20, widget->height() + 20);
+  struct Case {
+    const char* name;
+    QPoint offset;
+    QRegion area;  // of the widget, rendered at the offset; empty: the space painted there
+    int ratio;
+  };
+  const Case cases[] = {
+      {"all of it", QPoint(0, 0), QRegion(widget->rect()), 1},
+      {"at an offset", QPoint(7, 5), QRegion(widget->rect()), 1},
+      {"two parts, one splitting cells", QPoint(3, 9),
+       QRegion(QRect(4, 3, 61, 19)) + QRegion(QRect(100, 40, 83, 29)), 1},
+      {"magnified, at an offset", QPoint(5, 3), QRegion(), 2},
+  };
+  for (const Case& c : cases) {
+    QImage straight(size * c.ratio, QImage::Format_RGB32);
+    QImage copied(size * c.ratio, QImage::Format_RGB888);
+    for (QImage* image : {&straight, &copied}) {
+      image->setDevicePixelRatio(c.ratio);
+      image->fill(Qt::magenta);
+      if (c.area.isEmpty()) {
+        QPainter painter(image);
+        painter.translate(c.offset);
+        os2::vio::PaintPresentationSpace(client_, painter);
+      } else {
+        widget->render(image, c.offset, c.area, QWidget::RenderFlags());
+      }
+    }
+    const QImage expected = copied.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(straight.size(), expected.size()) << c.name;
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        if (straight.pixel(x, y) != expected.pixel(x, y)) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+    // Right of the area nothing was painted.
+    if (!c.area.isEmpty()) {
+      const QRect bounds = c.area.boundingRect();
+      const QPoint outside = c.offset + QPoint(bounds.width() + 2, 0);
+      if (outside.x() < size.width()) {
+        EXPECT_EQ(straight.pixel(outside), QColor(Qt::magenta).rgb()) << c.name;
+      }
+    }
+  }
+}

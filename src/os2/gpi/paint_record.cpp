@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "os2/internal/seams.h"
@@ -9,10 +11,26 @@
 namespace os2::gpi {
 namespace {
 
+// The texts of one paint. Their strings keep their room from one paint to the
+// next, so a window that paints the same kind of text each time allocates nothing.
+struct TextList {
+  std::vector<std::string> texts;
+  std::size_t count = 0;
+
+  void Add(std::string_view text) {
+    if (count < texts.size()) {
+      texts[count].assign(text);
+    } else {
+      texts.emplace_back(text);
+    }
+    ++count;
+  }
+};
+
 struct WindowTexts {
   int paintDepth = 0;
-  std::vector<std::string> current;
-  std::vector<std::string> last;
+  TextList current;
+  TextList last;
 };
 
 std::mutex& RecordLock() {
@@ -25,13 +43,13 @@ std::map<HWND, WindowTexts>& Records() {
   return records;
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
+std::string Joined(const TextList& list) {
   std::string joined;
-  for (const std::string& text : texts) {
+  for (std::size_t i = 0; i < list.count; ++i) {
     if (!joined.empty()) {
       joined += '\n';
     }
-    joined += text;
+    joined += list.texts[i];
   }
   return joined;
 }
@@ -42,7 +60,7 @@ void BeginPaintRecord(HWND window) {
   std::lock_guard lock(RecordLock());
   WindowTexts& texts = Records()[window];
   if (texts.paintDepth++ == 0) {
-    texts.current.clear();
+    texts.current.count = 0;
   }
 }
 
@@ -54,16 +72,16 @@ void EndPaintRecord(HWND window) {
   }
   WindowTexts& texts = found->second;
   if (--texts.paintDepth == 0) {
-    texts.last = std::move(texts.current);
-    texts.current.clear();
+    std::swap(texts.last, texts.current);
+    texts.current.count = 0;
   }
 }
 
-void RecordPaintedText(HWND window, const std::string& cp850) {
+void RecordPaintedText(HWND window, std::string_view cp850) {
   std::lock_guard lock(RecordLock());
   auto found = Records().find(window);
   if (found != Records().end() && found->second.paintDepth > 0) {
-    found->second.current.push_back(cp850);
+    found->second.current.Add(cp850);
   }
 }
 

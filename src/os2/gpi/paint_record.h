@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "os2.h"
 
@@ -14,6 +15,6 @@ namespace os2::gpi {
 void BeginPaintRecord(HWND window);
 void EndPaintRecord(HWND window);
 // Adds a text drawn during the running paint (ignored outside a paint).
-void RecordPaintedText(HWND window, const std::string& cp850);
+void RecordPaintedText(HWND window, std::string_view cp850);
 
 }  // namespace os2::gpi

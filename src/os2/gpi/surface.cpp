@@ -17,7 +17,7 @@ bool OnMainThread() {
 }
 
 void DrawWithPainter(PresentationSpace& space, QPainter& painter, HWND paintingWindow,
-                     const std::function<void(Drawing&)>& draw) {
+                     DrawRef draw) {
   const QPaintDevice* device = painter.device();
   Drawing drawing{space, &painter, device != nullptr ? device->height() : 0, paintingWindow};
   painter.save();
@@ -26,20 +26,20 @@ void DrawWithPainter(PresentationSpace& space, QPainter& painter, HWND paintingW
 }
 
 void DrawOnImage(PresentationSpace& space, QImage& image,
-                 const std::function<void(Drawing&)>& draw) {
+                 DrawRef draw) {
   QPainter painter(&image);
   Drawing drawing{space, &painter, image.height(), NULLHANDLE};
   draw(drawing);
 }
 
-void DrawNowhere(PresentationSpace& space, const std::function<void(Drawing&)>& draw) {
+void DrawNowhere(PresentationSpace& space, DrawRef draw) {
   Drawing drawing{space, nullptr, 0, NULLHANDLE};
   draw(drawing);
 }
 
 }  // namespace
 
-bool DrawOn(HPS hps, const std::function<void(Drawing&)>& draw) {
+bool DrawOn(HPS hps, DrawRef draw) {
   Surface surface = Surface::Nowhere;
   HWND window = NULLHANDLE;
   {

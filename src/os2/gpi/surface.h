@@ -4,13 +4,17 @@
 
 #include <QRect>
 
-#include <functional>
+#include "os2/internal/function_ref.h"
 
 #include "os2/gpi/gpi_objects.h"
 
 class QPainter;
 
 namespace os2::gpi {
+
+struct Drawing;
+// The drawing of one call, by reference: DrawOn runs it before it returns.
+using DrawRef = os2::FunctionRef<void(Drawing&)>;
 
 struct Drawing {
   PresentationSpace& space;
@@ -30,6 +34,6 @@ struct Drawing {
 // Runs `draw` with the space's surface; false for an unknown handle. The
 // painter's state is saved before and restored after. Takes the table lock
 // itself (draw runs with it held).
-bool DrawOn(HPS hps, const std::function<void(Drawing&)>& draw);
+bool DrawOn(HPS hps, DrawRef draw);
 
 }  // namespace os2::gpi

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,7 +54,7 @@ const QRgb* GlyphPels(unsigned char byte, QRgb colour, int factor) {
 // The text's glyphs from the 8 x 16 cell face, in the foreground colour on a
 // transparent ground: one image for the whole text, made in a buffer that is
 // kept from one text to the next.
-const QImage& TextImage(const std::string& bytes, QRgb colour, int factor) {
+const QImage& TextImage(std::string_view bytes, QRgb colour, int factor) {
   static QImage image;
   const int glyphWidth = kTextCharacterWidth * factor;
   const int width = static_cast<int>(bytes.size()) * glyphWidth;
@@ -73,7 +74,7 @@ const QImage& TextImage(const std::string& bytes, QRgb colour, int factor) {
   return image;
 }
 
-void PaintText(const Drawing& drawing, const POINTL& at, const std::string& bytes) {
+void PaintText(const Drawing& drawing, const POINTL& at, std::string_view bytes) {
   QPainter& painter = *drawing.painter;
   const PresentationSpace& space = drawing.space;
   const int baseline = drawing.ToQtY(at.y);
@@ -106,7 +107,7 @@ LONG DrawString(HPS hps, const POINTL* at, LONG count, PCCH text) {
     os2::pm::RecordError(PMERR_INV_LENGTH_OR_COUNT);
     return GPI_ERROR;
   }
-  const std::string bytes(text == nullptr ? "" : text, static_cast<std::size_t>(count));
+  const std::string_view bytes(text == nullptr ? "" : text, static_cast<std::size_t>(count));
   const bool drawn = DrawOn(hps, [&](Drawing& drawing) {
     PresentationSpace& space = drawing.space;
     const POINTL start = at != nullptr ? *at : space.position;

@@ -8,6 +8,13 @@
 namespace os2::gpi {
 namespace {
 
+// A paint's space is made and destroyed on every WM_PAINT: its table entry is
+// kept for the next one rather than freed. Requires the lock.
+std::map<HPS, PresentationSpace>::node_type& SpareSpace() {
+  static std::map<HPS, PresentationSpace>::node_type spare;
+  return spare;
+}
+
 HPS AddWindowSpace(HWND window, QPainter* painter, bool cached) {
   std::lock_guard lock(GpiLock());
   PresentationSpace space;
@@ -18,7 +25,13 @@ HPS AddWindowSpace(HWND window, QPainter* painter, bool cached) {
   auto dc = Gpi().windowDeviceContexts.find(window);
   space.deviceContext = dc != Gpi().windowDeviceContexts.end() ? dc->second : NULLHANDLE;
   const HPS handle = NewGpiHandle();
-  Gpi().spaces.emplace(handle, std::move(space));
+  if (!SpareSpace().empty()) {  // the record of the last paint's space, reused
+    SpareSpace().key() = handle;
+    SpareSpace().mapped() = std::move(space);
+    Gpi().spaces.insert(std::move(SpareSpace()));
+  } else {
+    Gpi().spaces.emplace(handle, std::move(space));
+  }
   return handle;
 }
 
@@ -46,7 +59,12 @@ void DestroyWindowPS(HPS ps) {
     if (found->second.surface == Surface::Paint) {
       paintedWindow = found->second.window;
     }
-    Gpi().spaces.erase(found);
+    if (paintedWindow != NULLHANDLE && SpareSpace().empty()) {
+      SpareSpace() = Gpi().spaces.extract(found);
+      SpareSpace().mapped() = PresentationSpace{};
+    } else {
+      Gpi().spaces.erase(found);
+    }
   }
   if (paintedWindow != NULLHANDLE) {
     EndPaintRecord(paintedWindow);

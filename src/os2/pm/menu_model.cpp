@@ -157,7 +157,9 @@ MRESULT EXPENTRY MenuProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (!FindItem(menu, id, withSubmenus, found)) return ResultLong(FALSE);
       USHORT mask = ParamLow(mp2);
       USHORT data = ParamHigh(mp2);
-      item().attribute = static_cast<USHORT>((item().attribute & ~mask) | (data & mask));
+      const auto attribute = static_cast<USHORT>((item().attribute & ~mask) | (data & mask));
+      if (attribute == item().attribute) return ResultLong(TRUE);  // nothing to show anew
+      item().attribute = attribute;
       MenuItemsChanged(found.menu);
       return ResultLong(TRUE);
     }

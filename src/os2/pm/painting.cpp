@@ -5,10 +5,9 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <vector>
-
-#include <set>
 
 #include "os2/internal/seams.h"
 #include "os2/pm/backing_widget_qt.h"
@@ -19,12 +18,38 @@
 namespace os2::pm {
 namespace {
 
+// The paints under way, innermost last (paints nest only as calls do). The
+// lists keep their room, so a paint allocates nothing here.
 struct ActivePaint {
+  HWND window;
   QPainter* painter;
   QRect rect;
 };
-std::map<HWND, std::vector<ActivePaint>> activePaints;
-std::set<HPS> paintSpaces;
+std::vector<ActivePaint> activePaints;
+std::vector<HPS> paintSpaces;
+
+const ActivePaint* InnermostPaint(HWND window) {
+  for (auto it = activePaints.rbegin(); it != activePaints.rend(); ++it)
+    if (it->window == window) return &*it;
+  return nullptr;
+}
+
+// `area` without `hole`, as at most four rectangles handed to `fill`.
+template <typename Fill>
+void ForEachPartOutside(const QRect& area, const QRect& hole, Fill fill) {
+  const QRect inside = area & hole;
+  if (inside.isEmpty()) {
+    if (!area.isEmpty()) fill(area);
+    return;
+  }
+  if (inside.top() > area.top()) fill(QRect(area.left(), area.top(), area.width(), inside.top() - area.top()));
+  if (inside.bottom() < area.bottom())
+    fill(QRect(area.left(), inside.bottom() + 1, area.width(), area.bottom() - inside.bottom()));
+  if (inside.left() > area.left())
+    fill(QRect(area.left(), inside.top(), inside.left() - area.left(), inside.height()));
+  if (inside.right() < area.right())
+    fill(QRect(inside.right() + 1, inside.top(), area.right() - inside.right(), inside.height()));
+}
 
 // The part of a widget that its visible children leave free, kept while the
 // widget and its children keep their places (an invalidation is frequent).
@@ -59,6 +84,15 @@ const QRegion& AreaFreeOfChildren(QWidget* widget) {
   return area.free;
 }
 
+// Repaints the windows of the program's classes among the widget's
+// descendants (walked without building a list).
+void UpdateWindowsWithin(const QObject* parent) {
+  for (QObject* object : parent->children()) {
+    if (auto* window = dynamic_cast<PmWidget*>(object)) window->update();
+    UpdateWindowsWithin(object);
+  }
+}
+
 }  // namespace
 
 void PaintWindow(const WindowPtr& window, QPainter& painter, const QRect& updateRect) {
@@ -72,23 +106,19 @@ void PaintWindow(const WindowPtr& window, QPainter& painter, const QRect& update
     if (width <= 0 || height <= 0) {
       painter.fillRect(updateRect, background);
     } else {
-      const QRect cells(x, y, width, height);
-      for (const QRect& part : QRegion(updateRect).subtracted(QRegion(cells))) painter.fillRect(part, background);
+      ForEachPartOutside(updateRect, QRect(x, y, width, height),
+                         [&](const QRect& part) { painter.fillRect(part, background); });
     }
   }
-  HWND hwnd = window->handle;
-  activePaints[hwnd].push_back({&painter, updateRect});
+  const std::size_t depth = activePaints.size();
+  activePaints.push_back({window->handle, &painter, updateRect});
   CallProcedure(window, WM_PAINT, nullptr, nullptr);
-  auto found = activePaints.find(hwnd);
-  if (found != activePaints.end()) {
-    found->second.pop_back();
-    if (found->second.empty()) activePaints.erase(found);
-  }
+  activePaints.resize(depth);
 }
 
 QPainter* ActivePainter(HWND window) {
-  auto found = activePaints.find(window);
-  return found == activePaints.end() ? nullptr : found->second.back().painter;
+  const ActivePaint* paint = InnermostPaint(window);
+  return paint == nullptr ? nullptr : paint->painter;
 }
 
 void RequestRepaint(HWND window) {
@@ -118,10 +148,10 @@ using namespace os2::pm;
 HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   WindowPtr window = FindWindowOrFail(hwnd);
   if (!window) return NULLHANDLE;
-  auto found = activePaints.find(hwnd);
+  const ActivePaint* paint = InnermostPaint(hwnd);
   if (prclPaint) {
-    if (found != activePaints.end()) {
-      QRect rect = found->second.back().rect;
+    if (paint != nullptr) {
+      QRect rect = paint->rect;
       LONG height = window->cy;
       *prclPaint = {rect.left(), height - (rect.bottom() + 1), rect.right() + 1, height - rect.top()};
     } else {
@@ -130,12 +160,17 @@ HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   }
   if (hps != NULLHANDLE) return hps;
   HPS created = os2::gpi::CreateWindowPS(hwnd, ActivePainter(hwnd));
-  if (created) paintSpaces.insert(created);
+  if (created) paintSpaces.push_back(created);
   return created;
 }
 
 BOOL APIENTRY WinEndPaint(HPS hps) {
-  if (paintSpaces.erase(hps)) os2::gpi::DestroyWindowPS(hps);
+  auto found = std::find(paintSpaces.begin(), paintSpaces.end(), hps);
+  if (found != paintSpaces.end()) {
+    *found = paintSpaces.back();
+    paintSpaces.pop_back();
+    os2::gpi::DestroyWindowPS(hps);
+  }
   return TRUE;
 }
 
@@ -154,15 +189,16 @@ BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChild
     // program's classes are repainted by their procedures; the controls are
     // drawn by Qt and repaint themselves when their state or text changes.
     const QRegion& free = AreaFreeOfChildren(widget);
-    if (prcl) {
-      widget->update(free & QRect(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
-                                  prcl->yTop - prcl->yBottom));
+    const QRect asked = prcl ? QRect(prcl->xLeft, window->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
+                                     prcl->yTop - prcl->yBottom)
+                             : widget->rect();
+    if (free.rectCount() <= 1) {  // no child in the way: one rectangle, no region to build
+      const QRect part = free.boundingRect() & asked;
+      if (!part.isEmpty()) widget->update(part);
     } else {
-      widget->update(free);
+      widget->update(free & asked);
     }
-    if (fIncludeChildren)
-      for (QWidget* child : widget->findChildren<QWidget*>())
-        if (dynamic_cast<PmWidget*>(child)) child->update();
+    if (fIncludeChildren) UpdateWindowsWithin(widget);
   });
   return TRUE;
 }

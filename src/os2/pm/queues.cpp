@@ -202,7 +202,7 @@ bool GetModalMessage(QMSG& message, const std::function<bool()>& stop) {
   return queue && NextMessage(queue, &message, NULLHANDLE, 0, 0, true, true, stop);
 }
 
-bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, const std::function<void()>& work) {
+bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, WorkRef work) {
   if (!queue || queue->thread == std::this_thread::get_id()) {
     work();
     return true;
@@ -224,11 +224,11 @@ bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, const std::function<v
   return call->ran;
 }
 
-bool RunOnWindowThread(const WindowPtr& window, const std::function<void()>& work) {
+bool RunOnWindowThread(const WindowPtr& window, WorkRef work) {
   return RunOnQueueThread(window ? window->queue : nullptr, work);
 }
 
-bool RunOnMainThread(const std::function<void()>& work) { return RunOnQueueThread(mainQueue.lock(), work); }
+bool RunOnMainThread(WorkRef work) { return RunOnQueueThread(mainQueue.lock(), work); }
 
 MRESULT CallProcedure(const WindowPtr& window, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!window || window->destroyed || window->procedure == nullptr) return nullptr;

@@ -11,11 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "os2/internal/function_ref.h"
 #include "os2/pm/window_table.h"
 
 class QTimer;
 
 namespace os2::pm {
+
+// Work run on a queue's thread, by reference: RunOnWindowThread waits for it.
+using WorkRef = os2::FunctionRef<void()>;
 
 // ---- queues and messages (queues.cpp) ----
 struct SentCall;
@@ -47,9 +51,9 @@ std::shared_ptr<Queue> FindQueue(HMQ hmq);
 bool OnMainThread();
 // Runs work on the thread that owns the window's queue (at once when that is
 // this thread), waiting for it. Returns false when the window's thread is gone.
-bool RunOnWindowThread(const WindowPtr& window, const std::function<void()>& work);
+bool RunOnWindowThread(const WindowPtr& window, WorkRef work);
 // The same on the main thread, which owns every widget (dialogs of worker threads run there).
-bool RunOnMainThread(const std::function<void()>& work);
+bool RunOnMainThread(WorkRef work);
 // Calls the window's procedure on this thread.
 MRESULT CallProcedure(const WindowPtr& window, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PostToQueue(const std::shared_ptr<Queue>& queue, const QMSG& message);

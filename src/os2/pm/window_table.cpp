@@ -36,6 +36,7 @@ WindowPtr FindWindow(HWND hwnd) {
   Table& table = TheTable();
   if (hwnd == HWND_DESKTOP) return table.desktop;
   if (hwnd == HWND_OBJECT) return table.object;
+  if (hwnd == NULLHANDLE) return nullptr;  // never a window (menu items without a submenu ask often)
   std::lock_guard lock(table.mutex);
   auto found = table.windows.find(hwnd);
   if (found == table.windows.end() || found->second->destroyed) return nullptr;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os2.h"
@@ -99,7 +100,7 @@ std::string ClassNameFromParam(PCSZ pszClass);
 // ---- windows (windows.cpp) ----
 HWND CreateWindowRecord(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
                         HWND owner, HWND insertBehind, ULONG id, PVOID ctlData, PVOID presParams);
-void SetWindowTextInternal(const WindowPtr& window, const std::string& text);
+void SetWindowTextInternal(const WindowPtr& window, std::string_view text);
 std::string WindowText(const WindowPtr& window);
 WindowPtr FrameOf(const WindowPtr& window);  // the top-level window that holds it
 WindowPtr ChildWithId(const WindowPtr& parent, ULONG id);

@@ -2,9 +2,12 @@
 // visibility, enabling and the keyboard focus.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "os2/pm/backing_widget_qt.h"
 #include "os2/pm/controls.h"
@@ -156,7 +159,60 @@ std::string WindowText(const WindowPtr& window) {
   }
 }
 
-void SetWindowTextInternal(const WindowPtr& window, const std::string& text) {
+namespace {
+
+// A frame's Qt title follows its text once a turn of the event loop: a
+// program that titles its frame more than once in one step shows the last
+// title only, and a title equal to the one shown costs nothing. Main thread.
+struct ShownTitle {
+  HWND frame = NULLHANDLE;
+  std::string shown;
+  bool pending = false;
+};
+std::vector<ShownTitle> shownTitles;
+bool titlesQueued = false;
+
+void ShowPendingTitles() {
+  titlesQueued = false;
+  for (auto it = shownTitles.begin(); it != shownTitles.end();) {
+    WindowPtr frame = FindWindow(it->frame);
+    if (!frame || !frame->widget || !frame->widget->isWindow()) {
+      it = shownTitles.erase(it);
+      continue;
+    }
+    if (std::exchange(it->pending, false) && it->shown != frame->text) {
+      it->shown = frame->text;
+      frame->widget->setWindowTitle(ToQt(frame->text));
+    }
+    ++it;
+  }
+}
+
+void ShowTitleSoon(const WindowPtr& frame) {
+  QWidget* widget = frame->widget.data();
+  if (widget == nullptr || !widget->isWindow()) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || QThread::currentThread() != application->thread()) {
+    widget->setWindowTitle(ToQt(frame->text));
+    return;
+  }
+  auto entry = std::find_if(shownTitles.begin(), shownTitles.end(),
+                            [&](const ShownTitle& title) { return title.frame == frame->handle; });
+  if (entry == shownTitles.end()) {
+    // What the widget shows is not known here: the first title is always set.
+    shownTitles.push_back(ShownTitle{frame->handle, std::string(1, '\0'), false});
+    entry = shownTitles.end() - 1;
+  }
+  entry->pending = true;
+  if (!titlesQueued) {
+    titlesQueued = true;
+    QMetaObject::invokeMethod(application, ShowPendingTitles, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace
+
+void SetWindowTextInternal(const WindowPtr& window, std::string_view text) {
   window->text = text;
   switch (window->Kind()) {
     case Builtin::Button:
@@ -167,11 +223,11 @@ void SetWindowTextInternal(const WindowPtr& window, const std::string& text) {
     case Builtin::TitleBar:
       if (WindowPtr frame = FindWindow(window->parent); frame && frame->Kind() == Builtin::Frame) {
         frame->text = text;
-        if (frame->widget && frame->widget->isWindow()) frame->widget->setWindowTitle(ToQt(text));
+        ShowTitleSoon(frame);
       }
       return;
     case Builtin::Frame:
-      if (window->widget && window->widget->isWindow()) window->widget->setWindowTitle(ToQt(text));
+      ShowTitleSoon(window);
       if (WindowPtr title = ChildWithId(window, FID_TITLEBAR)) title->text = text;
       return;
     default:
@@ -418,6 +474,9 @@ struct Enumeration {
 };
 std::mutex enumerationMutex;
 std::map<HENUM, Enumeration> enumerations;
+// The entry of the last ended enumeration, kept with its list's room for the
+// next one: the automation enumerates at every turn of the loop.
+std::map<HENUM, Enumeration>::node_type spareEnumeration;
 HENUM nextEnumeration = 0x100;
 }  // namespace
 
@@ -429,7 +488,14 @@ HENUM APIENTRY WinBeginEnumWindows(HWND hwnd) {
   }
   std::lock_guard lock(enumerationMutex);
   HENUM handle = nextEnumeration++;
-  enumerations[handle].windows = parent->children;
+  if (!spareEnumeration.empty()) {
+    spareEnumeration.key() = handle;
+    spareEnumeration.mapped().windows.assign(parent->children.begin(), parent->children.end());
+    spareEnumeration.mapped().next = 0;
+    enumerations.insert(std::move(spareEnumeration));
+  } else {
+    enumerations[handle].windows = parent->children;
+  }
   return handle;
 }
 
@@ -450,9 +516,15 @@ HWND APIENTRY WinGetNextWindow(HENUM henum) {
 
 BOOL APIENTRY WinEndEnumWindows(HENUM henum) {
   std::lock_guard lock(enumerationMutex);
-  if (enumerations.erase(henum) == 0) {
+  auto found = enumerations.find(henum);
+  if (found == enumerations.end()) {
     RecordError(PMERR_INVALID_HENUM);
     return FALSE;
+  }
+  if (spareEnumeration.empty()) {
+    spareEnumeration = enumerations.extract(found);
+  } else {
+    enumerations.erase(found);
   }
   return TRUE;
 }
@@ -549,7 +621,9 @@ BOOL APIENTRY WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 BOOL APIENTRY WinSetWindowText(HWND hwnd, PCSZ pszText) {
   WindowPtr window = FindWindowOrFail(hwnd);
   if (!window || hwnd == HWND_DESKTOP) return FALSE;
-  RunOnWindowThread(window, [&] { SetWindowTextInternal(window, CopyText(pszText)); });
+  RunOnWindowThread(window, [&] {
+    SetWindowTextInternal(window, pszText ? std::string_view(pszText) : std::string_view());
+  });
   return TRUE;
 }
 

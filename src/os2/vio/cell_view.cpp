@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +101,106 @@ void DrawCell(CellPicture& picture, uchar* bits, qsizetype stride, int x, int y,
     QRgb* line = reinterpret_cast<QRgb*>(target + row * stride);
     const QRgb* from = source + row * width;
     for (int column = 0; column < width; ++column) line[column] = from[column];
+  }
+}
+
+std::uint32_t CellValue(const CellSpace& space, int row, int column) {
+  const unsigned char* cell = space.Cell(row, column);
+  return cell[0] | static_cast<std::uint32_t>(cell[1]) << 8;
+}
+
+// Brings the picture's image up to date with the cells of the range, drawing
+// only those that differ from what it holds.
+void RefreshImage(CellPicture& picture, const CellSpace& space, const CellRange& range) {
+  const int width = space.cellWidth * picture.factor;
+  const int height = space.cellHeight * picture.factor;
+  if (picture.image.isNull()) {
+    picture.image = QImage(space.columns * width, space.rows * height, QImage::Format_ARGB32_Premultiplied);
+    picture.imageCells.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
+  }
+  // bits() once: it checks for sharing on every call.
+  uchar* const bits = picture.image.bits();
+  const qsizetype stride = picture.image.bytesPerLine();
+  for (int row = range.firstRow; row <= range.lastRow; ++row) {
+    for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+      const std::uint32_t value = CellValue(space, row, column);
+      std::uint32_t& held = picture.imageCells[static_cast<std::size_t>(row) * space.columns + column];
+      if (held == value) continue;
+      held = value;
+      DrawCell(picture, bits, stride, column * width, row * height, static_cast<unsigned char>(value),
+               static_cast<unsigned char>(value >> 8));
+    }
+  }
+}
+
+// The 32-bit raster picture a painter draws into, when the cells can be
+// copied into it straight: no clip of the painter's own, and a transform of
+// the whole factor with a whole offset.
+struct DirectTarget {
+  uchar* bits = nullptr;
+  qsizetype stride = 0;
+  QRect bounds;       // the picture's pels
+  QPoint offset;      // device pel of window pel (0, 0)
+  QRegion clip;       // the paint's own area in device pels; empty: the whole picture
+};
+
+bool FindDirectTarget(QPainter& painter, int factor, DirectTarget& target) {
+  QPaintEngine* engine = painter.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || painter.hasClipping()) return false;
+  QPaintDevice* device = engine->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return false;
+  auto* image = static_cast<QImage*>(device);
+  // A shared image would be copied by bits(), away from the pels the painter draws into.
+  if (!image->isDetached()) return false;
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+      format != QImage::Format_ARGB32) {
+    return false;
+  }
+  const QTransform& transform = painter.deviceTransform();
+  if (transform.type() > QTransform::TxScale || transform.m11() != factor || transform.m22() != factor ||
+      transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy())) {
+    return false;
+  }
+  target.bits = image->bits();
+  target.stride = image->bytesPerLine();
+  target.bounds = image->rect();
+  target.offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+  target.clip = engine->systemClip();
+  return true;
+}
+
+// Copies the cells of the visible range that fall in `area` (device pels of
+// the target) from their cell images.
+void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTarget& target,
+                   const CellRange& visible, const QRect& area) {
+  const int width = space.cellWidth * picture.factor;
+  const int height = space.cellHeight * picture.factor;
+  // Device pel of the space's cell (0, 0).
+  const int originX = target.offset.x() - space.originColumn * width;
+  const int originY = target.offset.y() - space.originRow * height;
+  const int firstRow = std::max(visible.firstRow, (area.top() - originY) / height);
+  const int lastRow = std::min(visible.lastRow, (area.bottom() - originY) / height);
+  const int firstColumn = std::max(visible.firstColumn, (area.left() - originX) / width);
+  const int lastColumn = std::min(visible.lastColumn, (area.right() - originX) / width);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int cellTop = originY + row * height;
+    const int top = std::max(cellTop, area.top());
+    const int bottom = std::min(cellTop + height - 1, area.bottom());
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const int cellLeft = originX + column * width;
+      const int left = std::max(cellLeft, area.left());
+      const int right = std::min(cellLeft + width - 1, area.right());
+      if (left > right || top > bottom) continue;
+      const std::uint32_t value = CellValue(space, row, column);
+      const QRgb* source = CellImage(picture, static_cast<unsigned char>(value),
+                                     static_cast<unsigned char>(value >> 8));
+      const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
+      for (int y = top; y <= bottom; ++y) {
+        std::memcpy(target.bits + y * target.stride + left * static_cast<qsizetype>(sizeof(QRgb)),
+                    source + (y - cellTop) * width + (left - cellLeft), bytes);
+      }
+    }
   }
 }
 
@@ -242,9 +345,6 @@ QRect UpdatePicture(CellSpace& space, int factor) {
     picture->cellWidth = space.cellWidth;
     picture->cellHeight = space.cellHeight;
     picture->factor = factor;
-    picture->image = QImage(space.columns * space.cellWidth * factor,
-                            space.rows * space.cellHeight * factor,
-                            QImage::Format_ARGB32_Premultiplied);
     picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
     MagnifyGlyphs(*picture);
     picture->cellImages.resize(65536);
@@ -258,19 +358,12 @@ QRect UpdatePicture(CellSpace& space, int factor) {
     space.hasChanges = false;
     int top = range.lastRow + 1, bottom = range.firstRow - 1;
     int left = range.lastColumn + 1, right = range.firstColumn - 1;
-    const int width = space.cellWidth * factor;
-    const int height = space.cellHeight * factor;
-    // bits() once: it checks for sharing on every call.
-    uchar* const bits = picture.image.bits();
-    const qsizetype stride = picture.image.bytesPerLine();
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
       for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-        const unsigned char* cell = space.Cell(row, column);
-        const std::uint32_t value = cell[0] | static_cast<std::uint32_t>(cell[1]) << 8;
+        const std::uint32_t value = CellValue(space, row, column);
         std::uint32_t& drawn = picture.drawn[static_cast<std::size_t>(row) * space.columns + column];
         if (drawn == value) continue;
         drawn = value;
-        DrawCell(picture, bits, stride, column * width, row * height, cell[0], cell[1]);
         top = std::min(top, row);
         bottom = std::max(bottom, row);
         left = std::min(left, column);
@@ -317,12 +410,30 @@ void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range) {
                                  visible.lastColumn);
   const QRect source(visible.firstColumn * space.cellWidth * f, visible.firstRow * space.cellHeight * f,
                      target.width() * f, target.height() * f);
-  painter.save();
+  // The two settings are put back by hand: save() and restore() would make a
+  // painter state on the heap at every paint.
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  const QPainter::CompositionMode mode = painter.compositionMode();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  Blit(painter, target, picture.image, source, f);
+  DirectTarget direct;
+  if (FindDirectTarget(painter, f, direct)) {
+    const QRect cells = QRect(direct.offset + target.topLeft() * f, target.size() * f) & direct.bounds;
+    if (direct.clip.isEmpty()) {
+      CopyCellsInto(picture, space, direct, visible, cells);
+    } else {
+      for (const QRect& part : direct.clip) {
+        const QRect area = part & cells;
+        if (!area.isEmpty()) CopyCellsInto(picture, space, direct, visible, area);
+      }
+    }
+  } else {
+    RefreshImage(picture, space, visible);
+    Blit(painter, target, picture.image, source, f);
+  }
   PaintCursor(space, picture, painter, visible);
-  painter.restore();
+  painter.setCompositionMode(mode);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace os2::vio

@@ -3,9 +3,11 @@
 // 16-colour PC palette, with the block cursor. Row 0 of the view is at the top
 // of the window and shows the origin row.
 //
-// The cells are drawn into a picture of the whole space, and only cells that
-// differ from what the picture holds are drawn again; a paint copies the
-// picture to the window and draws the cursor over it.
+// Each (character, attribute) pair is drawn once into a cell image. A paint
+// into a 32-bit raster picture (the window's backing store) copies the cell
+// images of the cells it covers straight into it; any other painter gets a
+// copy of a picture of the whole space, in which only cells that differ from
+// what it holds are drawn again. The cursor is drawn over the cells.
 #pragma once
 
 #include <QImage>
@@ -29,8 +31,9 @@ struct CellPicture {
   int cellWidth = 0;
   int cellHeight = 0;
   int factor = 0;  // device pels per pel of the face
-  QImage image;    // rows x columns cells, in device pels
-  std::vector<std::uint32_t> drawn;   // per cell: character | attribute << 8 as drawn
+  QImage image;    // rows x columns cells, in device pels; made at its first use
+  std::vector<std::uint32_t> imageCells;  // per cell: character | attribute << 8 as the image holds it
+  std::vector<std::uint32_t> drawn;   // per cell: character | attribute << 8 as the window was last told
   std::vector<std::uint8_t> glyphs;   // 256 glyph masks at the factor
   // Each (character, attribute) pair drawn once, in device pels, made at its
   // first use; index character | attribute << 8.
@@ -48,10 +51,9 @@ CellRange WholeSpace(const CellSpace& space);
 // Notes that the cells of the range may have changed. Requires the lock.
 void MarkChanged(CellSpace& space, const CellRange& range);
 
-// Brings the picture up to date for the factor, drawing only cells that differ
-// from what it holds. Returns the part of the window (its pels) that no longer
-// matches what its last paint showed, cursor and origin included. Requires the
-// lock.
+// Brings the picture up to date for the factor. Returns the part of the
+// window (its pels) that no longer matches what its last paint showed, cells
+// that differ, cursor and origin included. Requires the lock.
 QRect UpdatePicture(CellSpace& space, int factor);
 
 // The whole factor of the device's pels per window pel (at least 1).
