@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "messages/message_reporter.h"
 #ifdef KELVOR16
@@ -16,8 +17,9 @@ namespace {
 
 void CopyName(char* target, ULONG room, const char* name) {
   if (target == nullptr || room == 0) return;
-  std::strncpy(target, name, room - 1);
-  target[room - 1] = 0;
+  const std::size_t length = strnlen(name, room - 1);
+  std::memcpy(target, name, length);
+  target[length] = 0;
 }
 
 #ifndef KELVOR16
@@ -101,11 +103,11 @@ const char* NamePart(const char* path) {
 void ShowFileTitle(USHORT location) {
   char separator[kStringResourceMax + 1] = {};
   WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_TITLE_SEPARATOR, sizeof separator, separator);
-  char title[kProgramTitleLength + kStringResourceMax + CCHMAXPATH + 1] = {};
-  std::strncat(title, editor.programTitle, kProgramTitleLength);
-  std::strncat(title, separator, kStringResourceMax);
-  std::strncat(title, NamePart(editor.pathBuffer), CCHMAXPATH);
-  if (!WinSetWindowText(editor.frameWindow, title)) ReportWindowError(location, editor.frameWindow);
+  const char* name = NamePart(editor.pathBuffer);
+  std::string title(editor.programTitle, strnlen(editor.programTitle, kProgramTitleLength));
+  title.append(separator, strnlen(separator, kStringResourceMax));
+  title.append(name, strnlen(name, CCHMAXPATH));
+  if (!WinSetWindowText(editor.frameWindow, title.c_str())) ReportWindowError(location, editor.frameWindow);
 }
 
 bool KeepFileName() {

@@ -17,12 +17,12 @@ namespace partition_test {
 namespace {
 
 std::string Number4(unsigned long value) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%04lu", value);
   return text;
 }
 std::string Number8(unsigned long value) {
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%8lu", value);
   return text;
 }
