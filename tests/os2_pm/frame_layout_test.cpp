@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "os2/pm/frames.h"
 #include "pm_test_support.h"
 #include "test_resources.h"
 
@@ -179,3 +180,31 @@ TEST(FrameLayoutGrid, NoGridWhileTheProgramSizesTheWindow) {
 }
 
 }  // namespace
+
+// A rectangle given while another desktop border was known (before any window
+// was framed there is none) keeps the inside it was given when the window is
+// shown: the rectangle takes the border known then, the client is not cut.
+TEST(FrameLayoutBorder, TheInsideKeepsItsSizeWhenTheBorderChangedBeforeTheShow) {
+  LayoutFrame window(pmtest::kMainId);
+  ASSERT_TRUE(WinSetWindowPos(window.frame, HWND_TOP, 40, 50, 630, 330, SWP_MOVE | SWP_SIZE));
+  os2::pm::WindowPtr record = os2::pm::FindWindow(window.frame);
+  ASSERT_NE(record, nullptr);
+  os2::pm::Margins now = os2::pm::DecorationMargins(record);
+  // As if the rectangle had been given in a border of 1, 1, 20 and 5 more.
+  record->placedMargins = {now.left + 1, now.right + 1, now.top + 20, now.bottom + 5};
+  QWidget* frame = os2::pm::BackingWidget(window.frame);
+  ASSERT_NE(frame, nullptr);
+  const QSize inside(630 - (now.left + 1) - (now.right + 1), 330 - (now.top + 20) - (now.bottom + 5));
+  ASSERT_TRUE(WinShowWindow(window.frame, TRUE));
+  EXPECT_EQ(frame->size(), inside);
+  // The rectangle is that inside and the border the window has now, the
+  // inside where it was.
+  os2::pm::Margins shown = os2::pm::DecorationMargins(record);
+  SWP swp{};
+  ASSERT_TRUE(WinQueryWindowPos(window.frame, &swp));
+  EXPECT_EQ(swp.cx, inside.width() + shown.left + shown.right);
+  EXPECT_EQ(swp.cy, inside.height() + shown.top + shown.bottom);
+  EXPECT_EQ(swp.x + shown.left, 40 + now.left + 1);
+  EXPECT_EQ(swp.y + shown.bottom, 50 + now.bottom + 5);
+  ExpectLayout(window);
+}

@@ -212,6 +212,7 @@ void ApplyGeometry(const WindowPtr& window) {
   applyingGeometry = true;
   if (widget->isWindow()) {
     Margins margins = DecorationMargins(window);
+    window->placedMargins = margins;
     int innerWidth = std::max<LONG>(0, window->cx - margins.left - margins.right);
     int innerHeight = std::max<LONG>(0, window->cy - margins.top - margins.bottom);
     // The limits and the size grid from WM_QUERYTRACKINFO bind the user, not

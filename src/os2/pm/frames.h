@@ -42,10 +42,7 @@ POINTL WindowOriginOnScreen(const WindowPtr& window);
 // ---- the desktop (backing_widget.cpp) ----
 // Places the widget where the PM rectangle says.
 void ApplyGeometry(const WindowPtr& window);
-// Decoration that the desktop adds around a top-level window: left, right, top, bottom.
-struct Margins {
-  LONG left = 0, right = 0, top = 0, bottom = 0;
-};
+// The desktop's decoration around a top-level window now (Margins: window_table.h).
 Margins DecorationMargins(const WindowPtr& window);
 LONG ScreenWidth();
 LONG ScreenHeight();

@@ -96,6 +96,7 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   LONG cy = inner.height() + margins.top + margins.bottom;
   LONG x = outer.x();
   LONG y = ScreenHeight() - (outer.y() + cy);
+  window->placedMargins = margins;
   if (x != window->x || y != window->y || cx != window->cx || cy != window->cy)
     SetWindowPosInternal(window, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE | kFromDesktop);
 }

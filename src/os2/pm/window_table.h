@@ -49,6 +49,12 @@ struct Extension {
 
 struct Queue;
 
+// Decoration that the desktop adds around a top-level window: left, right, top, bottom.
+struct Margins {
+  LONG left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const Margins&) const = default;
+};
+
 struct Window {
   HWND handle = NULLHANDLE;
   std::shared_ptr<const WindowClass> windowClass;
@@ -60,6 +66,8 @@ struct Window {
   std::string text;  // CP850
   // The PM rectangle: position relative to the parent's bottom-left corner.
   LONG x = 0, y = 0, cx = 0, cy = 0;
+  // A top-level window's: the decoration its rectangle was last placed with.
+  Margins placedMargins;
   std::vector<BYTE> words;
   std::map<LONG, PVOID> pointerWords;
   std::vector<HWND> children;  // z-order, the top first

@@ -658,6 +658,17 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
       window->style &= ~WS_VISIBLE;
     if (QWidget* widget = window->widget.data(); widget && window->Kind() != Builtin::TitleBar) {
       Margins before = DecorationMargins(window);
+      if (show && widget->isWindow() && !widget->isVisible() && window->placedMargins != before) {
+        // The rectangle was given while another border was known (none, as a
+        // rule, before the first window was framed): the inside keeps the size
+        // it was given, the rectangle takes the border known now.
+        Margins placed = window->placedMargins;
+        SetWindowPosInternal(window, NULLHANDLE, window->x - (before.left - placed.left),
+                             window->y - (before.bottom - placed.bottom),
+                             window->cx + (before.left + before.right) - (placed.left + placed.right),
+                             window->cy + (before.top + before.bottom) - (placed.top + placed.bottom),
+                             SWP_MOVE | SWP_SIZE);
+      }
       if (show && widget->isWindow()) ApplyGeometry(window);
       widget->setVisible(show);
       if (show && widget->isWindow()) {
