@@ -16,6 +16,7 @@
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "program_support/beep_words.h"
 #include "program_support/private_profile.h"
 #include "program_support/test_folder.h"
 #include "resources/program_resources.h"
@@ -164,14 +165,7 @@ class FilesTest : public ::testing::Test {
   static void Command(USHORT id) {
     WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
   }
-  static std::string Beeps() {
-    std::string text;
-    for (const auto& beep : os2::dos::TakeRecordedBeeps()) {
-      if (!text.empty()) text += ' ';
-      text += std::to_string(beep.frequency) + "/" + std::to_string(beep.duration);
-    }
-    return text;
-  }
+  static std::string Beeps() { return harness::TakeBeepWords(); }
 
   // The element in the active buffer: its blockLength bytes.
   static std::vector<unsigned char> Element() {

@@ -15,6 +15,7 @@
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
+#include "program_support/beep_words.h"
 #include "program_support/private_profile.h"
 #include "program_support/script_run.h"
 #include "program_support/test_folder.h"
@@ -190,14 +191,7 @@ class ViewerTest : public ::testing::Test {
     WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
   }
 
-  static std::string Beeps() {
-    std::string text;
-    for (const auto& beep : os2::dos::TakeRecordedBeeps()) {
-      if (!text.empty()) text += ' ';
-      text += std::to_string(beep.frequency) + "/" + std::to_string(beep.duration);
-    }
-    return text;
-  }
+  static std::string Beeps() { return harness::TakeBeepWords(); }
 
   std::string folder_;
   bool started_ = false;
