@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "disk/erase_tables.h"
+#include "program_support/diskette_bpb.h"
 
 namespace {
 
@@ -89,20 +90,6 @@ TEST(KeepOnlyVolumeLabel, FreeEntriesStayAndTheLastLabelWins) {
   EXPECT_EQ(longName, std::vector<unsigned char>(32, 0));
 }
 
-BIOSPARAMETERBLOCK Diskette1440() {
-  BIOSPARAMETERBLOCK bpb = {};
-  bpb.usBytesPerSector = 512;
-  bpb.bSectorsPerCluster = 1;
-  bpb.usReservedSectors = 1;
-  bpb.cFATs = 2;
-  bpb.cRootEntries = 224;
-  bpb.cSectors = 2880;
-  bpb.usSectorsPerFAT = 9;
-  bpb.usSectorsPerTrack = 18;
-  bpb.cHeads = 2;
-  bpb.bDeviceType = 7;
-  return bpb;
-}
 
 TEST(EraseUses16BitEntries, TheWidthFollowsTheClusterCount) {
   struct Case {
@@ -122,7 +109,7 @@ TEST(EraseUses16BitEntries, TheWidthFollowsTheClusterCount) {
       {"smaller than its system area", 20, 1, false},
   };
   for (const Case& c : cases) {
-    BIOSPARAMETERBLOCK bpb = Diskette1440();
+    BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
     bpb.cSectors = c.sectors;
     bpb.bSectorsPerCluster = c.sectorsPerCluster;
     EXPECT_EQ(EraseUses16BitEntries(bpb), c.sixteenBit) << c.what;
@@ -152,7 +139,7 @@ TEST(EraseRefusal, OnlyDiskettesOfDisketteSizeAreErased) {
       {"sectors of no size", [](BIOSPARAMETERBLOCK& b) { b.usBytesPerSector = 0; }, 102},
   };
   for (const Case& c : cases) {
-    BIOSPARAMETERBLOCK bpb = Diskette1440();
+    BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
     c.change(bpb);
     EXPECT_EQ(EraseRefusal(bpb), c.refusal) << c.what;
   }

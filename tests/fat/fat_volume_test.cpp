@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fat/fat_volume.h"
+#include "program_support/diskette_bpb.h"
 #include "program_support/fixture_media.h"
 #include "program_support/script_run.h"
 #include "program_support/test_folder.h"
@@ -44,19 +45,6 @@ BIOSPARAMETERBLOCK BpbOf(const std::vector<unsigned char>& boot, ULONG hidden) {
   return bpb;
 }
 
-BIOSPARAMETERBLOCK Diskette144() {
-  BIOSPARAMETERBLOCK bpb = {};
-  bpb.usBytesPerSector = 512;
-  bpb.bSectorsPerCluster = 1;
-  bpb.usReservedSectors = 1;
-  bpb.cFATs = 2;
-  bpb.cRootEntries = 224;
-  bpb.cSectors = 2880;
-  bpb.usSectorsPerFAT = 9;
-  bpb.usSectorsPerTrack = 18;
-  bpb.cHeads = 2;
-  return bpb;
-}
 
 FatVolumeInfo VolumeWithCopy(const std::vector<unsigned char>& copy, ULONG clusters) {
   FatVolumeInfo volume;
@@ -145,7 +133,7 @@ TEST(FatEntries, ThePreviousClusterScanStopsBelowTheClusterCount) {
 }
 
 TEST(FatLayout, TheLandmarksOfA144Diskette) {
-  const BIOSPARAMETERBLOCK bpb = Diskette144();
+  const BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
   EXPECT_EQ(BootSectorOf(bpb), 0u);
   EXPECT_EQ(FirstFatSector(bpb), 1u);
   EXPECT_EQ(SecondFatSector(bpb), 10u);
@@ -158,7 +146,7 @@ TEST(FatLayout, TheLandmarksOfA144Diskette) {
 }
 
 TEST(FatLayout, SectorsAndClustersOnAPartitionWithHiddenSectors) {
-  BIOSPARAMETERBLOCK bpb = Diskette144();
+  BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
   bpb.cHiddenSectors = 63;
   bpb.bSectorsPerCluster = 4;
   struct Case {
@@ -192,24 +180,24 @@ TEST(FatLayout, ZeroFieldsNeverReachADivision) {
       {"no FATs", [](BIOSPARAMETERBLOCK& b) { b.cFATs = 0; }},
   };
   for (const Case& c : cases) {
-    BIOSPARAMETERBLOCK bpb = Diskette144();
+    BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
     c.damage(bpb);
     EXPECT_FALSE(FatFieldsUsable(bpb)) << c.name;
     (void)SectorToCluster(bpb, 100);
     (void)ClusterToSector(bpb, 5);
     (void)RootDirectorySectors(bpb);
   }
-  BIOSPARAMETERBLOCK bpb = Diskette144();
+  BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
   EXPECT_TRUE(FatFieldsUsable(bpb));
   bpb.bSectorsPerCluster = 0;
   EXPECT_EQ(SectorToCluster(bpb, 1000), 0u);
-  bpb = Diskette144();
+  bpb = harness::Diskette1440Bpb();
   bpb.usBytesPerSector = 0;
   EXPECT_EQ(RootDirectorySectors(bpb), 0u);
 }
 
 TEST(FatLayout, TheCopyLimitAndItsSize) {
-  BIOSPARAMETERBLOCK bpb = Diskette144();
+  BIOSPARAMETERBLOCK bpb = harness::Diskette1440Bpb();
   bpb.usSectorsPerFAT = 256;
   EXPECT_EQ(FatCopySize(bpb), kFatCopyLimit);  // exactly 128 KiB is loaded
   bpb.usSectorsPerFAT = 257;
