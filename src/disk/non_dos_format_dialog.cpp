@@ -15,8 +15,8 @@ namespace {
 
 struct GeometryField {
   ULONG id;
-  ULONG high;    // the range the field is checked against: 0 ... high
-  bool divides;  // the value divides sector numbers, so 0 is refused
+  ULONG low;  // the range of the field: low ... high
+  ULONG high;
 };
 
 // The parameter block is packed: its fields are written by name.
@@ -71,24 +71,29 @@ void SelectSectorSize(USHORT size) {
 // may close.
 bool AcceptGeometry(HWND dialog) {
   editor.secondHalfShown = 0;
+  // Heads and sectors per track divide every sector number: 0 is refused.
   const GeometryField fields[] = {
-      {ID_NON_DOS_HEADS, 64, true},
-      {ID_NON_DOS_SECTORS_PER_TRACK, 64, true},
-      {ID_NON_DOS_SECTOR_SIZE, 8192, false},
+      {ID_NON_DOS_HEADS, 1, 64},
+      {ID_NON_DOS_SECTORS_PER_TRACK, 1, 64},
+      {ID_NON_DOS_SECTOR_SIZE, 0, 8192},
   };
   for (const GeometryField& field : fields) {
-    if (!CheckRange(dialog, field.id, 0, field.high)) return false;
     char text[kEntryTextRoom];
     ReadEntryText(dialog, field.id, text);
+    if (field.low == 0) {
+      if (!CheckRange(dialog, field.id, field.low, field.high)) return false;
+    } else {
+      // The number as it is stored (a hexadecimal entry too) must be in the
+      // range, so that one range is told whatever was typed.
+      ULONG number = 0;
+      if (!ReadZeroXEntry(text, number) || number < field.low || number > field.high) {
+        ShowRangeMessage(dialog, field.id, field.low, field.high);
+        return false;
+      }
+    }
     RemoveLeadingZeros(text);
     short value = 0;
     std::sscanf(text, "%hi", &value);
-    // Heads and sectors per track divide every sector number: a 0 (or a
-    // hexadecimal entry beyond the range) is refused with the range message.
-    if (field.divides && (value < 1 || value > static_cast<short>(field.high))) {
-      ShowRangeMessage(dialog, field.id, 1, field.high);
-      return false;
-    }
     StoreGeometryField(field.id, static_cast<USHORT>(value));
   }
   const USHORT size = editor.fatVolume.bpb.usBytesPerSector;

@@ -9,6 +9,7 @@
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
+#include "shell/status_bar.h"
 
 namespace kelvor {
 namespace {
@@ -61,15 +62,24 @@ void WriteBackSector(HWND owner) {
                       editor.frameWindow);
     return;
   }
-  if (AskYesNo(owner, 18) == 0) return;
+  // Both questions name the sector the bytes go to: the one read last, which
+  // the status line shows. After a switch of buffers it is not the sector
+  // the buffer was read from (that is how a sector is copied onto another).
+  const unsigned long target = ShownSectorNumber();
+  {
+    ComposedMessage hold;
+    SetMessageTitle(textTable[36]);
+    FormatMessageBody(textTable[37], target);
+    if (AskYesNo(owner, 4) == 0) return;
+  }
   {
     ComposedMessage hold;
     SetMessageTitle(textTable[36]);
     if (IsDiskMode(editor.mode)) {
-      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192]);
+      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192], target);
     } else {
       const char drive[3] = {editor.driveSpec[0], ':', 0};
-      FormatMessageBody(textTable[259], textTable[192], drive);
+      FormatMessageBody(textTable[259], textTable[192], target, drive);
     }
     if (AskYesNo(owner, 4) == 0) return;
   }

@@ -2,6 +2,7 @@
 // help button, the program's lines and the frame the picture grows in.
 #include "resources/dialog_templates.h"
 #include "resources/drive_check_ids.h"
+#include "resources/program_version.h"
 
 namespace kelvor {
 namespace {
@@ -14,7 +15,7 @@ const KVRCONTROL driveCheckControls[] = {
     {WC_STATIC, ID_DRIVE_CHECK_PICTURE, "", WS_VISIBLE | SS_FGNDFRAME, 8, 116, 168, 82},
     {WC_STATIC, ID_DRIVE_CHECK_ICON, "#4196", WS_VISIBLE | SS_ICON, 186, 176, 20, 20},
     {WC_STATIC, ID_DRIVE_CHECK_NAME, "KELVOR - File System Editor", kLineStyle, 180, 164, 144, 10},
-    {WC_STATIC, ID_DRIVE_CHECK_VERSION, "Version 1.09", kLineStyle, 180, 152, 144, 10},
+    {WC_STATIC, ID_DRIVE_CHECK_VERSION, kVersionLine, kLineStyle, 180, 152, 144, 10},
     {WC_STATIC, ID_DRIVE_CHECK_LINE_1, "", kLineStyle | DT_WORDBREAK, 180, 130, 144, 20},
     {WC_STATIC, ID_DRIVE_CHECK_LINE_2, "", kLineStyle | DT_WORDBREAK, 180, 108, 144, 20},
     {WC_STATIC, ID_DRIVE_CHECK_FRAME, "", WS_VISIBLE | SS_GROUPBOX, 8, 84, 316, 24},

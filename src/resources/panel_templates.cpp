@@ -1,6 +1,7 @@
 // Templates of the panel dialog (help panels and the volume information
 // panel) and of the About box.
 #include "resources/dialog_templates.h"
+#include "resources/program_version.h"
 #include "resources/resource_ids.h"
 
 namespace kelvor {
@@ -41,7 +42,7 @@ const KVRCONTROL panelControls[] = {
 const KVRCONTROL aboutControls[] = {
     {WC_STATIC, ID_ABOUT_ICON, "#4196", WS_VISIBLE | SS_ICON, 8, 104, 20, 20},
     {WC_STATIC, ID_ABOUT_NAME, "KELVOR - File System Editor", kLineStyle, 32, 112, 180, 10},
-    {WC_STATIC, ID_ABOUT_VERSION, "Version 1.09", kLineStyle, 32, 100, 180, 10},
+    {WC_STATIC, ID_ABOUT_VERSION, kVersionLine, kLineStyle, 32, 100, 180, 10},
     {WC_STATIC, ID_ABOUT_FRAME, "", WS_VISIBLE | SS_GROUPBOX, 8, 66, 204, 28},
     {WC_STATIC, ID_ABOUT_CAUTION, "Caution: Another process can modify the disk !", kLineStyle, 14, 72, 192, 12},
     {WC_STATIC, ID_ABOUT_LINE_1, "", kLineStyle, 8, 50, 204, 10},

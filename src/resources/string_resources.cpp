@@ -16,6 +16,10 @@ const KVRSTRING stringResources[] = {
     {IDS_DRIVE_CHECK_HELP,
      "You may want to ignore the B drive or both diskette drives.Press the corresponding button."
      "Default is A drive and hard files."},
+    // The title suffixes of the file dialogs, the system's and the 16-bit
+    // build's own.
+    {IDS_SAVE_TITLE, " - Save As"},
+    {IDS_OPEN_TITLE, " - Open"},
 #ifdef KELVOR16
     // The file dialogs of the 16-bit build.
     {IDS_SAVE_NOT_READY, "Drive is not ready.  Insert the correct diskette and close the drive.  Select OK when ready."},
@@ -31,7 +35,6 @@ const KVRSTRING stringResources[] = {
      "Not enough memory to complete task, terminate one or more other jobs. Select OK when ready, or select Cancel "
      "to terminate."},
     {IDS_SAVE_NO_HELP, "There is no help for this panel."},
-    {IDS_SAVE_TITLE, " - Save As"},
     {IDS_SAVE_PATTERN, "*"},
     {IDS_OPEN_PATTERN, "*"},
     {IDS_OPEN_NOT_FOUND, "The requested file could not be found."},
@@ -48,7 +51,6 @@ const KVRSTRING stringResources[] = {
      "Not enough memory to complete task, terminate one or more other jobs. Select OK when ready, or select Cancel "
      "to terminate."},
     {IDS_OPEN_NO_HELP, "There is no help for this panel."},
-    {IDS_OPEN_TITLE, " - Open"},
 #endif
 };
 const ULONG stringResourceCount = KVR_COUNT(stringResources);

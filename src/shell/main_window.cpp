@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -45,6 +46,18 @@ void CopyFileArgument(char* pathBuffer, ULONG maximumPath, const char* argument)
 #ifdef KELVOR16
   if (limit > kArgumentLimit) limit = kArgumentLimit;
 #endif
+  // The fully qualified name, so that a relative name keeps naming the file
+  // in the directory the program was started in after a file dialog has
+  // made another directory current.
+  std::string full(limit + 2, '\0');
+#ifdef KELVOR16
+  const USHORT room = static_cast<USHORT>(full.size() < 0xFFFF ? full.size() : 0xFFFF);
+  const bool qualified =
+      DosQPathInfo(argument, FIL_QUERYFULLNAME, reinterpret_cast<PBYTE>(full.data()), room, 0) == NO_ERROR;
+#else
+  const bool qualified = DosQueryPathInfo(argument, FIL_QUERYFULLNAME, full.data(), full.size()) == NO_ERROR;
+#endif
+  if (qualified && strnlen(full.c_str(), full.size()) <= limit) argument = full.c_str();
   ULONG length = 0;
   while (length < limit && argument[length] != 0) ++length;
   std::memcpy(pathBuffer, argument, length);

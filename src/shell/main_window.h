@@ -23,7 +23,8 @@ MRESULT EXPENTRY SubframeProcedure(HWND window, ULONG message, MPARAM mp1, MPARA
 // with the new window position.
 MRESULT HandleMinMax(PSWP position);
 
-// Copies the file argument into pathBuffer (maximumPath + 1 bytes): at most
+// Copies the file argument into pathBuffer (maximumPath + 1 bytes) as its
+// fully qualified name, or as given when that does not fit: at most
 // maximumPath characters, always terminated.
 void CopyFileArgument(char* pathBuffer, ULONG maximumPath, const char* argument);
 

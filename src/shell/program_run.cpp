@@ -97,6 +97,13 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
   }
   editor.activeBuffer = IsChecked(IDM_SECOND_BUFFER) ? editor.secondBuffer : editor.firstBuffer;
   StartPrintThread();
+  // The file named on the command line is opened as Edit > File opens one,
+  // once the buffers are there and the options applied: posted only now, so
+  // that a box of the start-up (the first-start notice) does not run it
+  // earlier, and a later reset does not open it again.
+  if (editor.firstArgument != nullptr) {
+    WinPostMsg(editor.frameWindow, WM_COMMAND, MPFROMSHORT(IDM_EDIT_FILE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  }
   return StartResult::Running;
 }
 

@@ -49,9 +49,6 @@ void ResetToStartState() {
     }
   }
   SurveyDrives();
-  if (editor.firstArgument != nullptr) {
-    WinPostMsg(editor.frameWindow, WM_COMMAND, MPFROMSHORT(IDM_EDIT_FILE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-  }
 }
 
 }  // namespace kelvor

@@ -55,6 +55,11 @@ void SwitchOffPositionCommands() {
 
 }  // namespace
 
+ULONG ShownSectorNumber() {
+  if (editor.mode == EditorMode::Volume) return editor.volumeSector - editor.fatVolume.bpb.cHiddenSectors;
+  return editor.diskSector;
+}
+
 StatusLine ComposeStatusLine() {
   StatusLine line = {};
   line.shown = true;
@@ -66,7 +71,7 @@ StatusLine ComposeStatusLine() {
     } else {
       const DiskGeometry& g = editor.diskGeometry;
       const TrackPlace place = PlaceOf(editor.diskSector, g.heads, g.sectorsPerTrack);
-      std::snprintf(line.text, sizeof line.text, kSectorFormat, static_cast<unsigned long>(editor.diskSector),
+      std::snprintf(line.text, sizeof line.text, kSectorFormat, static_cast<unsigned long>(ShownSectorNumber()),
                     static_cast<char>(editor.diskSpec[0] - 1), place.sector, place.head, place.cylinder,
                     static_cast<unsigned>(editor.cursorOffset));
       line.x = cell;
@@ -86,7 +91,7 @@ StatusLine ComposeStatusLine() {
       const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
       const TrackPlace place = PlaceOf(editor.volumeSector, bpb.cHeads, bpb.usSectorsPerTrack);
       std::snprintf(line.text, sizeof line.text, kSectorFormat,
-                    static_cast<unsigned long>(editor.volumeSector - bpb.cHiddenSectors), editor.driveSpec[0],
+                    static_cast<unsigned long>(ShownSectorNumber()), editor.driveSpec[0],
                     place.sector, place.head, place.cylinder, static_cast<unsigned>(editor.cursorOffset));
       line.x = cell;
     }

@@ -18,6 +18,10 @@ struct StatusLine {
 // The line for the current mode, printing flag and position.
 StatusLine ComposeStatusLine();
 
+// The sector number the line shows in a disk or volume mode: the disk's
+// absolute sector, or a volume's sector counted from the volume's start.
+ULONG ShownSectorNumber();
+
 // Window procedure of the "STATUS" class.
 MRESULT EXPENTRY StatusWindowProcedure(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);
 

@@ -8,8 +8,8 @@
 #ifdef KELVOR16
 #include "filedlg16/file_dialogs16.h"
 #endif
+#include "resources/file_dialog16_ids.h"
 #include "resources/string_ids.h"
-#include "resources/text_table.h"
 #include "shell/editor_state.h"
 
 namespace kelvor {
@@ -24,7 +24,6 @@ void CopyName(char* target, ULONG room, const char* name) {
 
 #ifndef KELVOR16
 constexpr ULONG kFileDialogSize = 328;
-constexpr int kGenericTitleEntry = 14;
 constexpr ULONG kOpenFlags = FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG | FDS_MULTIPLESEL;
 constexpr ULONG kSaveAsFlags = FDS_CENTER | FDS_HELPBUTTON | FDS_SAVEAS_DIALOG;
 
@@ -51,6 +50,15 @@ ULONG PathBufferRoom() {
 }
 
 void SetPathBuffer(const char* name) { CopyName(editor.pathBuffer, PathBufferRoom(), name); }
+
+// The dialog's title, as the 16-bit build titles its own: the program title
+// and " - Open" or " - Save As".
+std::string FileDialogTitle(FileQuestion question) {
+  char suffix[kStringResourceMax + 1] = {};
+  WinLoadString(editor.anchorBlock, NULLHANDLE, question == FileQuestion::Open ? IDS_OPEN_TITLE : IDS_SAVE_TITLE,
+                sizeof suffix, suffix);
+  return std::string(editor.programTitle, strnlen(editor.programTitle, kProgramTitleLength)) + suffix;
+}
 #endif
 
 }  // namespace
@@ -69,7 +77,8 @@ bool AskFileName(FileQuestion question) {
   std::memset(&dialog, 0, sizeof dialog);
   dialog.cbSize = kFileDialogSize;
   dialog.fl = question == FileQuestion::Open ? kOpenFlags : kSaveAsFlags;
-  dialog.pszTitle = textTable[kGenericTitleEntry];
+  std::string title = FileDialogTitle(question);
+  dialog.pszTitle = title.data();
   dialog.pfnDlgProc = FileDialogProcedure;
   CopyName(dialog.szFullFile, sizeof dialog.szFullFile, editor.lastFileName);
   if (WinFileDlg(HWND_DESKTOP, editor.frameWindow, &dialog) == NULLHANDLE || dialog.lReturn != DID_OK) {

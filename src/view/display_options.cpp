@@ -131,7 +131,8 @@ const CellSize kFixedCellSizes[] = {
     {8, 14}, {8, 16}, {8, 18}, {10, 18}, {12, 16}, {12, 20}, {12, 22}, {12, 30},
 };
 
-// The line selected last, for the run.
+// The line selected last, for the run: selected again when no line has the
+// cell size in use.
 SHORT rememberedLine = 0;
 // The fonts of the open dialog (empty: the fixed list is shown).
 std::vector<FONTMETRICS> listedFonts;
@@ -156,6 +157,23 @@ void QueryVioFonts() {
   WinReleasePS(ps);
 }
 
+// The line of the font that draws the cells now (the cell size granted);
+// the line selected last when no line has that size.
+SHORT LineInUse() {
+  const auto inUse = [](LONG width, LONG height) { return width == editor.cellWidth && height == editor.cellHeight; };
+  if (!listedFonts.empty()) {
+    for (std::size_t line = 0; line < listedFonts.size(); ++line) {
+      const FONTMETRICS& font = listedFonts[line];
+      if (inUse(font.lAveCharWidth, font.lMaxBaselineExt + font.lExternalLeading)) return static_cast<SHORT>(line);
+    }
+  } else {
+    for (std::size_t line = 0; line < std::size(kFixedCellSizes); ++line) {
+      if (inUse(kFixedCellSizes[line].width, kFixedCellSizes[line].height)) return static_cast<SHORT>(line);
+    }
+  }
+  return rememberedLine;
+}
+
 void InsertLine(HWND dialog, const std::string& line) {
   WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(line.c_str()));
 }
@@ -171,7 +189,7 @@ void OpenFonts(HWND dialog) {
                              std::to_string(size.height));
     }
   }
-  WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(rememberedLine), MPFROMSHORT(TRUE));
+  WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_SELECTITEM, MPFROMSHORT(LineInUse()), MPFROMSHORT(TRUE));
 }
 
 // "Select", Enter or a double click: the selected line's cell size; false

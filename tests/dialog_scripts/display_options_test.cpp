@@ -183,7 +183,7 @@ TEST_F(AvailableFonts, TheListHoldsTheVioCellSizesAndAChoiceSetsTheCellSize) {
   EXPECT_EQ(lines.front(), "System VIO - 6 X 12");
   EXPECT_EQ(lines[4], "System VIO - 10 X 18");
   EXPECT_EQ(lines.back(), "System VIO - 16 X 32");
-  EXPECT_EQ(firstSelection, 0);  // the remembered line starts at 0
+  EXPECT_EQ(firstSelection, 1);  // the font in use: 8 x 8 cells
   EXPECT_EQ(editor.fontCellWidth, 10u);
   EXPECT_EQ(editor.fontCellHeight, 18u);
 

@@ -87,12 +87,14 @@ TEST_F(NonDosFormat, OutOfRangeValuesShowTheRangeMessageAndTheDialogStays) {
     const char* bounds;
   };
   const Case cases[] = {
-      {"65", "18", "512", "from 0 to 64"},
-      {"2", "-1", "512", "from 0 to 64"},
+      {"65", "18", "512", "from 1 to 64"},
+      {"2", "-1", "512", "from 1 to 64"},
       {"2", "18", "8193", "from 0 to 8192"},
       {"0", "18", "512", "from 1 to 64"},    // no heads: would divide by zero
       {"2", "0", "512", "from 1 to 64"},     // no sectors per track
       {"2", "0x41", "512", "from 1 to 64"},  // 65, beyond the range
+      {"0x0", "18", "512", "from 1 to 64"},
+      {"2", "99999999999", "512", "from 1 to 64"},
   };
   for (const Case& c : cases) {
     ResetEditor();

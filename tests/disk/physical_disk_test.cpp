@@ -233,9 +233,11 @@ TEST_F(WriteBack, WritesTheSectorLastReadAfterBothQuestions) {
   EXPECT_EQ(dialogs().Templates(), (std::vector<ULONG>{IDD_QUESTION_BOX, IDD_QUESTION_BOX}));
   EXPECT_EQ(dialogs().shown[0].upper, textTable[36]);
   EXPECT_EQ(secondTitle, textTable[36]);
-  char body[300];
-  std::snprintf(body, sizeof body, textTable[263], textTable[192]);
-  EXPECT_EQ(secondBody, body);
+  EXPECT_EQ(dialogs().shown[0].lower,
+            "The buffer will be written over sector 100, the sector read last\n(the one the status line shows), "
+            "whichever sector its bytes came from.\nDo you want to go on ?");
+  EXPECT_EQ(secondBody, std::string(textTable[192]) +
+                            "\nsector 100 of physical disk 0, the last sector read.\nDo you want to go on ?");
   EXPECT_EQ(ImageSector(100), std::vector<unsigned char>(512, 0xA5));
   EXPECT_EQ(ImageSector(200), before200);
   EXPECT_EQ(editor.clean, 1u);

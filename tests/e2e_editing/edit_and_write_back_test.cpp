@@ -147,9 +147,11 @@ TEST_F(EditAndWriteBack, BothYesWriteExactlyTheTypedBytesOfThatSector) {
   EXPECT_EQ(Differences(), changed);
 
   const std::vector<std::string> written = DumpBlock(output, 1);
+  char first[256];
+  std::snprintf(first, sizeof first, kelvor::textTable[37], kSector);
   char confirmation[256];
-  std::snprintf(confirmation, sizeof confirmation, kelvor::textTable[263], kelvor::textTable[192]);
-  EXPECT_EQ(Field(written, "boxes"), QuestionBox(kelvor::textTable[36], kelvor::textTable[37]) + " " +
+  std::snprintf(confirmation, sizeof confirmation, kelvor::textTable[263], kelvor::textTable[192], kSector);
+  EXPECT_EQ(Field(written, "boxes"), QuestionBox(kelvor::textTable[36], first) + " " +
                                          QuestionBox(kelvor::textTable[36], confirmation));
   EXPECT_EQ(Field(written, "status"), kStatusAfterTyping);
   // The sector is drawn again from the buffer as written.

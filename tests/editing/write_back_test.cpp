@@ -25,9 +25,15 @@ void TypeTwoBytes() {
   TypeAtCursor('Z');
 }
 
-std::string Formatted(const char* format, const char* argument) {
+// The texts of the two write-back questions for a sector number.
+std::string Formatted(const char* format, unsigned long sector) {
   char text[256];
-  std::snprintf(text, sizeof text, format, argument);
+  std::snprintf(text, sizeof text, format, sector);
+  return text;
+}
+std::string Formatted(const char* format, const char* argument, unsigned long sector) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, argument, sector);
   return text;
 }
 
@@ -39,9 +45,9 @@ TEST_F(WriteBack, BothYesWriteExactlyTheTypedBytesOfTheSectorRead) {
   Command(IDM_WRITE_BACK_SECTOR);
   ASSERT_EQ(boxes().shown.size(), 2u);
   EXPECT_EQ(boxes().shown[0].upper, textTable[36]);
-  EXPECT_EQ(boxes().shown[0].lower, textTable[37]);
+  EXPECT_EQ(boxes().shown[0].lower, Formatted(textTable[37], 5));
   EXPECT_EQ(boxes().shown[1].upper, textTable[36]);
-  EXPECT_EQ(boxes().shown[1].lower, Formatted(textTable[263], textTable[192]));
+  EXPECT_EQ(boxes().shown[1].lower, Formatted(textTable[263], textTable[192], 5));
   EXPECT_EQ(ChangedImageBytes(), (ChangedBytes{{5 * kSectorBytes + 0, 0x41}, {5 * kSectorBytes + 51, 'Z'}}));
   EXPECT_EQ(editor.clean, 1u);
   EXPECT_TRUE(IsDisabled(IDM_WRITE_BACK_SECTOR));

@@ -368,11 +368,11 @@ TEST_F(FilesTest, UnsavedChangesAnsweredNoKeepTheDiskSector) {
 TEST_F(FilesTest, AFileNamedOnTheCommandLineIsOpenedAgainWithoutADialog) {
   const auto bytes = Pattern(1200, 13);
   const std::string path = MakeFile("argument.bin", bytes);
-  Start(path);  // a plain host path
+  Start(path);  // a plain host path, kept as its full OS/2 name
   Command(IDM_EDIT_FILE);
   EXPECT_EQ(editor.mode, EditorMode::FileForward);
   EXPECT_EQ(Element(), Slice(bytes, 0, 512));
-  EXPECT_STREQ(editor.lastFileName, path.c_str());
+  EXPECT_EQ(editor.lastFileName, Os2Name(path));
   // A buffer file saved meanwhile does not take the place of the argument.
   AnswerFileDialog(Os2Name(folder_ + "/saved.buf"));
   Command(IDM_SAVE_BUFFER);
@@ -381,7 +381,7 @@ TEST_F(FilesTest, AFileNamedOnTheCommandLineIsOpenedAgainWithoutADialog) {
   EXPECT_EQ(Element(), Slice(bytes, 512, 512));
   Command(IDM_EDIT_FILE);
   EXPECT_EQ(editor.fileOffset, 0u);
-  EXPECT_STREQ(editor.pathBuffer, path.c_str());
+  EXPECT_EQ(editor.pathBuffer, Os2Name(path));
   int fileDialogs = 0;
   for (const ShownBox& box : dialogs().shown) fileDialogs += box.templateId == kFileDialog ? 1 : 0;
   EXPECT_EQ(fileDialogs, 1);  // only the one of Save Buffer as

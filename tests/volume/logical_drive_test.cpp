@@ -249,8 +249,11 @@ TEST_F(LogicalDrive, TheWriteBackOfAVolumeAsksTwiceAndWritesTheSectorRead) {
   Command(IDM_WRITE_BACK_SECTOR);
   ASSERT_EQ(boxes().shown.size(), 2u);
   char body[300];
-  std::snprintf(body, sizeof body, textTable[259], textTable[192], "C:");
-  EXPECT_EQ(boxes().shown[1].lower, body);
+  // The sector as the status line counts it: from the volume's start.
+  std::snprintf(body, sizeof body, textTable[37], 84ul);
+  EXPECT_EQ(boxes().shown[0].lower, body);
+  EXPECT_EQ(boxes().shown[1].lower,
+            std::string(textTable[192]) + "\nsector 84 of drive C:, the last sector read.\nDo you want to go on ?");
   std::vector<unsigned char> expected = harness::FileBytes(harness::FixturePath("disk.img"), 512ull * (kDriveCFirst + 84), 512);
   expected[45] = 0x07;
   EXPECT_EQ(DiskSector(kDriveCFirst + 84), expected);

@@ -64,6 +64,7 @@ std::string FormatDialog(const DialogBlock& block) {
     out += std::to_string(control.id) + " " + control.kind;
     if (control.kind == "list") {
       for (const std::string& line : control.lines) out += " \"" + DumpText(line) + "\";";
+      if (control.selected >= 0) out += " selected " + std::to_string(control.selected);
     } else {
       out += " \"" + DumpText(control.text) + "\"";
     }

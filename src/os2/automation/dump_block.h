@@ -60,6 +60,7 @@ struct ControlRecord {
   std::string kind;
   std::string text;                // CP850
   std::vector<std::string> lines;  // a list's lines (CP850)
+  int selected = -1;               // a list's selected line (the first one), -1 for none
   bool checked = false;
   bool disabled = false;
 };

@@ -195,6 +195,10 @@ ControlRecord DescribeControl(HWND control) {
   } else if (className == kListBoxClass || className == kComboBoxClass) {
     record.kind = "list";
     record.lines = ListLines(control);
+    if (className == kListBoxClass) {
+      record.selected = static_cast<SHORT>(
+          SHORT1FROMMR(WinSendMsg(control, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID)));
+    }
   } else {
     record.kind = "static";  // a class the block has no kind for: its text
   }

@@ -9,7 +9,12 @@ namespace os2::config {
 
 std::string HelpText(const std::string& program) {
   return "Usage: " + program + " [OPTION]... [FILE]\n" +
-         "Edit the sectors of disks, drives and files; FILE is opened for editing at start-up.\n"
+         "Edit the sectors of disks, drives and files.\n"
+         "\n"
+         "FILE, a host path or an OS/2 name (C:\\dir\\name), is opened at start-up as\n"
+         "Edit, File opens a file, and Edit, File opens it again later; a relative name\n"
+         "is taken from the folder the program starts in. One FILE at most; put -- before\n"
+         "a name that begins with '-'. The desktop entry opens a file this way.\n"
          "\n"
          "Media:\n"
          "  --disk N=PATH[,chs=C/H/S][,bad=LIST][,ro]   physical disk N (0-3): image or block device\n"

@@ -155,8 +155,9 @@ MRESULT APIENTRY WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
       WinQueryDlgItemText(hwnd, kFileNameField, sizeof buffer, buffer);
       std::string name = buffer;
       if (name.empty()) return nullptr;
-      // A bare name is taken in the directory of the initial name.
-      if (name.find('\\') == std::string::npos && name.find(':') == std::string::npos) {
+      // A bare name is taken in the directory of the initial name; a name
+      // with a folder (an OS/2 name or a host path) is taken as it is.
+      if (name.find_first_of("\\/:") == std::string::npos) {
         std::string initial(fild->szFullFile, strnlen(fild->szFullFile, sizeof fild->szFullFile));
         std::size_t slash = initial.find_last_of('\\');
         if (slash != std::string::npos) name = initial.substr(0, slash + 1) + name;
