@@ -187,12 +187,21 @@ struct Backing {
   ino_t inode = 0;
 };
 
-Backing BackingOf(const fs::path& loopFolder) {
+// What a loop device lies over. A device node is looked up by its name in
+// sysfs (the node itself may not be there, or may be another's), else by the node.
+Backing BackingOf(const SystemView& view, const fs::path& loopFolder) {
   Backing backing;
   std::string path = ReadFirstLine(loopFolder / "loop" / "backing_file");
+  if (path.empty()) return backing;
+  if (path.rfind("/dev/", 0) == 0 && path.find('/', 5) == std::string::npos) {
+    dev_t device;
+    if (ParseDeviceNumber(ReadFirstLine(fs::path(view.sysRoot) / "class" / "block" / path.substr(5) / "dev"), device)) {
+      return Backing{true, true, device, 0};
+    }
+  }
   // The kernel appends " (deleted)" to a file that is gone; it cannot be ours then.
   struct stat status;
-  if (path.empty() || stat(path.c_str(), &status) != 0) return backing;
+  if (stat(path.c_str(), &status) != 0) return backing;
   backing.known = true;
   if (S_ISBLK(status.st_mode)) {
     backing.blockDevice = true;
@@ -227,7 +236,7 @@ bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view) 
       devices.insert(medium.device);
       fs::path folder = SysfsFolder(view, medium.device);
       if (folder.empty()) return true;  // cannot be ruled out
-      Backing own = BackingOf(folder);
+      Backing own = BackingOf(view, folder);
       if (own.known && own.blockDevice) devices.insert(own.device);
       if (own.known && !own.blockDevice) file = own;
     } else {
@@ -242,7 +251,7 @@ bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view) 
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(view.sysRoot) / "block", error)) {
       if (entry.path().filename().string().rfind("loop", 0) != 0) continue;
-      Backing backing = BackingOf(entry.path());
+      Backing backing = BackingOf(view, entry.path());
       dev_t loopDevice;
       if (backing.known && ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), loopDevice)) {
         loops.push_back(Loop{loopDevice, backing});
