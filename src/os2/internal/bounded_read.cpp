@@ -56,7 +56,9 @@ bool ReadBoundedFile(const std::string& path, std::size_t limit, std::string& te
 std::string ProfileRefusal(const std::string& path, std::size_t limit) {
   struct stat status {};
   if (path.empty() || stat(path.c_str(), &status) != 0) return {};
-  if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+  // A folder is the program's own to report when it writes the profile; a
+  // pipe or a device would make it wait, or read without end.
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return "it is neither a regular file nor a folder";
   if (static_cast<std::uint64_t>(status.st_size) > limit) return TooLarge(limit);
   return {};
 }

@@ -12,8 +12,9 @@ namespace os2::config {
 // file nor a pipe, or holds more than `limit` bytes.
 bool ReadBoundedFile(const std::string& path, std::size_t limit, std::string& text, std::string& reason);
 
-// The reason a profile at `path` cannot be used (not a regular file, larger
-// than `limit`), or empty when it can (a profile that is not there yet can).
+// The reason a profile at `path` cannot be used (a pipe or a device, a file
+// larger than `limit`), or empty when it can (a profile that is not there
+// yet can, and so can a folder, whose write fails plainly later).
 std::string ProfileRefusal(const std::string& path, std::size_t limit);
 
 }  // namespace os2::config
