@@ -200,6 +200,32 @@ TEST_F(JournalFiles, WhenNoRecordCanBeMadeTheFileToBeReplacedKeepsEveryByte) {
   }
 }
 
+// The journal's own file system full, in a mount namespace of the test's own.
+TEST_F(JournalFiles, WithTheJournalsFileSystemFullTheFileToBeReplacedKeepsEveryByte) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system for the journal needs root";
+  const std::string state = folder_ + "/state";
+  std::filesystem::create_directories(state);
+  const std::string target = folder_ + "/kept.bin";
+  WriteBytes(target, OldContents(2000));
+  WriteBytes(folder_ + "/kept.orig", OldContents(2000));
+  std::ofstream(folder_ + "/test.script") << "wait 100\ncmd 4225\nanswer 256 field 0 " << Os2Name(target)
+                                          << " press OK\ncmd 4426\ndump\nquit\n";
+  const std::string inside = "mount -t tmpfs -o size=64k tmpfs " + Quoted(state) + " || exit 77; dd if=/dev/zero of=" +
+                             Quoted(state + "/filler") + " bs=4k 2>/dev/null; exec " + environment_ + Binary() +
+                             " --script " + Quoted(folder_ + "/test.script") + " --profile " +
+                             Quoted(folder_ + "/os2.ini") + " --disk " + Quoted("0=" + copy_);
+  std::ofstream(folder_ + "/inside.sh") << inside << "\n";
+  int status = 0;
+  const std::string output = Capture("unshare -m --propagation private sh " + Quoted(folder_ + "/inside.sh") +
+                                         " </dev/null 2>" + Quoted(folder_ + "/stderr.txt"),
+                                     status);
+  if (status == 77 || (status != 0 && output.empty())) GTEST_SKIP() << "no small file system can be mounted here";
+  EXPECT_EQ(status, 0) << output << Errors();
+  EXPECT_TRUE(Same(target, folder_ + "/kept.orig"));
+  EXPECT_NE(Errors().find("No space left on device"), std::string::npos) << Errors();
+  EXPECT_NE(Errors().find(target + " was not written"), std::string::npos) << Errors();
+}
+
 TEST_F(JournalFiles, AMediumNamedByARelativePathIsFoundAndPutBackFromAnotherFolder) {
   int status = 0;
   Script(kWriteSector3, status, "", "disk.img", folder_);
