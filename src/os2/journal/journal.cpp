@@ -321,14 +321,31 @@ Holding CheckIdentity(const JournalRecord& record) {
   return Holding::Same;
 }
 
-// The blocks of 512 bytes where `now` differs from the checksums.
-std::vector<std::size_t> ChangedBlocks(const std::vector<std::uint8_t>& now, const std::vector<std::uint64_t>& sums) {
-  std::vector<std::uint64_t> current = BlockChecksums(now.data(), now.size());
+// The blocks of 512 bytes where the checksums of now differ from those recorded.
+std::vector<std::size_t> ChangedBlocks(const std::vector<std::uint64_t>& current,
+                                       const std::vector<std::uint64_t>& sums) {
   std::vector<std::size_t> changed;
   for (std::size_t block = 0; block < std::max(current.size(), sums.size()); ++block) {
     if (block >= current.size() || block >= sums.size() || current[block] != sums[block]) changed.push_back(block);
   }
   return changed;
+}
+
+std::vector<std::size_t> ChangedBlocks(const std::vector<std::uint8_t>& now, const std::vector<std::uint64_t>& sums) {
+  return ChangedBlocks(BlockChecksums(now.data(), now.size()), sums);
+}
+
+// The checksums of a whole medium, read a piece at a time.
+std::optional<std::vector<std::uint64_t>> WholeChecksums(const os2::media::Medium& medium) {
+  std::vector<std::uint64_t> sums;
+  std::vector<std::uint8_t> piece(std::size_t{1} << 20);
+  for (std::uint64_t at = 0; at < medium.Bytes(); at += piece.size()) {
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), medium.Bytes() - at));
+    if (medium.Read(at, piece.data(), length) != NO_ERROR) return std::nullopt;
+    std::vector<std::uint64_t> more = BlockChecksums(piece.data(), length);
+    sums.insert(sums.end(), more.begin(), more.end());
+  }
+  return sums;
 }
 
 // Whether the medium holds the bytes an in-place write put there, still the
@@ -362,19 +379,17 @@ const JournalRecord* CompletionOf(const JournalContents& contents, const Journal
 Holding CompareReplacement(const JournalRecord& record, const JournalRecord* done, const os2::media::Medium& medium,
                            std::vector<std::size_t>* changed) {
   const std::uint64_t size = medium.Bytes();
-  const bool newSize = done != nullptr && size == done->mediumBytes;
-  const bool oldSize = size == record.oldBytes.size();
-  std::vector<std::uint8_t> now;
-  if (newSize || oldSize) {
-    now.resize(static_cast<std::size_t>(size));
-    if (medium.Read(0, now.data(), now.size()) != NO_ERROR) return done ? Holding::Changed : Holding::Unfinished;
-  }
-  if (newSize) {
-    std::vector<std::size_t> differing = ChangedBlocks(now, done->newChecksums);
+  if (done != nullptr && size == done->mediumBytes) {
+    std::optional<std::vector<std::uint64_t>> sums = WholeChecksums(medium);
+    if (!sums) return Holding::Changed;
+    std::vector<std::size_t> differing = ChangedBlocks(*sums, done->newChecksums);
     if (differing.empty()) return Holding::Same;
     if (changed) *changed = std::move(differing);
   }
-  if (oldSize && now == record.oldBytes) return Holding::NotWritten;
+  if (size == record.oldBytes.size()) {
+    std::vector<std::uint8_t> now(record.oldBytes.size());
+    if (medium.Read(0, now.data(), now.size()) == NO_ERROR && now == record.oldBytes) return Holding::NotWritten;
+  }
   return done ? Holding::Changed : Holding::Unfinished;
 }
 
@@ -625,10 +640,20 @@ bool RecordReplacementDone(int fd, const std::string& path, std::uint64_t replac
   JournalRecord record = FileRecord(fd, status, path);
   record.kind = RecordKind::ReplacementDone;
   record.replaces = replaced;
-  std::vector<std::uint8_t> contents;
-  if (!ReadWholeFile(fd, path, contents, error)) return false;
-  record.mediumBytes = contents.size();
-  record.newChecksums = BlockChecksums(contents.data(), contents.size());
+  // The checksums are taken a piece at a time: the new contents need not fit
+  // in the journal, only their checksums.
+  const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+  std::vector<std::uint8_t> piece(std::size_t{1} << 20);
+  for (std::uint64_t at = 0; at < size; at += piece.size()) {
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at));
+    if (!ReadRange(fd, at, piece.data(), length)) {
+      error = path + ": the new contents cannot be read";
+      return false;
+    }
+    std::vector<std::uint64_t> sums = BlockChecksums(piece.data(), length);
+    record.newChecksums.insert(record.newChecksums.end(), sums.begin(), sums.end());
+  }
+  record.mediumBytes = size;
   return AppendRecord(record, error);
 }
 
