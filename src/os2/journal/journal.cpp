@@ -299,7 +299,7 @@ bool ReadWholeFile(int fd, const std::string& path, std::vector<std::uint8_t>& b
 JournalRecord FileRecord(int fd, const struct stat& status, const std::string& path) {
   JournalRecord record;
   record.label = "file " + path;
-  record.path = AbsolutePath(path);
+  record.path = DescriptorPath(fd, path);
   record.device = static_cast<std::uint64_t>(status.st_dev);
   record.inode = static_cast<std::uint64_t>(status.st_ino);
   record.marks = ReadMarks(fd);
@@ -562,6 +562,18 @@ void SetJournalProgram(const std::string& program) {
   programName = program;
 }
 
+std::string DescriptorPath(int fd, const std::string& named) {
+  char link[4096];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = readlink(self.c_str(), link, sizeof link - 1);
+  if (length > 0 && link[0] == '/') {
+    const std::string path(link, static_cast<std::size_t>(length));
+    const std::string gone = " (deleted)";
+    if (path.size() < gone.size() || path.compare(path.size() - gone.size(), gone.size(), gone) != 0) return path;
+  }
+  return AbsolutePath(named);
+}
+
 MediumMarks ReadMarks(int fd) {
   MediumMarks marks;
   struct stat status {};
@@ -613,7 +625,7 @@ bool RecordFileWrite(int fd, const std::string& path, const void* buffer, std::s
   target.device = static_cast<std::uint64_t>(blockDevice ? status.st_rdev : status.st_dev);
   target.inode = blockDevice ? 0 : static_cast<std::uint64_t>(status.st_ino);
   target.bytes = blockDevice ? size : std::max<std::uint64_t>(size, start + length);
-  target.path = path;
+  target.path = DescriptorPath(fd, path);
   target.label = "file " + path;
   target.marks = ReadMarks(fd);
   return RecordWrite(target, start, old.data(), static_cast<const std::uint8_t*>(buffer), overlap, error);

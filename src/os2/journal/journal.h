@@ -41,6 +41,10 @@ struct WriteTarget {
   MediumMarks marks;
 };
 
+// The full path of the open file `fd` (as the kernel has it, whatever the
+// current folder is now), else `named` made absolute.
+std::string DescriptorPath(int fd, const std::string& named);
+
 // The marks of the open file `fd` that tell it from a later file with the
 // same inode number (none for a block device).
 MediumMarks ReadMarks(int fd);
