@@ -39,7 +39,8 @@ class FakeMachine {
     WriteText(root_ / "swaps", "Filename Type Size Used Priority\n");
   }
   SystemView View() const {
-    return SystemView{(root_ / "mountinfo").string(), (root_ / "swaps").string(), (root_ / "sys").string()};
+    return SystemView{(root_ / "mountinfo").string(), (root_ / "swaps").string(), (root_ / "sys").string(),
+                      (root_ / "proc").string(), (root_ / "dev").string()};
   }
   // A whole device (sda, loop0), optionally a loop device over `backing`.
   fs::path AddDevice(const std::string& name, const std::string& number, const std::string& backing = "") {
@@ -68,10 +69,23 @@ class FakeMachine {
     std::ofstream(root_ / "mountinfo", std::ios::app)
         << "36 25 " << number << " / /mnt/x rw,relatime shared:1 - vfat " << source << " rw\n";
   }
+  // A process `pid` in the mount namespace `space`, with its own mount table.
+  void MountInProcess(const std::string& pid, const std::string& space, const std::string& number) {
+    fs::path process = root_ / "proc" / pid;
+    WriteText(process / "mountinfo", "40 30 " + number + " / /mnt/y rw - ext2 /dev/fake rw\n");
+    fs::create_directories(process / "ns");
+    if (!fs::exists(process / "ns" / "mnt")) fs::create_symlink("mnt:[" + space + "]", process / "ns" / "mnt");
+  }
+  void SetOwnNamespace(const std::string& space) {
+    fs::create_directories(root_ / "proc" / "self" / "ns");
+    fs::create_symlink("mnt:[" + space + "]", root_ / "proc" / "self" / "ns" / "mnt");
+  }
 
  private:
   void Link(const std::string& number, const fs::path& folder) {
     fs::create_directory_symlink(folder, root_ / "sys" / "dev" / "block" / number);
+    fs::create_directories(root_ / "sys" / "class" / "block");
+    fs::create_directory_symlink(folder, root_ / "sys" / "class" / "block" / folder.filename());
   }
   fs::path root_;
 };
@@ -150,6 +164,44 @@ TEST_F(MountedMedia, AnImageIsInUseWhenAnyLoopDeviceOverItHasAFileSystemMounted)
          m.AddHolder(partition, "dm-1");
        },
        true},
+      {"a loop device over a loop device over the file, the outer one mounted",
+       [](FakeMachine& m, const std::string& image, const std::string&) {
+         m.AddDevice("loop5", "7:5", "/dev/loop4");  // listed before the one it lies over
+         m.AddDevice("loop4", "7:4", image);
+         m.Mount("7:5", "/dev/loop5");
+       },
+       true},
+      {"three loop devices deep, a partition of the outermost mounted",
+       [](FakeMachine& m, const std::string& image, const std::string&) {
+         m.AddDevice("loop0", "7:0", image);
+         m.AddDevice("loop1", "7:1", "/dev/loop0");
+         fs::path outer = m.AddDevice("loop2", "7:2", "/dev/loop1");
+         m.AddPartition(outer, "loop2p1", "259:3");
+         m.Mount("259:3", "/dev/loop2p1");
+       },
+       true},
+      {"a loop device over a partition of a loop device over the file, mounted",
+       [](FakeMachine& m, const std::string& image, const std::string&) {
+         fs::path loop = m.AddDevice("loop0", "7:0", image);
+         m.AddPartition(loop, "loop0p1", "259:0");
+         m.AddDevice("loop1", "7:1", "/dev/loop0p1");
+         m.Mount("7:1", "/dev/loop1");
+       },
+       true},
+      {"the loop device mounted only in another process's mount namespace",
+       [](FakeMachine& m, const std::string& image, const std::string&) {
+         m.AddDevice("loop0", "7:0", image);
+         m.SetOwnNamespace("4026531840");
+         m.MountInProcess("1", "4026531840", "8:0");
+         m.MountInProcess("4242", "4026532999", "7:0");
+       },
+       true},
+      {"other namespaces mount other devices",
+       [](FakeMachine& m, const std::string& image, const std::string&) {
+         m.AddDevice("loop0", "7:0", image);
+         m.MountInProcess("4242", "4026532999", "7:9");
+       },
+       false},
       {"a loop device over another file mounted",
        [](FakeMachine& m, const std::string&, const std::string& other) {
          m.AddDevice("loop0", "7:0", other);
@@ -297,6 +349,47 @@ TEST_F(MountedMedia, DiskAndVolumeCallsRefuseAMediumWithAMountedFileSystem) {
   EXPECT_EQ(written, 0u);
   DosClose(static_cast<HFILE>(volume));
   EXPECT_TRUE(media_test::DifferingBytes(image, media_test::FixturePath("disk.img")).empty());
+}
+
+// Through the file calls: replacing the image (Save Buffer as, Print to File)
+// and writing into it (Write File element) are refused while a file system
+// on it is mounted, however deep; the image keeps every byte.
+TEST_F(MountedMedia, FileCallsRefuseToReplaceOrWriteAnImageWithAMountedFileSystem) {
+  const std::string image = scratch_.CopyOf("disk.img", "mounted.img");
+  const std::vector<std::uint8_t> before = media_test::ReadFileBytes(image, 0, 1 << 20);
+  media_test::ScratchFolder root;
+  FakeMachine machine(root.Path());
+  machine.AddDevice("loop0", "7:0", image);
+  machine.AddDevice("loop1", "7:1", "/dev/loop0");
+  machine.Mount("7:1", "/dev/loop1");
+
+  HFILE writing = NULLHANDLE;
+  ULONG action = 0;
+  const ULONG writeOnly = OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT | OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY;
+  // Opened before the mount: the handle's later writes are refused all the same.
+  ASSERT_EQ(DosOpen(image.c_str(), &writing, &action, 0, FILE_NORMAL, OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS,
+                    writeOnly, nullptr),
+            NO_ERROR);
+  os2::media::SetSystemViewForTesting(machine.View());
+  HFILE replacing = NULLHANDLE;
+  EXPECT_EQ(DosOpen(image.c_str(), &replacing, &action, 1, FILE_NORMAL,
+                    OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
+                    OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT | OPEN_SHARE_DENYNONE | OPEN_ACCESS_WRITEONLY,
+                    nullptr),
+            ERROR_DRIVE_LOCKED);
+  std::vector<std::uint8_t> element(512, 0xE5);
+  ULONG position = 0, written = 99;
+  ASSERT_EQ(DosSetFilePtr(writing, 1024, FILE_BEGIN, &position), NO_ERROR);
+  EXPECT_EQ(DosWrite(writing, element.data(), 512, &written), ERROR_DRIVE_LOCKED);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(media_test::ReadFileBytes(image, 0, 1 << 20), before);
+  EXPECT_EQ(std::filesystem::file_size(image), std::filesystem::file_size(media_test::FixturePath("disk.img")));
+
+  os2::media::SetSystemViewForTesting(FakeMachine(scratch_.File("clean")).View());
+  EXPECT_EQ(DosWrite(writing, element.data(), 512, &written), NO_ERROR);
+  EXPECT_EQ(written, 512u);
+  EXPECT_EQ(media_test::ReadFileBytes(image, 1024, 512), element);
+  DosClose(writing);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "os2/automation/script_driver.h"
 #include "os2/automation/window_host.h"
+#include "os2/internal/bounded_read.h"
 #include "os2/internal/seams.h"
 
 namespace os2::automation {
@@ -20,16 +21,15 @@ std::unique_ptr<ScriptDriver> driver;
 }  // namespace
 
 bool StartScript(const std::string& scriptPath, std::string& error) {
-  std::ifstream in(scriptPath, std::ios::binary);
-  if (!in) {
-    error = "cannot read the script " + scriptPath + ": " + std::strerror(errno);
+  constexpr std::size_t kLargestScript = std::size_t{16} << 20;
+  std::string text, reason;
+  if (!os2::config::ReadBoundedFile(scriptPath, kLargestScript, text, reason)) {
+    error = "cannot read the script " + scriptPath + ": " + reason;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   Script script;
   std::string problem;
-  if (!ParseScript(text.str(), script, problem)) {
+  if (!ParseScript(text, script, problem)) {
     error = scriptPath + ": " + problem;
     return false;
   }

@@ -145,6 +145,11 @@ APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cb
   shareRequest.deniesRead = share == OPEN_SHARE_DENYREAD || share == OPEN_SHARE_DENYREADWRITE;
   shareRequest.deniesWrite = share == OPEN_SHARE_DENYWRITE || share == OPEN_SHARE_DENYREADWRITE;
   APIRET rc = os2::dos::AcquireShare(opened.fd, shareRequest);
+  // A file about to be replaced is refused while a file system on it is in
+  // use, and its old contents are journaled before it is cut.
+  std::uint64_t replacedRecord = 0;
+  if (rc == NO_ERROR && opened.replaced) rc = os2::dos::RefuseWriteInUse(opened.fd);
+  if (rc == NO_ERROR && opened.replaced) rc = os2::dos::JournalReplacement(opened.fd, resolved.hostPath, replacedRecord);
   if (rc == NO_ERROR && (opened.created || opened.replaced))
     rc = PrepareNewContents(opened.fd, cbFile, ulAttribute);
   if (rc != NO_ERROR) {
@@ -153,7 +158,8 @@ APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cb
     return rc;
   }
   *phf = os2::RegisterHandle(
-      std::make_shared<HostFile>(opened.fd, resolved.hostPath, request.reads, request.writes));
+      std::make_shared<HostFile>(opened.fd, resolved.hostPath, request.reads, request.writes,
+                                 opened.created || opened.replaced, replacedRecord));
   if (pulAction)
     *pulAction = opened.created ? FILE_CREATED : opened.replaced ? FILE_TRUNCATED : FILE_EXISTED;
   return NO_ERROR;

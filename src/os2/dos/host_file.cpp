@@ -10,6 +10,7 @@
 #include "os2/dos/host_errors.h"
 #include "os2/dos/message_texts.h"
 #include "os2/journal/journal.h"
+#include "os2/media/in_use.h"
 
 namespace os2::dos {
 
@@ -48,22 +49,55 @@ APIRET WriteDescriptor(int fd, const void* buffer, ULONG length, ULONG* actual) 
 
 namespace {
 
-// Bytes a write overwrites in a file are recorded in the journal of writes
-// first (when it is on); without a record the file is not written.
-APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULONG length) {
-  if (!os2::journal::JournalEnabled()) return NO_ERROR;
-  std::string error;
-  if (os2::journal::RecordFileWrite(fd, path, buffer, length, error)) return NO_ERROR;
+APIRET JournalRefusal(const std::string& path, const std::string& error) {
   std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), path.c_str());
   return WithText(ERROR_WRITE_FAULT,
                   "Nothing was written: the journal of writes cannot record it. Make room for the journal, or start "
                   "with --no-journal. (" + error + ")");
 }
 
+// Bytes a write overwrites in a file are recorded in the journal of writes
+// first (when it is on); without a record the file is not written.
+APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULONG length) {
+  if (!os2::journal::JournalEnabled()) return NO_ERROR;
+  std::string error;
+  if (os2::journal::RecordFileWrite(fd, path, buffer, length, error)) return NO_ERROR;
+  return JournalRefusal(path, error);
+}
+
 }  // namespace
 
-HostFile::HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite)
-    : fd_(fd), hostPath_(std::move(hostPath)), mayRead_(mayRead), mayWrite_(mayWrite) {}
+APIRET RefuseWriteInUse(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return NO_ERROR;  // the write itself will fail
+  os2::media::MediumIdentity identity;
+  if (S_ISBLK(status.st_mode)) {
+    identity = {true, status.st_rdev, 0};
+  } else if (S_ISREG(status.st_mode)) {
+    identity = {false, status.st_dev, status.st_ino};
+  } else {
+    return NO_ERROR;
+  }
+  if (!os2::media::HoldsFileSystemInUse(identity, os2::media::CurrentSystemView())) return NO_ERROR;
+  return DriveLocked(LockedCause::MountedFileSystem);
+}
+
+APIRET JournalReplacement(int fd, const std::string& path, std::uint64_t& record) {
+  record = 0;
+  if (!os2::journal::JournalEnabled()) return NO_ERROR;
+  std::string error;
+  if (os2::journal::RecordReplacement(fd, path, record, error)) return NO_ERROR;
+  return JournalRefusal(path, error);
+}
+
+HostFile::HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite, bool ownsContents,
+                   std::uint64_t replacedRecord)
+    : fd_(fd),
+      hostPath_(std::move(hostPath)),
+      mayRead_(mayRead),
+      mayWrite_(mayWrite),
+      ownsContents_(ownsContents),
+      replacedRecord_(replacedRecord) {}
 
 HostFile::~HostFile() { Close(); }
 
@@ -84,9 +118,16 @@ APIRET HostFile::Write(const void* buffer, ULONG length, ULONG* actual) {
   }
   int fd = fd_.load();
   if (fd < 0) return ERROR_INVALID_HANDLE;
-  if (APIRET journaled = JournalFileWrite(fd, hostPath_, buffer, length); journaled != NO_ERROR) {
+  if (APIRET inUse = RefuseWriteInUse(fd); inUse != NO_ERROR) {
     if (actual) *actual = 0;
-    return journaled;
+    return inUse;
+  }
+  // A file this handle created or replaced holds no byte from before it.
+  if (!ownsContents_) {
+    if (APIRET journaled = JournalFileWrite(fd, hostPath_, buffer, length); journaled != NO_ERROR) {
+      if (actual) *actual = 0;
+      return journaled;
+    }
   }
   return WriteDescriptor(fd, buffer, length, actual);
 }
@@ -116,7 +157,15 @@ APIRET HostFile::Seek(LONG distance, ULONG method, ULONG* newPosition) {
 
 APIRET HostFile::Close() {
   int fd = fd_.exchange(-1);
-  if (fd >= 0) close(fd);
+  if (fd < 0) return NO_ERROR;
+  if (replacedRecord_ != 0) {
+    std::string error;
+    if (!os2::journal::RecordReplacementDone(fd, hostPath_, replacedRecord_, error)) {
+      std::fprintf(stderr, "journal: %s; the new contents of %s are not recorded, so record %llu cannot be undone\n",
+                   error.c_str(), hostPath_.c_str(), static_cast<unsigned long long>(replacedRecord_));
+    }
+  }
+  close(fd);
   return NO_ERROR;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "os2/internal/open_object.h"
@@ -11,7 +12,12 @@ namespace os2::dos {
 
 class HostFile : public OpenObject {
  public:
-  HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite);
+  // `ownsContents`: the file was created or replaced by this open, so that
+  // no byte it writes overwrites one from before; `replacedRecord` is the
+  // journal's record of the old contents of a replaced file (0: none), to be
+  // completed when the handle is closed.
+  HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite, bool ownsContents = false,
+           std::uint64_t replacedRecord = 0);
   ~HostFile() override;
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
@@ -29,7 +35,18 @@ class HostFile : public OpenObject {
   std::string hostPath_;
   bool mayRead_;
   bool mayWrite_;
+  bool ownsContents_;
+  std::uint64_t replacedRecord_;
 };
+
+// 108 (with the text of a mounted file system) when the file or device of
+// `fd` holds a file system in use anywhere on it; NO_ERROR otherwise.
+APIRET RefuseWriteInUse(int fd);
+
+// Records the whole old contents of the file of `fd` before it is replaced;
+// `record` receives the record's number (0: none was needed). 29 with the
+// reason when the journal cannot record it, and the file is not to be cut.
+APIRET JournalReplacement(int fd, const std::string& path, std::uint64_t& record);
 
 // Reads and writes on a host descriptor as DosRead and DosWrite answer them
 // (also used for the standard handles 0-2).

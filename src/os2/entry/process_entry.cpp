@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "os2/internal/bounded_read.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
@@ -40,6 +41,12 @@ int main(int argc, char* argv[]) {
   if (options.version) {
     std::fputs(os2::config::VersionText(program).c_str(), stdout);
     return 0;
+  }
+  constexpr std::size_t kLargestProfile = std::size_t{16} << 20;
+  if (std::string refusal = os2::config::ProfileRefusal(options.profilePath, kLargestProfile); !refusal.empty()) {
+    std::fprintf(stderr, "%s: the profile %s cannot be used: %s\n", program.c_str(), options.profilePath.c_str(),
+                 refusal.c_str());
+    return 2;
   }
   os2::journal::SetJournalProgram(program);
   if (options.listJournal) return os2::journal::ListJournal(stdout, stderr);

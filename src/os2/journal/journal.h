@@ -6,6 +6,10 @@
 // (--no-journal, or KELVOR_JOURNAL=off). The journal keeps its newest records
 // within a bound (64 MiB, or KELVOR_JOURNAL_LIMIT bytes); the oldest go first.
 //
+// A file that is replaced (opened to be written anew) has its whole old
+// contents recorded before it is cut, and, when the new contents are complete,
+// a second record with their checksums, so that the old file can be put back.
+//
 // `kelvor --journal` lists the records, newest first; `kelvor --undo N` puts
 // back the old bytes of record N when the medium still holds exactly what
 // that record wrote.
@@ -14,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "os2/journal/journal_format.h"
 
 namespace os2::journal {
 
@@ -30,9 +36,18 @@ struct WriteTarget {
   std::uint64_t device = 0;  // st_rdev of a device, st_dev of an image file
   std::uint64_t inode = 0;
   std::uint64_t bytes = 0;
-  std::string path;
+  std::string path;   // made absolute when the record is written
   std::string label;  // as the user named it
+  MediumMarks marks;
 };
+
+// The full path of the open file `fd` (as the kernel has it, whatever the
+// current folder is now), else `named` made absolute.
+std::string DescriptorPath(int fd, const std::string& named);
+
+// The marks of the open file `fd` that tell it from a later file with the
+// same inode number (none for a block device).
+MediumMarks ReadMarks(int fd);
 
 // Appends and flushes the record of a write about to be made of `length`
 // bytes at `offset`. False, with the reason, when the record cannot be made.
@@ -43,6 +58,15 @@ bool RecordWrite(const WriteTarget& target, std::uint64_t offset, const std::uin
 // open file `fd` (at `path`): the bytes it overwrites in place, if any.
 // Bytes beyond the end of the file overwrite nothing and are not recorded.
 bool RecordFileWrite(int fd, const std::string& path, const void* buffer, std::size_t length, std::string& error);
+
+// The record of the whole contents of the open file `fd` (at `path`), made
+// before it is cut to be written anew; `number` receives the record's number,
+// 0 when the file was empty and nothing needed recording.
+bool RecordReplacement(int fd, const std::string& path, std::uint64_t& number, std::string& error);
+
+// The record that the replacement recorded as `replaced` is complete: the
+// checksums of what the file `fd` now holds.
+bool RecordReplacementDone(int fd, const std::string& path, std::uint64_t replaced, std::string& error);
 
 // --journal: the records, newest first; exit code 0, or 1 when the journal
 // cannot be read.

@@ -4,10 +4,14 @@
 // locked. A medium counts as in use when:
 //   - a block device, one of its partitions, or the whole disk it is a
 //     partition of, is mounted, swapped on or has holders;
-//   - a loop device over the same image file (or over the same block device),
-//     at any offset, is in use in that sense.
-// The mount table, the swap list and the sysfs tree are read from a view that
-// tests can replace.
+//   - a loop device over the same image file (or over the same block device,
+//     or over such a loop device, at any depth), at any offset, is in use in
+//     that sense;
+//   - the kernel reports one of those devices as claimed: an exclusive open
+//     fails with EBUSY (a mount in a namespace no process shows, a driver).
+// Mounts are read from this process's table and from those of the other
+// mount namespaces that /proc shows. The mount tables, the swap list, /proc,
+// the sysfs tree and /dev are read from a view that tests can replace.
 #pragma once
 
 #include <sys/types.h>
@@ -21,6 +25,8 @@ struct SystemView {
   std::string mountInfo = "/proc/self/mountinfo";
   std::string swaps = "/proc/swaps";
   std::string sysRoot = "/sys";
+  std::string procRoot = "/proc";  // the mount tables of other processes
+  std::string devRoot = "/dev";    // device nodes for the exclusive open
 };
 
 // The view in force; tests set their own (nullopt: the machine's).

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "os2/internal/bounded_read.h"
 #include "os2/internal/layer_options.h"
 #include "os2/media/block_devices.h"
 #include "os2/media/demo_media.h"
@@ -196,13 +197,6 @@ void AddDrive(MediaMap& map, char letter, const std::string& path, const MediaOp
   drive.medium = std::move(medium);
 }
 
-std::string ReadWholeFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct MapHolder {
   std::mutex lock;
@@ -250,10 +244,10 @@ std::vector<SourcedStatement> CollectMediaStatements(std::vector<std::string>& m
       statements.push_back({source.text, "--" + source.text});
       continue;
     }
-    bool ok = false;
-    std::string text = ReadWholeFile(source.text, ok);
-    if (!ok) {
-      messages.push_back("--media " + source.text + ": the media file cannot be read");
+    constexpr std::size_t kLargestMediaFile = std::size_t{1} << 20;
+    std::string text, reason;
+    if (!config::ReadBoundedFile(source.text, kLargestMediaFile, text, reason)) {
+      messages.push_back("--media " + source.text + ": the media file cannot be read: " + reason);
       continue;
     }
     for (std::string& statement : SplitMediaText(text)) {

@@ -147,7 +147,8 @@ APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::si
   std::vector<unsigned char> old(length);
   if (APIRET result = Read(offset, old.data(), length); result != NO_ERROR) return result;
   os2::journal::WriteTarget target{blockDevice_, static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_),
-                                   bytes_, path_, label};
+                                   bytes_, os2::journal::DescriptorPath(fd_, path_), label,
+                                   os2::journal::ReadMarks(fd_)};
   std::string error;
   if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
   std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), label.c_str());

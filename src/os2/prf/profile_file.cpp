@@ -92,7 +92,7 @@ bool WriteAll(int fd, const std::string& text) {
 // a file that has meanwhile been replaced tries again on the new one.
 bool LockProfile(const std::string& target, FileDescriptor& locked) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    locked.Reset(open(target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600));
+    locked.Reset(open(target.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600));
     if (locked.get() < 0) return false;
     int status;
     do {
@@ -183,7 +183,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 ProfileDocument ReadProfile(const std::string& path) {
-  FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));  // a named pipe never waits
   if (in.get() < 0) return {};
   struct stat info {};
   if (fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
