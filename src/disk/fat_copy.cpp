@@ -75,6 +75,8 @@ bool ReadCopy(HFILE handle) {
   }
   ShowPointer(SPTR_WAIT);
   TrackLayoutPacket packet = BuildTrackLayout(bpb.usSectorsPerTrack);
+  // Whole sectors of the volume's own size (IsFatVolume: one a packet carries).
+  if (packet.bytes != nullptr) SetTrackLayoutSectorSize(packet, bpb.usBytesPerSector);
   ULONG s = FirstFatSector(bpb);
   for (ULONG i = 0; i < bpb.usSectorsPerFAT; ++i, ++s) {
     if (!ReadFatSector(handle, packet, s, volume.copy.data() + i * bpb.usBytesPerSector)) break;

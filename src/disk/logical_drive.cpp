@@ -25,6 +25,7 @@ namespace {
 constexpr int kLineRoom = 83;
 constexpr ULONG kAttachBufferSize = 1024;
 constexpr USHORT kDiskChangeNotice = 19;
+constexpr USHORT kComposedMessage = 4;
 constexpr ULONG kOpenAttributes = 0x27;  // archived, system, hidden, read-only
 
 // Location codes of this part.
@@ -138,9 +139,7 @@ void CheckSectorSize(ULONG bytesPerSector) {
                                     {512, IDM_SECTOR_SIZE_512},
                                     {256, IDM_SECTOR_SIZE_256},
                                     {128, IDM_SECTOR_SIZE_128}};
-  bool known = false;
-  for (const Size& size : kSizes) known = known || size.bytes == bytesPerSector;
-  if (!known) return;
+  if (!IsCarriedSectorSize(bytesPerSector)) return;
   for (const Size& size : kSizes) SetChecked(size.item, size.bytes == bytesPerSector);
 }
 
@@ -245,7 +244,26 @@ bool IsFatDrive(char letter) {
 }
 
 bool IsFatVolume() {
-  return IsFatDrive(editor.driveSpec[0]) && !editor.nonDosMode && FatFieldsUsable(editor.fatVolume.bpb);
+  return IsFatDrive(editor.driveSpec[0]) && !editor.nonDosMode && FatFieldsUsable(editor.fatVolume.bpb) &&
+         IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector);
+}
+
+bool HasUncarriedSectorSize() {
+  return !editor.nonDosMode && editor.fatVolume.bpb.usBytesPerSector != 0 &&
+         !IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector);
+}
+
+void WarnOfUncarriedSectorSize(HWND owner) {
+  char body[kWorkBodyRoom];
+  std::snprintf(body, sizeof body,
+                "Drive %c: has sectors of %u bytes; the sector buffers hold 1024 bytes at most.\n"
+                "Each sector is shown in its first 1024 bytes only; the FAT commands and the write-back "
+                "are off for this drive.",
+                editor.driveSpec[0], static_cast<unsigned>(editor.fatVolume.bpb.usBytesPerSector));
+  ComposedMessage hold;
+  SetMessageTitle("KELVOR\nSector size");
+  SetMessageBody(body);
+  ShowWarning(owner, kComposedMessage);
 }
 
 void ApplyDiskChangeRule(char letter) {
@@ -583,8 +601,7 @@ void ReadLogicalSector(HFILE handle) {
   const ULONG sector = editor.volumeSector;
   // Until this read succeeds nothing may be written back.
   FreeTrackLayout(transferPacket);
-  TrackPosition position = {};
-  if (bpb.usBytesPerSector == 0 || !LocateSector(sector, bpb.cHeads, bpb.usSectorsPerTrack, position)) {
+  if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
     ReportZeroGeometry(kLocationRead, frame);
     return;
@@ -594,12 +611,22 @@ void ReadLogicalSector(HFILE handle) {
     FreeTrackLayout(packet);
     return;
   }
-  SetTrackLayoutHeader(packet, 0, position, 1);
+  // The track read names the sector by its place, in whole sectors of the
+  // volume's size; a sector without such a place (a cylinder beyond the
+  // header's 16 bits, a size no packet carries) is read by position only.
+  TrackPosition position = {};
+  packet.trackPlace = IsCarriedSectorSize(bpb.usBytesPerSector) &&
+                      LocateSector(sector, bpb.cHeads, bpb.usSectorsPerTrack, position);
   unsigned char* buffer = editor.activeBuffer->bytes;
-  ULONG parameterLength = TrackLayoutLength(packet);
-  ULONG dataLength = kTransferDataLength;
-  APIRET rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet),
-                          &parameterLength, buffer, kTransferDataLength, &dataLength);
+  APIRET rc = ERROR_SECTOR_NOT_FOUND;
+  if (packet.trackPlace) {
+    SetTrackLayoutSectorSize(packet, bpb.usBytesPerSector);
+    SetTrackLayoutHeader(packet, 0, position, 1);
+    ULONG parameterLength = TrackLayoutLength(packet);
+    ULONG dataLength = kTransferDataLength;
+    rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet), &parameterLength,
+                     buffer, kTransferDataLength, &dataLength);
+  }
   if (rc != NO_ERROR) {
     // The positioned read, not reported on its own when it works.
     rc = PositionAtSector(handle, sector);
@@ -608,7 +635,7 @@ void ReadLogicalSector(HFILE handle) {
       ULONG got = 0;
       rc = DosRead(handle, buffer, PositionedLength(), &got);
       ReportSystemError(rc, kLocationReadFallback, frame);
-      if (rc == NO_ERROR && got != bpb.usBytesPerSector) rc = ERROR_READ_FAULT;
+      if (rc == NO_ERROR && got != PositionedLength()) rc = ERROR_READ_FAULT;
     }
   }
   if (rc == NO_ERROR) {
@@ -633,12 +660,18 @@ void WriteLogicalSector() {
     return;
   }
   bool written = false;
-  if (editor.activeBuffer != nullptr && transferPacket.bytes != nullptr) {
+  // Only whole sectors are written: a volume whose sectors are larger than
+  // the buffer is never written.
+  if (editor.activeBuffer != nullptr && transferPacket.bytes != nullptr &&
+      IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector)) {
     unsigned char* buffer = editor.activeBuffer->bytes;
-    ULONG parameterLength = TrackLayoutLength(transferPacket);
-    ULONG dataLength = kTransferDataLength;
-    rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_WRITETRACK, transferPacket.bytes, TrackLayoutLength(transferPacket),
-                     &parameterLength, buffer, kTransferDataLength, &dataLength);
+    rc = ERROR_SECTOR_NOT_FOUND;
+    if (transferPacket.trackPlace) {
+      ULONG parameterLength = TrackLayoutLength(transferPacket);
+      ULONG dataLength = kTransferDataLength;
+      rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_WRITETRACK, transferPacket.bytes, TrackLayoutLength(transferPacket),
+                       &parameterLength, buffer, kTransferDataLength, &dataLength);
+    }
     written = rc == NO_ERROR;
     if (!written) {
       // The positioned write goes to the sector the packet was read from,

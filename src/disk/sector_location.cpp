@@ -5,7 +5,9 @@ namespace kelvor {
 bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosition& position) {
   if (heads == 0 || sectorsPerTrack == 0) return false;
   const ULONG sectorsPerCylinder = static_cast<ULONG>(heads) * sectorsPerTrack;
-  const ULONG rest = (sector % sectorsPerCylinder) & 0xFFFF;
+  if (sector / sectorsPerCylinder > 0xFFFF) return false;
+  // rest < heads x sectors per track: the head is below heads and fits.
+  const ULONG rest = sector % sectorsPerCylinder;
   position.cylinder = static_cast<USHORT>(sector / sectorsPerCylinder);
   position.head = static_cast<USHORT>(rest / sectorsPerTrack);
   position.firstSector = static_cast<USHORT>(rest % sectorsPerTrack);

@@ -12,9 +12,11 @@ struct TrackPosition {
   USHORT firstSector;  // 0-based position in the track; the medium's number is one more
 };
 
-// Splits an absolute sector: cylinder = S / (H x T), kept as 16 bits;
-// r = (S mod (H x T)) mod 65536; head = r / T; first sector = r mod T.
-// False, with nothing computed, when heads or sectors per track is 0.
+// Splits an absolute sector: cylinder = S / (H x T); r = S mod (H x T);
+// head = r / T; first sector = r mod T. False, with nothing computed, when
+// heads or sectors per track is 0, or when the cylinder does not fit in the
+// 16 bits of a track packet: such a sector has no track place, and a packet
+// with a cut cylinder would name another sector.
 bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosition& position);
 
 }  // namespace kelvor

@@ -121,6 +121,7 @@ void EditVolume() {
     // A volume marked FAT whose parameter block cannot carry the FAT
     // arithmetic is shown sector by sector; the user is told once, here.
     if (IsFatDrive(editor.driveSpec[0]) && !FatFieldsUsable(Bpb())) ShowWarning(frame, kFatFieldsWarning);
+    if (HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
   }
   OpenVolume();
   ShowPresentationSpace();

@@ -84,9 +84,12 @@ StatusLine ComposeStatusLine() {
       PutText(line, kPrintingOn, 25 * cell);
     } else {
       const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
-      const TrackPlace place = PlaceOf(editor.volumeSector, bpb.cHeads, bpb.usSectorsPerTrack);
+      // A volume sector below the hidden sectors (the drive survey sets it
+      // to 0) names the volume's first sector, which the next read shows.
+      const ULONG sector = editor.volumeSector < bpb.cHiddenSectors ? bpb.cHiddenSectors : editor.volumeSector;
+      const TrackPlace place = PlaceOf(sector, bpb.cHeads, bpb.usSectorsPerTrack);
       std::snprintf(line.text, sizeof line.text, kSectorFormat,
-                    static_cast<unsigned long>(editor.volumeSector - bpb.cHiddenSectors), editor.driveSpec[0],
+                    static_cast<unsigned long>(sector - bpb.cHiddenSectors), editor.driveSpec[0],
                     place.sector, place.head, place.cylinder, static_cast<unsigned>(editor.cursorOffset));
       line.x = cell;
     }
