@@ -7,9 +7,9 @@
 
 #include "disk/fat_copy.h"
 #include "disk/physical_disk.h"
-#include "disk/sector_location.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
+#include "disk/volume_sector_transfer.h"
 #include "fat/fat_volume.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -42,19 +42,15 @@ constexpr USHORT kLocationVolumePathLength = 610;
 constexpr USHORT kLocationVolumeReopen = 615;
 constexpr USHORT kLocationVolumeRebpb = 620;
 constexpr USHORT kLocationVolumeLast = 625;
-constexpr USHORT kLocationReadPosition = 676;
-constexpr USHORT kLocationReadFallback = 677;
 constexpr USHORT kLocationRead = 678;
 constexpr USHORT kLocationOpenBpb = 710;
 constexpr USHORT kLocationOpenClose = 715;
 constexpr USHORT kLocationOpenTest = 720;
-constexpr USHORT kLocationWritePosition = 527;
-constexpr USHORT kLocationWriteLock = 528;
-constexpr USHORT kLocationWriteFallback = 529;
-constexpr USHORT kLocationWriteUnlock = 530;
-constexpr USHORT kLocationWriteShort = 531;
 constexpr USHORT kLocationWriteClose = 532;
 constexpr USHORT kLocationWriteOpen = 535;
+
+// A failed step of a sector transfer, reported to the main frame.
+void ReportStep(APIRET rc, USHORT location) { ReportSystemError(rc, location, editor.frameWindow); }
 
 int LetterIndex(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
@@ -215,21 +211,6 @@ void ClampVolumeSector() {
   if (editor.volumeSector < hidden) editor.volumeSector = static_cast<ULONG>(hidden);
 }
 
-// The byte offset of a disk-absolute sector from the start of the handle.
-bool HandleOffsetOf(ULONG sector, std::uint64_t& offset) {
-  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
-  if (sector < bpb.cHiddenSectors || bpb.usBytesPerSector == 0) return false;
-  offset = std::uint64_t{sector - bpb.cHiddenSectors} * bpb.usBytesPerSector;
-  return true;
-}
-
-// How many bytes a positioned transfer moves: the sector size, never more
-// than the buffer holds.
-ULONG PositionedLength() {
-  const ULONG size = editor.fatVolume.bpb.usBytesPerSector;
-  return size < kSectorBufferSize ? size : kSectorBufferSize - 1;
-}
-
 }  // namespace
 
 char FileSystemMark(const char* driverName) {
@@ -291,23 +272,6 @@ APIRET ReadVolumeBpb(HFILE handle) {
   const APIRET rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, sizeof command,
                                 &parameterLength, &bpb, sizeof bpb, &dataLength);
   if (rc == NO_ERROR) editor.fatVolume.bpb = bpb;
-  return rc;
-}
-
-APIRET PositionAtSector(HFILE handle, ULONG sector) {
-  std::uint64_t offset = 0;
-  if (!HandleOffsetOf(sector, offset)) return ERROR_SECTOR_NOT_FOUND;
-  ULONG actual = 0;
-  // DosSetFilePtr takes a signed 32-bit distance: larger offsets go in steps.
-  constexpr std::uint64_t kStep = 0x40000000;
-  std::uint64_t first = offset < kStep ? offset : kStep;
-  APIRET rc = DosSetFilePtr(handle, static_cast<LONG>(first), FILE_BEGIN, &actual);
-  offset -= first;
-  while (rc == NO_ERROR && offset > 0) {
-    const std::uint64_t step = offset < kStep ? offset : kStep;
-    rc = DosSetFilePtr(handle, static_cast<LONG>(step), FILE_CURRENT, &actual);
-    offset -= step;
-  }
   return rc;
 }
 
@@ -611,33 +575,7 @@ void ReadLogicalSector(HFILE handle) {
     FreeTrackLayout(packet);
     return;
   }
-  // The track read names the sector by its place, in whole sectors of the
-  // volume's size; a sector without such a place (a cylinder beyond the
-  // header's 16 bits, a size no packet carries) is read by position only.
-  TrackPosition position = {};
-  packet.trackPlace = IsCarriedSectorSize(bpb.usBytesPerSector) &&
-                      LocateSector(sector, bpb.cHeads, bpb.usSectorsPerTrack, position);
-  unsigned char* buffer = editor.activeBuffer->bytes;
-  APIRET rc = ERROR_SECTOR_NOT_FOUND;
-  if (packet.trackPlace) {
-    SetTrackLayoutSectorSize(packet, bpb.usBytesPerSector);
-    SetTrackLayoutHeader(packet, 0, position, 1);
-    ULONG parameterLength = TrackLayoutLength(packet);
-    ULONG dataLength = kTransferDataLength;
-    rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet), &parameterLength,
-                     buffer, kTransferDataLength, &dataLength);
-  }
-  if (rc != NO_ERROR) {
-    // The positioned read, not reported on its own when it works.
-    rc = PositionAtSector(handle, sector);
-    ReportSystemError(rc, kLocationReadPosition, frame);
-    if (rc == NO_ERROR) {
-      ULONG got = 0;
-      rc = DosRead(handle, buffer, PositionedLength(), &got);
-      ReportSystemError(rc, kLocationReadFallback, frame);
-      if (rc == NO_ERROR && got != PositionedLength()) rc = ERROR_READ_FAULT;
-    }
-  }
+  const APIRET rc = ReadVolumeSector(handle, bpb, sector, editor.activeBuffer->bytes, packet, ReportStep);
   if (rc == NO_ERROR) {
     packet.origin = editor.driveSpec[0];
     packet.sector = sector;
@@ -659,48 +597,9 @@ void WriteLogicalSector() {
     ReportSystemError(rc, kLocationWriteOpen, frame);
     return;
   }
-  bool written = false;
-  // Only whole sectors are written: a volume whose sectors are larger than
-  // the buffer is never written.
-  if (editor.activeBuffer != nullptr && transferPacket.bytes != nullptr &&
-      IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector)) {
-    unsigned char* buffer = editor.activeBuffer->bytes;
-    rc = ERROR_SECTOR_NOT_FOUND;
-    if (transferPacket.trackPlace) {
-      ULONG parameterLength = TrackLayoutLength(transferPacket);
-      ULONG dataLength = kTransferDataLength;
-      rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_WRITETRACK, transferPacket.bytes, TrackLayoutLength(transferPacket),
-                       &parameterLength, buffer, kTransferDataLength, &dataLength);
-    }
-    written = rc == NO_ERROR;
-    if (!written) {
-      // The positioned write goes to the sector the packet was read from,
-      // under the drive's lock.
-      rc = PositionAtSector(handle, transferPacket.sector);
-      ReportSystemError(rc, kLocationWritePosition, frame);
-      ULONG count = 0;
-      if (rc == NO_ERROR) {
-        BYTE command = 0;
-        ULONG commandLength = sizeof command;
-        BYTE reply = 0;
-        ULONG replyLength = sizeof reply;
-        rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_LOCKDRIVE, &command, sizeof command, &commandLength, &reply,
-                         sizeof reply, &replyLength);
-        ReportSystemError(rc, kLocationWriteLock, frame);
-        if (rc == NO_ERROR) {
-          rc = DosWrite(handle, buffer, PositionedLength(), &count);
-          ReportSystemError(rc, kLocationWriteFallback, frame);
-          commandLength = sizeof command;
-          replyLength = sizeof reply;
-          ReportSystemError(DosDevIOCtl(handle, IOCTL_DISK, DSK_UNLOCKDRIVE, &command, sizeof command,
-                                        &commandLength, &reply, sizeof reply, &replyLength),
-                            kLocationWriteUnlock, frame);
-        }
-      }
-      written = count == editor.fatVolume.bpb.usBytesPerSector && count != 0;
-      if (!written) ReportSystemError(ERROR_WRITE_FAULT, kLocationWriteShort, frame);
-    }
-  }
+  const bool written = editor.activeBuffer != nullptr &&
+                       WriteVolumeSector(handle, editor.fatVolume.bpb, transferPacket, editor.activeBuffer->bytes,
+                                         ReportStep);
   if (written) {
     ShowSectorWritten();
   }

@@ -59,8 +59,6 @@ APIRET OpenDrive(bool forWriting, HFILE& handle);
 // Reads the parameter block of the medium in the drive (command 1) into the
 // editor's volume record.
 APIRET ReadVolumeBpb(HFILE handle);
-// Positions the handle at a disk-absolute sector of the volume.
-APIRET PositionAtSector(HFILE handle, ULONG sector);
 
 // What the file-system table holds for a driver name: "F" for a driver named
 // exactly "FAT", never "F" for any other (FAT32 among them).
