@@ -177,6 +177,9 @@ void ReadPhysicalSector(USHORT handle) {
   if (rc == NO_ERROR) {
     RedrawSectorView();
   } else {
+    // No row of the sector shown before stays beside the packet: the status
+    // line names the sector that failed.
+    ClearTextWindow();
     DumpTrackLayout(packet);
     FreeTrackLayout(packet);
     ReportSystemError(rc, 665, editor.frameWindow);

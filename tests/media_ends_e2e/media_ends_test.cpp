@@ -144,6 +144,29 @@ TEST_F(MediaEnds, TheValueDialogsAndPagingEndAtTheLastSector) {
   EXPECT_EQ(Field(paged, "boxes").find("Error"), std::string::npos) << "no read past the end";
 }
 
+// A sector that cannot be read shows the packet and the error, and no row of
+// the sector shown before it.
+TEST_F(MediaEnds, AFailedReadLeavesNoRowOfThePreviousSector) {
+  const std::string image = Image("disk.img", kSectors, true);
+  const std::string output = Run(
+      "wait 100\n"
+      "cmd 4225\n"
+      "answer 4727 field 0 98302 press 1\n"
+      "cmd 4286\n"
+      "dump\n"
+      "key PageDown\n"
+      "dump\n"
+      "quit\n",
+      "--disk " + Quoted("0=" + image + ",ro,bad=98303"));
+  const std::vector<std::string> before = DumpBlock(output, 0);
+  ASSERT_EQ(Field(before, "row 10").substr(0, 3), "00 ") << "the sector is shown";
+  const std::vector<std::string> failed = DumpBlock(output, 1);
+  EXPECT_EQ(Field(failed, "status").rfind("Sector:0000098303 ", 0), 0u) << Field(failed, "status");
+  EXPECT_NE(Field(failed, "boxes").find("KELVOR0665"), std::string::npos) << Field(failed, "boxes");
+  EXPECT_EQ(Field(failed, "row 10"), std::string(76, ' '));
+  EXPECT_EQ(Field(failed, "row 31"), std::string(76, ' '));
+}
+
 TEST_F(MediaEnds, TheSurfaceAnalysisReadsThePartialTrackAndListsNothingPastTheEnd) {
   struct Case {
     const char* name;
