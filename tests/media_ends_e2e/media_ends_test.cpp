@@ -6,6 +6,7 @@
 // independently with printf and dd.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -220,16 +221,24 @@ TEST_F(MediaEnds, TheLastSectorOfAPartialCylinderIsWrittenInPlace) {
   EXPECT_EQ(Field(DumpBlock(output, 0), "boxes").find("Error"), std::string::npos);
 }
 
-// mkfs.fat -g 1/1: one head and one sector a track, so relative sector 70000
-// lies on cylinder 70000 (72048 behind 2048 hidden sectors), beyond the 16
-// bits of a track packet. It is read and written at its own place, through
-// the positioned transfer, and nowhere else (not at 70000 - 65536).
-TEST_F(MediaEnds, AVolumeSectorBeyondSixteenBitCylindersIsReadAndWrittenAtItsOwnPlace) {
+// mkfs.fat -g 1/1: one head and one sector a track, so a volume sector's
+// cylinder is its disk-absolute number. Relative sector 70000 lies on
+// cylinder 70000 (72048 behind 2048 hidden sectors), beyond the 16 bits of a
+// track packet: it is read and written at its own place, by position, and
+// nowhere else (not at 70000 - 65536). Cylinder 65535, the last a packet
+// names, is reached through the packet.
+TEST_F(MediaEnds, AVolumeSectorIsReadAndWrittenAtItsOwnPlaceOnEitherSideOfSixteenBitCylinders) {
   struct Case {
     const char* name;
-    unsigned long first;  // the volume's first sector on its medium
+    unsigned long first;     // the volume's first sector on its medium
+    unsigned long relative;  // the sector moved, counted from the volume's start
   };
-  const Case cases[] = {{"alone", 0}, {"partition", 2048}};
+  const Case cases[] = {
+      {"alone-70000", 0, 70000},
+      {"partition-70000", 2048, 70000},
+      {"alone-65535", 0, 65535},
+      {"partition-63487", 2048, 63487},
+  };
   for (const Case& item : cases) {
     const std::string image = folder_ + "/" + item.name + ".img";
     std::string media;
@@ -243,15 +252,15 @@ TEST_F(MediaEnds, AVolumeSectorBeyondSixteenBitCylindersIsReadAndWrittenAtItsOwn
       Shell("mkfs.fat -F 16 -g 1/1 --offset 2048 -h 2048 " + Quoted(image) + " 40960 >/dev/null");
       media = "--disk " + Quoted("0=" + image);
     }
-    const unsigned long long target = (item.first + 70000ull) * 512;
-    Put(image, target, "SEVENTY");
-    Put(image, (item.first + 70000ull - 65536) * 512, "WRAPPED");
+    const unsigned long long absolute = item.first + item.relative;
+    Put(image, absolute * 512, "SEVENTY");
+    if (absolute >= 65536) Put(image, (absolute - 65536) * 512, "WRAPPED");
     const std::string expected = Copy(image, std::string(item.name) + "-expected.img");
-    Put(expected, target, "A");
+    Put(expected, absolute * 512, "A");
     const std::string output = Run(
         "wait 100\n"
         "cmd 4262\n"
-        "answer 4727 field 0 70000 press 1\n"
+        "answer 4727 field 0 " + std::to_string(item.relative) + " press 1\n"
         "cmd 4418\n"
         "dump\n"
         "click 0 0\n"
@@ -263,7 +272,9 @@ TEST_F(MediaEnds, AVolumeSectorBeyondSixteenBitCylindersIsReadAndWrittenAtItsOwn
         media);
     EXPECT_EQ(exitCode_, 0) << item.name;
     const std::vector<std::string> read = DumpBlock(output, 0);
-    EXPECT_EQ(Field(read, "status").rfind("Sector:0000070000 Disk:C", 0), 0u) << item.name << ": " << Field(read, "status");
+    char status[32];
+    std::snprintf(status, sizeof status, "Sector:%010lu Disk:C", item.relative);
+    EXPECT_EQ(Field(read, "status").rfind(status, 0), 0u) << item.name << ": " << Field(read, "status");
     EXPECT_EQ(Field(read, "row 00").substr(0, 21), "53 45 56 45 4E 54 59 ") << item.name << ": the sector itself";
     EXPECT_EQ(Differences(expected, image), "") << item.name;
     EXPECT_EQ(Field(DumpBlock(output, 1), "boxes").find("Error"), std::string::npos) << item.name;
@@ -294,6 +305,8 @@ TEST_F(MediaEnds, AVolumeOfSectorsLargerThanTheBuffersIsNeitherFatWorkNorWritten
         "answer 4763 press Yes\nanswer 4763 press Yes\n"
         "cmd 4409\n"
         "dump\n"
+        "cmd 4232\n"
+        "dump\n"
         "quit\n",
         "--drive " + Quoted("C=" + image));
     EXPECT_EQ(exitCode_, 0) << size;
@@ -310,6 +323,8 @@ TEST_F(MediaEnds, AVolumeOfSectorsLargerThanTheBuffersIsNeitherFatWorkNorWritten
     const std::vector<std::string> written = DumpBlock(output, 2);
     EXPECT_NE(Field(written, "boxes").find(named), std::string::npos) << Field(written, "boxes");
     EXPECT_EQ(Field(written, "boxes").find("4763 "), std::string::npos) << "no question is asked";
+    // The map is FAT work too: refused with the same words.
+    EXPECT_NE(Field(DumpBlock(output, 3), "boxes").find(named), std::string::npos) << Field(DumpBlock(output, 3), "boxes");
     EXPECT_EQ(Differences(original, image), "") << size;
   }
 }
