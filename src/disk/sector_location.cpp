@@ -14,4 +14,11 @@ bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosit
   return true;
 }
 
+USHORT CylindersHolding(ULONG totalSectors, USHORT heads, USHORT sectorsPerTrack, USHORT cylinders) {
+  const unsigned long long perCylinder = static_cast<unsigned long long>(heads) * sectorsPerTrack;
+  if (perCylinder == 0) return 0;
+  const unsigned long long holding = (totalSectors + perCylinder - 1) / perCylinder;
+  return holding < cylinders ? static_cast<USHORT>(holding) : cylinders;
+}
+
 }  // namespace kelvor

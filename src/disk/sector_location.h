@@ -19,4 +19,9 @@ struct TrackPosition {
 // with a cut cylinder would name another sector.
 bool LocateSector(ULONG sector, USHORT heads, USHORT sectorsPerTrack, TrackPosition& position);
 
+// The cylinders that hold sectors of a medium of `totalSectors`: no more
+// than the geometry's, and none past the last sector (a partial last one
+// counts). 0 without heads or sectors per track.
+USHORT CylindersHolding(ULONG totalSectors, USHORT heads, USHORT sectorsPerTrack, USHORT cylinders);
+
 }  // namespace kelvor

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "disk/physical_disk.h"
+#include "disk/sector_location.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/check_range.h"
@@ -78,15 +79,6 @@ void ClearRunningFlag(SurfaceRecord* record) { record->runningFlags[TargetOf(*re
 void MarkWindowReady(SurfaceRecord* record) {
   record->windowReady = true;
   record->windowReady.notify_all();
-}
-
-// The cylinders that hold sectors of the medium: no more than the device
-// reports, and none past the last sector.
-USHORT CylindersReaching(const DiskGeometry& geometry) {
-  const unsigned long long perCylinder = static_cast<unsigned long long>(geometry.heads) * geometry.sectorsPerTrack;
-  if (perCylinder == 0) return 0;
-  const unsigned long long holding = (geometry.totalSectors + perCylinder - 1) / perCylinder;
-  return holding < geometry.cylinders ? static_cast<USHORT>(holding) : geometry.cylinders;
 }
 
 // Checks a cylinder field against 0 ... cylinders - 1 and reads it.
@@ -383,7 +375,9 @@ void StartSurfaceAnalysis() {
   record->heads = editor.diskGeometry.heads;
   record->sectorsPerTrack = editor.diskGeometry.sectorsPerTrack;
   record->totalSectors = editor.diskGeometry.totalSectors;
-  record->cylinders = CylindersReaching(editor.diskGeometry);
+  const DiskGeometry& geometry = editor.diskGeometry;
+  record->cylinders =
+      CylindersHolding(geometry.totalSectors, geometry.heads, geometry.sectorsPerTrack, geometry.cylinders);
   // A geometry without heads, sectors or cylinders has no track to read, and
   // no "To cylinder" range.
   if (record->heads == 0 || record->sectorsPerTrack == 0 || record->cylinders == 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "disk/sector_location.h"
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
 #include "resources/resource_ids.h"
@@ -51,12 +52,8 @@ ULONG LastHeadOf(const PositionFrame& frame, bool volume) {
   return heads < frame.heads ? static_cast<ULONG>(heads - 1) : frame.heads - 1u;
 }
 
-// The cylinders that hold sectors: no more than the geometry has, and none
-// past the medium's last sector.
-ULONG CylindersHolding(const PositionFrame& frame) {
-  const unsigned long long perCylinder = SectorsPerCylinder(frame);
-  const unsigned long long holding = (frame.total + perCylinder - 1) / perCylinder;
-  return holding < frame.cylinders ? static_cast<ULONG>(holding) : frame.cylinders;
+ULONG CylindersOfFrame(const PositionFrame& frame) {
+  return CylindersHolding(frame.total, frame.heads, frame.sectorsPerTrack, frame.cylinders);
 }
 
 ULONG Clamp32(long long value) {
@@ -184,8 +181,8 @@ ValueOffer SectorOffer(ValueKind kind, const PositionFrame& frame, bool volume) 
     case ValueKind::AbsoluteSector:
       return Range(frame.sector, 0, frame.total == 0 ? 0 : frame.total - 1, frame.total == 0);
     case ValueKind::Cylinder: {
-      const bool empty = noTracks || CylindersHolding(frame) == 0;
-      return Range(CylinderOf(frame, volume), 0, empty ? 0 : CylindersHolding(frame) - 1u, empty);
+      const bool empty = noTracks || CylindersOfFrame(frame) == 0;
+      return Range(CylinderOf(frame, volume), 0, empty ? 0 : CylindersOfFrame(frame) - 1u, empty);
     }
     default:
       return Range(0, 0, 0, true);
