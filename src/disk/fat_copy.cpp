@@ -3,6 +3,7 @@
 #include "disk/logical_drive.h"
 #include "disk/sector_location.h"
 #include "disk/track_layout.h"
+#include "disk/volume_sector_transfer.h"
 #include "fat/fat_volume.h"
 #include "messages/message_reporter.h"
 #include "shell/editor_state.h"
@@ -40,7 +41,7 @@ bool ReadFatSector(HFILE handle, TrackLayoutPacket& packet, ULONG s, unsigned ch
                      &parameterLength, into, bpb.usBytesPerSector, &dataLength);
   }
   if (rc == NO_ERROR) return true;
-  rc = PositionAtSector(handle, s);
+  rc = PositionAtSector(handle, bpb, s);
   if (rc != NO_ERROR) {
     ReportSystemError(rc, kLocationPosition, frame);
     return false;
@@ -75,6 +76,8 @@ bool ReadCopy(HFILE handle) {
   }
   ShowPointer(SPTR_WAIT);
   TrackLayoutPacket packet = BuildTrackLayout(bpb.usSectorsPerTrack);
+  // Whole sectors of the volume's own size (IsFatVolume: one a packet carries).
+  if (packet.bytes != nullptr) SetTrackLayoutSectorSize(packet, bpb.usBytesPerSector);
   ULONG s = FirstFatSector(bpb);
   for (ULONG i = 0; i < bpb.usSectorsPerFAT; ++i, ++s) {
     if (!ReadFatSector(handle, packet, s, volume.copy.data() + i * bpb.usBytesPerSector)) break;

@@ -7,9 +7,9 @@
 
 #include "disk/fat_copy.h"
 #include "disk/physical_disk.h"
-#include "disk/sector_location.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
+#include "disk/volume_sector_transfer.h"
 #include "fat/fat_volume.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -25,6 +25,7 @@ namespace {
 constexpr int kLineRoom = 83;
 constexpr ULONG kAttachBufferSize = 1024;
 constexpr USHORT kDiskChangeNotice = 19;
+constexpr USHORT kComposedMessage = 4;
 constexpr ULONG kOpenAttributes = 0x27;  // archived, system, hidden, read-only
 
 // Location codes of this part.
@@ -41,19 +42,15 @@ constexpr USHORT kLocationVolumePathLength = 610;
 constexpr USHORT kLocationVolumeReopen = 615;
 constexpr USHORT kLocationVolumeRebpb = 620;
 constexpr USHORT kLocationVolumeLast = 625;
-constexpr USHORT kLocationReadPosition = 676;
-constexpr USHORT kLocationReadFallback = 677;
 constexpr USHORT kLocationRead = 678;
 constexpr USHORT kLocationOpenBpb = 710;
 constexpr USHORT kLocationOpenClose = 715;
 constexpr USHORT kLocationOpenTest = 720;
-constexpr USHORT kLocationWritePosition = 527;
-constexpr USHORT kLocationWriteLock = 528;
-constexpr USHORT kLocationWriteFallback = 529;
-constexpr USHORT kLocationWriteUnlock = 530;
-constexpr USHORT kLocationWriteShort = 531;
 constexpr USHORT kLocationWriteClose = 532;
 constexpr USHORT kLocationWriteOpen = 535;
+
+// A failed step of a sector transfer, reported to the main frame.
+void ReportStep(APIRET rc, USHORT location) { ReportSystemError(rc, location, editor.frameWindow); }
 
 int LetterIndex(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
@@ -138,9 +135,7 @@ void CheckSectorSize(ULONG bytesPerSector) {
                                     {512, IDM_SECTOR_SIZE_512},
                                     {256, IDM_SECTOR_SIZE_256},
                                     {128, IDM_SECTOR_SIZE_128}};
-  bool known = false;
-  for (const Size& size : kSizes) known = known || size.bytes == bytesPerSector;
-  if (!known) return;
+  if (!IsCarriedSectorSize(bytesPerSector)) return;
   for (const Size& size : kSizes) SetChecked(size.item, size.bytes == bytesPerSector);
 }
 
@@ -216,21 +211,6 @@ void ClampVolumeSector() {
   if (editor.volumeSector < hidden) editor.volumeSector = static_cast<ULONG>(hidden);
 }
 
-// The byte offset of a disk-absolute sector from the start of the handle.
-bool HandleOffsetOf(ULONG sector, std::uint64_t& offset) {
-  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
-  if (sector < bpb.cHiddenSectors || bpb.usBytesPerSector == 0) return false;
-  offset = std::uint64_t{sector - bpb.cHiddenSectors} * bpb.usBytesPerSector;
-  return true;
-}
-
-// How many bytes a positioned transfer moves: the sector size, never more
-// than the buffer holds.
-ULONG PositionedLength() {
-  const ULONG size = editor.fatVolume.bpb.usBytesPerSector;
-  return size < kSectorBufferSize ? size : kSectorBufferSize - 1;
-}
-
 }  // namespace
 
 char FileSystemMark(const char* driverName) {
@@ -245,7 +225,26 @@ bool IsFatDrive(char letter) {
 }
 
 bool IsFatVolume() {
-  return IsFatDrive(editor.driveSpec[0]) && !editor.nonDosMode && FatFieldsUsable(editor.fatVolume.bpb);
+  return IsFatDrive(editor.driveSpec[0]) && !editor.nonDosMode && FatFieldsUsable(editor.fatVolume.bpb) &&
+         IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector);
+}
+
+bool HasUncarriedSectorSize() {
+  return !editor.nonDosMode && editor.fatVolume.bpb.usBytesPerSector != 0 &&
+         !IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector);
+}
+
+void WarnOfUncarriedSectorSize(HWND owner) {
+  char body[kWorkBodyRoom];
+  std::snprintf(body, sizeof body,
+                "Drive %c: has sectors of %u bytes; the sector buffers hold 1024 bytes at most.\n"
+                "Each sector is shown in its first 1024 bytes only; the FAT commands and the write-back "
+                "are off for this drive.",
+                editor.driveSpec[0], static_cast<unsigned>(editor.fatVolume.bpb.usBytesPerSector));
+  ComposedMessage hold;
+  SetMessageTitle("KELVOR\nSector size");
+  SetMessageBody(body);
+  ShowWarning(owner, kComposedMessage);
 }
 
 void ApplyDiskChangeRule(char letter) {
@@ -273,23 +272,6 @@ APIRET ReadVolumeBpb(HFILE handle) {
   const APIRET rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, sizeof command,
                                 &parameterLength, &bpb, sizeof bpb, &dataLength);
   if (rc == NO_ERROR) editor.fatVolume.bpb = bpb;
-  return rc;
-}
-
-APIRET PositionAtSector(HFILE handle, ULONG sector) {
-  std::uint64_t offset = 0;
-  if (!HandleOffsetOf(sector, offset)) return ERROR_SECTOR_NOT_FOUND;
-  ULONG actual = 0;
-  // DosSetFilePtr takes a signed 32-bit distance: larger offsets go in steps.
-  constexpr std::uint64_t kStep = 0x40000000;
-  std::uint64_t first = offset < kStep ? offset : kStep;
-  APIRET rc = DosSetFilePtr(handle, static_cast<LONG>(first), FILE_BEGIN, &actual);
-  offset -= first;
-  while (rc == NO_ERROR && offset > 0) {
-    const std::uint64_t step = offset < kStep ? offset : kStep;
-    rc = DosSetFilePtr(handle, static_cast<LONG>(step), FILE_CURRENT, &actual);
-    offset -= step;
-  }
   return rc;
 }
 
@@ -583,8 +565,7 @@ void ReadLogicalSector(HFILE handle) {
   const ULONG sector = editor.volumeSector;
   // Until this read succeeds nothing may be written back.
   FreeTrackLayout(transferPacket);
-  TrackPosition position = {};
-  if (bpb.usBytesPerSector == 0 || !LocateSector(sector, bpb.cHeads, bpb.usSectorsPerTrack, position)) {
+  if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
     ReportZeroGeometry(kLocationRead, frame);
     return;
@@ -594,23 +575,7 @@ void ReadLogicalSector(HFILE handle) {
     FreeTrackLayout(packet);
     return;
   }
-  SetTrackLayoutHeader(packet, 0, position, 1);
-  unsigned char* buffer = editor.activeBuffer->bytes;
-  ULONG parameterLength = TrackLayoutLength(packet);
-  ULONG dataLength = kTransferDataLength;
-  APIRET rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet),
-                          &parameterLength, buffer, kTransferDataLength, &dataLength);
-  if (rc != NO_ERROR) {
-    // The positioned read, not reported on its own when it works.
-    rc = PositionAtSector(handle, sector);
-    ReportSystemError(rc, kLocationReadPosition, frame);
-    if (rc == NO_ERROR) {
-      ULONG got = 0;
-      rc = DosRead(handle, buffer, PositionedLength(), &got);
-      ReportSystemError(rc, kLocationReadFallback, frame);
-      if (rc == NO_ERROR && got != bpb.usBytesPerSector) rc = ERROR_READ_FAULT;
-    }
-  }
+  const APIRET rc = ReadVolumeSector(handle, bpb, sector, editor.activeBuffer->bytes, packet, ReportStep);
   if (rc == NO_ERROR) {
     packet.origin = editor.driveSpec[0];
     packet.sector = sector;
@@ -632,42 +597,9 @@ void WriteLogicalSector() {
     ReportSystemError(rc, kLocationWriteOpen, frame);
     return;
   }
-  bool written = false;
-  if (editor.activeBuffer != nullptr && transferPacket.bytes != nullptr) {
-    unsigned char* buffer = editor.activeBuffer->bytes;
-    ULONG parameterLength = TrackLayoutLength(transferPacket);
-    ULONG dataLength = kTransferDataLength;
-    rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_WRITETRACK, transferPacket.bytes, TrackLayoutLength(transferPacket),
-                     &parameterLength, buffer, kTransferDataLength, &dataLength);
-    written = rc == NO_ERROR;
-    if (!written) {
-      // The positioned write goes to the sector the packet was read from,
-      // under the drive's lock.
-      rc = PositionAtSector(handle, transferPacket.sector);
-      ReportSystemError(rc, kLocationWritePosition, frame);
-      ULONG count = 0;
-      if (rc == NO_ERROR) {
-        BYTE command = 0;
-        ULONG commandLength = sizeof command;
-        BYTE reply = 0;
-        ULONG replyLength = sizeof reply;
-        rc = DosDevIOCtl(handle, IOCTL_DISK, DSK_LOCKDRIVE, &command, sizeof command, &commandLength, &reply,
-                         sizeof reply, &replyLength);
-        ReportSystemError(rc, kLocationWriteLock, frame);
-        if (rc == NO_ERROR) {
-          rc = DosWrite(handle, buffer, PositionedLength(), &count);
-          ReportSystemError(rc, kLocationWriteFallback, frame);
-          commandLength = sizeof command;
-          replyLength = sizeof reply;
-          ReportSystemError(DosDevIOCtl(handle, IOCTL_DISK, DSK_UNLOCKDRIVE, &command, sizeof command,
-                                        &commandLength, &reply, sizeof reply, &replyLength),
-                            kLocationWriteUnlock, frame);
-        }
-      }
-      written = count == editor.fatVolume.bpb.usBytesPerSector && count != 0;
-      if (!written) ReportSystemError(ERROR_WRITE_FAULT, kLocationWriteShort, frame);
-    }
-  }
+  const bool written = editor.activeBuffer != nullptr &&
+                       WriteVolumeSector(handle, editor.fatVolume.bpb, transferPacket, editor.activeBuffer->bytes,
+                                         ReportStep);
   if (written) {
     ShowSectorWritten();
   }

@@ -38,9 +38,15 @@ void ReadLogicalSector(HFILE handle);
 void WriteLogicalSector();
 
 // The drive in driveSpec is a FAT volume as far as this program goes: its
-// driver is named exactly "FAT", the non-DOS option is off and the FAT
-// fields of its parameter block can be used.
+// driver is named exactly "FAT", the non-DOS option is off, the FAT fields
+// of its parameter block can be used and its sectors fit the buffers.
 bool IsFatVolume();
+// The volume of the parameter block read last has sectors larger than the buffers hold (2048, 4096
+// bytes): it is shown by the first 1024 bytes of each sector, and it is
+// neither written nor handled as FAT.
+bool HasUncarriedSectorSize();
+// Says so, naming the volume's sector size.
+void WarnOfUncarriedSectorSize(HWND owner);
 // The drive is marked as FAT in the file-system table.
 bool IsFatDrive(char letter);
 
@@ -53,8 +59,6 @@ APIRET OpenDrive(bool forWriting, HFILE& handle);
 // Reads the parameter block of the medium in the drive (command 1) into the
 // editor's volume record.
 APIRET ReadVolumeBpb(HFILE handle);
-// Positions the handle at a disk-absolute sector of the volume.
-APIRET PositionAtSector(HFILE handle, ULONG sector);
 
 // What the file-system table holds for a driver name: "F" for a driver named
 // exactly "FAT", never "F" for any other (FAT32 among them).

@@ -38,6 +38,13 @@ void WriteGeometryLine(USHORT row, int entry, unsigned value, char* line) {
 
 }  // namespace
 
+ULONG DiskTotalSectors(const DEVICEPARAMETERBLOCK& device) {
+  const unsigned long long product =
+      static_cast<unsigned long long>(device.cCylinders) * device.cHeads * device.cSectorsPerTrack;
+  if (device.cTotalSectors != 0 && device.cTotalSectors < product) return device.cTotalSectors;
+  return product > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<ULONG>(product);
+}
+
 APIRET RequestDiskHandle(USHORT& handle) {
   handle = 0;
   return DosPhysicalDisk(INFO_GETIOCTLHANDLE, &handle, sizeof handle, editor.diskSpec, sizeof editor.diskSpec);
@@ -96,10 +103,9 @@ void ShowPhysicalDisk() {
     editor.diskGeometry.cylinders = device.cCylinders;
     editor.diskGeometry.heads = device.cHeads;
     editor.diskGeometry.sectorsPerTrack = device.cSectorsPerTrack;
+    editor.diskGeometry.totalSectors = DiskTotalSectors(device);
   }
   const DiskGeometry& geometry = editor.diskGeometry;
-  editor.diskGeometry.totalSectors =
-      static_cast<ULONG>(geometry.cylinders) * geometry.heads * geometry.sectorsPerTrack;
   if (editor.diskSector >= geometry.totalSectors) {
     editor.diskSector = geometry.totalSectors == 0 ? 0 : geometry.totalSectors - 1;
   }
@@ -128,8 +134,17 @@ void ReadPhysicalSector(USHORT handle) {
   TrackPosition position = {};
   // A device that answers no heads or no sectors per track gives no place to
   // read: refuse before any division.
-  if (!LocateSector(editor.diskSector, geometry.heads, geometry.sectorsPerTrack, position)) {
+  if (geometry.heads == 0 || geometry.sectorsPerTrack == 0) {
     if (reportFailures) ReportZeroGeometry(665, editor.frameWindow);
+    return;
+  }
+  // A sector whose cylinder does not fit the packet is not read: a disk has
+  // no positioned read to fall back on.
+  if (!LocateSector(editor.diskSector, geometry.heads, geometry.sectorsPerTrack, position)) {
+    if (reportFailures) {
+      ClearTextWindow();
+      ReportSystemError(ERROR_SECTOR_NOT_FOUND, 665, editor.frameWindow);
+    }
     return;
   }
   TrackLayoutPacket packet = BuildTrackLayout(geometry.sectorsPerTrack);
@@ -151,6 +166,7 @@ void ReadPhysicalSector(USHORT handle) {
   if (rc == NO_ERROR) {
     packet.origin = editor.diskSpec[0];
     packet.sector = editor.diskSector;
+    packet.trackPlace = true;
     transferPacket = packet;
   }
   // In the partition view the result is left for the viewer, unreported.
@@ -161,6 +177,9 @@ void ReadPhysicalSector(USHORT handle) {
   if (rc == NO_ERROR) {
     RedrawSectorView();
   } else {
+    // No row of the sector shown before stays beside the packet: the status
+    // line names the sector that failed.
+    ClearTextWindow();
     DumpTrackLayout(packet);
     FreeTrackLayout(packet);
     ReportSystemError(rc, 665, editor.frameWindow);

@@ -19,6 +19,11 @@ void CountPhysicalDisks();
 // nothing (Busy and the others). The caller sets diskSpec and mode first.
 void ShowPhysicalDisk();
 
+// The sectors of a disk from its device parameters: cylinders x heads x
+// sectors per track, or the total the device reports when that is smaller
+// (a partial last cylinder).
+ULONG DiskTotalSectors(const DEVICEPARAMETERBLOCK& device);
+
 // Reads diskSector into the active buffer through a new transfer packet while
 // the handle is open. Only ShowPhysicalDisk calls it.
 void ReadPhysicalSector(USHORT handle);

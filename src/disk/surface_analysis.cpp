@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "disk/physical_disk.h"
+#include "disk/sector_location.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/check_range.h"
@@ -39,6 +40,7 @@ struct SurfaceRecord {
   std::atomic<USHORT> currentCylinder{0};
   std::atomic<ULONG> running{0};
   USHORT cylinders = 0;
+  ULONG totalSectors = 0;  // the medium's end: no track at or past it is read
   USHORT heads = 0;
   USHORT sectorsPerTrack = 0;
   TID threadId = 0;
@@ -202,17 +204,25 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
   for (ULONG cylinder = record->firstCylinder; cylinder <= record->lastCylinder.load(); ++cylinder) {
     record->currentCylinder = static_cast<USHORT>(cylinder);
     for (USHORT head = 0; head < record->heads; ++head) {
+      // A track past the medium's end is not read (nor listed); the last,
+      // partial track is read for the sectors it has.
+      const unsigned long long trackStart =
+          (static_cast<unsigned long long>(cylinder) * record->heads + head) * record->sectorsPerTrack;
+      if (trackStart >= record->totalSectors) break;
+      const unsigned long long left = record->totalSectors - trackStart;
+      const USHORT sectors = left < record->sectorsPerTrack ? static_cast<USHORT>(left) : record->sectorsPerTrack;
       char line[64];
       std::snprintf(line, sizeof line, "Disk %c, Track = %d, Head = %d ", name, static_cast<int>(cylinder), head);
       ShowProgressLine(record, line);
-      SetTrackLayoutHeader(packet, 0, TrackPosition{static_cast<USHORT>(cylinder), head, 0}, record->sectorsPerTrack);
+      SetTrackLayoutHeader(packet, 0, TrackPosition{static_cast<USHORT>(cylinder), head, 0}, sectors);
       ULONG parameterLength = TrackLayoutLength(packet);
-      ULONG length = dataLength;
+      const ULONG trackLength = dataLength / record->sectorsPerTrack * sectors;
+      ULONG length = trackLength;
       const APIRET rc =
           disk ? DosDevIOCtl(physicalHandle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,
-                             TrackLayoutLength(packet), &parameterLength, record->trackBuffer, dataLength, &length)
+                             TrackLayoutLength(packet), &parameterLength, record->trackBuffer, trackLength, &length)
                : DosDevIOCtl(record->handle, IOCTL_DISK, DSK_READTRACK, packet.bytes, TrackLayoutLength(packet),
-                             &parameterLength, record->trackBuffer, dataLength, &length);
+                             &parameterLength, record->trackBuffer, trackLength, &length);
       if (rc != NO_ERROR) {
         Beep(100, 100);
         if (rc == ERROR_CRC || rc == ERROR_SECTOR_NOT_FOUND || rc == ERROR_GEN_FAILURE) {
@@ -300,8 +310,10 @@ bool OpenDiskette(SurfaceRecord* record) {
   editor.diskGeometry.sectorsPerTrack = bpb.usSectorsPerTrack;
   const ULONG perCylinder = static_cast<ULONG>(bpb.usSectorsPerTrack) * bpb.cHeads;
   const ULONG sectors = bpb.cSectors != 0 ? bpb.cSectors : bpb.cLargeSectors;
-  const ULONG cylinders = perCylinder == 0 ? 0 : sectors / perCylinder;
+  // A partial last cylinder counts: its tracks are read up to the end.
+  const unsigned long long cylinders = perCylinder == 0 ? 0 : (sectors + 0ull + perCylinder - 1) / perCylinder;
   editor.diskGeometry.cylinders = static_cast<USHORT>(cylinders > 0xFFFF ? 0xFFFF : cylinders);
+  editor.diskGeometry.totalSectors = sectors;
   return true;
 }
 
@@ -362,7 +374,10 @@ void StartSurfaceAnalysis() {
   }
   record->heads = editor.diskGeometry.heads;
   record->sectorsPerTrack = editor.diskGeometry.sectorsPerTrack;
-  record->cylinders = editor.diskGeometry.cylinders;
+  record->totalSectors = editor.diskGeometry.totalSectors;
+  const DiskGeometry& geometry = editor.diskGeometry;
+  record->cylinders =
+      CylindersHolding(geometry.totalSectors, geometry.heads, geometry.sectorsPerTrack, geometry.cylinders);
   // A geometry without heads, sectors or cylinders has no track to read, and
   // no "To cylinder" range.
   if (record->heads == 0 || record->sectorsPerTrack == 0 || record->cylinders == 0) {

@@ -23,6 +23,8 @@ void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
 
 }  // namespace
 
+bool IsCarriedSectorSize(ULONG bytes) { return bytes == 1024 || bytes == 512 || bytes == 256 || bytes == 128; }
+
 USHORT ChosenSectorSize() {
   USHORT size = 512;
   if (IsChecked(IDM_SECTOR_SIZE_1024)) size = 1024;
@@ -83,6 +85,7 @@ void FreeTrackLayout(TrackLayoutPacket& packet) {
   packet.entries = 0;
   packet.origin = 0;
   packet.sector = 0;
+  packet.trackPlace = false;
 }
 
 void DumpTrackLayout(const TrackLayoutPacket& packet) {

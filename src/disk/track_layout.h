@@ -27,6 +27,11 @@ struct TrackLayoutPacket {
   char origin = 0;
   // The sector read: diskSector for a disk, volumeSector for a drive.
   ULONG sector = 0;
+  // The header names the sector's track place. False for a sector read by
+  // the positioned read because it has none (its cylinder does not fit the
+  // header, or its size is not one a packet carries): it is written back the
+  // same way, never through the header.
+  bool trackPlace = false;
 };
 
 // The origin of a transfer from the disk or drive the editor now shows: the
@@ -37,6 +42,10 @@ char CurrentTransferOrigin();
 constexpr ULONG TrackLayoutLength(const TrackLayoutPacket& packet) {
   return kTrackLayoutHeaderSize + kTrackLayoutEntrySize * packet.entries;
 }
+
+// The sector sizes a packet carries and the buffers hold: 1024, 512, 256
+// and 128 bytes.
+bool IsCarriedSectorSize(ULONG bytes);
 
 // The sector size checked under Options > Sector size: 1024, 512, 256 and 128
 // are tested in that order and the last checked one wins (512 when none is).

@@ -57,6 +57,11 @@ void WritePhysicalSector() {
 }  // namespace
 
 void WriteBackSector(HWND owner) {
+  // Part of a sector is never written.
+  if (editor.mode == EditorMode::Volume && HasUncarriedSectorSize()) {
+    WarnOfUncarriedSectorSize(owner);
+    return;
+  }
   if (!PacketIsOfCurrentTarget()) {
     ReportNothingRead(editor.mode == EditorMode::Volume ? kLocationVolumeRefused : kLocationDiskWrite,
                       editor.frameWindow);

@@ -132,7 +132,11 @@ void GoOnWithTheMap() {
 #ifndef KELVOR16
     ShowHpfsDates();
 #endif
-    ShowNotice(editor.frameWindow, kNotFatNotice);
+    if (IsFatDrive(editor.driveSpec[0]) && HasUncarriedSectorSize()) {
+      WarnOfUncarriedSectorSize(editor.frameWindow);
+    } else {
+      ShowNotice(editor.frameWindow, kNotFatNotice);
+    }
     LeaveFailedMap();
   }
   ShowVolumeInformation();

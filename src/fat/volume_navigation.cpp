@@ -6,6 +6,7 @@
 #include "disk/disk_views.h"
 #include "disk/fat_copy.h"
 #include "disk/logical_drive.h"
+#include "disk/track_layout.h"
 #include "disk/text_window.h"
 #include "fat/fat_volume.h"
 #include "messages/message_reporter.h"
@@ -123,6 +124,9 @@ void EditVolume() {
     if (IsFatDrive(editor.driveSpec[0]) && !FatFieldsUsable(Bpb())) ShowWarning(frame, kFatFieldsWarning);
   }
   OpenVolume();
+  // Told once, here, when a sector of this drive was read: the parameter
+  // block in hand is then the drive's own.
+  if (transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
   ShowPresentationSpace();
 }
 

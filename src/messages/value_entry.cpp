@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "disk/sector_location.h"
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
 #include "resources/resource_ids.h"
@@ -38,6 +39,21 @@ ULONG CylinderOf(const PositionFrame& frame, bool volume) {
   if (perCylinder == 0) return 0;
   const ULONG sector = volume ? (frame.sector >= frame.hidden ? frame.sector - frame.hidden : 0) : frame.sector;
   return sector / perCylinder;
+}
+
+// The highest head the current sector's cylinder holds: every head, but on
+// a partial last cylinder only those up to the medium's last sector.
+ULONG LastHeadOf(const PositionFrame& frame, bool volume) {
+  const unsigned long long perCylinder = SectorsPerCylinder(frame);
+  const unsigned long long last = (volume ? static_cast<unsigned long long>(frame.hidden) : 0ull) + frame.total - 1;
+  const unsigned long long cylinderStart = frame.sector / perCylinder * perCylinder;
+  if (last < cylinderStart) return frame.heads - 1u;
+  const unsigned long long heads = (last - cylinderStart) / frame.sectorsPerTrack + 1;
+  return heads < frame.heads ? static_cast<ULONG>(heads - 1) : frame.heads - 1u;
+}
+
+ULONG CylindersOfFrame(const PositionFrame& frame) {
+  return CylindersHolding(frame.total, frame.heads, frame.sectorsPerTrack, frame.cylinders);
 }
 
 ULONG Clamp32(long long value) {
@@ -154,8 +170,10 @@ PositionFrame CurrentPositionFrame() {
 ValueOffer SectorOffer(ValueKind kind, const PositionFrame& frame, bool volume) {
   const bool noTracks = SectorsPerCylinder(frame) == 0;
   switch (kind) {
-    case ValueKind::Head:
-      return Range(HeadOf(frame), 0, noTracks ? 0 : frame.heads - 1u, noTracks);
+    case ValueKind::Head: {
+      const bool empty = noTracks || frame.total == 0;
+      return Range(HeadOf(frame), 0, empty ? 0 : LastHeadOf(frame, volume), empty);
+    }
     case ValueKind::RelativeSector: {
       const ULONG relative = frame.sector >= frame.hidden ? frame.sector - frame.hidden : 0;
       return Range(relative, 0, frame.total == 0 ? 0 : frame.total - 1, frame.total == 0);
@@ -163,8 +181,8 @@ ValueOffer SectorOffer(ValueKind kind, const PositionFrame& frame, bool volume) 
     case ValueKind::AbsoluteSector:
       return Range(frame.sector, 0, frame.total == 0 ? 0 : frame.total - 1, frame.total == 0);
     case ValueKind::Cylinder: {
-      const bool empty = noTracks || frame.cylinders == 0;
-      return Range(CylinderOf(frame, volume), 0, empty ? 0 : frame.cylinders - 1u, empty);
+      const bool empty = noTracks || CylindersOfFrame(frame) == 0;
+      return Range(CylinderOf(frame, volume), 0, empty ? 0 : CylindersOfFrame(frame) - 1u, empty);
     }
     default:
       return Range(0, 0, 0, true);

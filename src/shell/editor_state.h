@@ -68,7 +68,10 @@ struct DiskGeometry {
   USHORT cylinders;
   USHORT heads;
   USHORT sectorsPerTrack;
-  ULONG totalSectors;  // cylinders x heads x sectors per track
+  // The sectors the disk has: cylinders x heads x sectors per track, or
+  // fewer when the device reports that its last cylinder is partial. Every
+  // end of the disk (ranges, paging, the surface analysis) is this one.
+  ULONG totalSectors;
 };
 
 // One sector image: room for the largest sector size, plus one byte.

@@ -53,10 +53,17 @@ void SwitchOffPositionCommands() {
   }
 }
 
+// A volume sector below the hidden sectors (the drive survey sets it to 0)
+// names the volume's first sector, which the next read shows.
+ULONG ShownVolumeSector() {
+  const ULONG hidden = editor.fatVolume.bpb.cHiddenSectors;
+  return editor.volumeSector < hidden ? hidden : editor.volumeSector;
+}
+
 }  // namespace
 
 ULONG ShownSectorNumber() {
-  if (editor.mode == EditorMode::Volume) return editor.volumeSector - editor.fatVolume.bpb.cHiddenSectors;
+  if (editor.mode == EditorMode::Volume) return ShownVolumeSector() - editor.fatVolume.bpb.cHiddenSectors;
   return editor.diskSector;
 }
 
@@ -89,7 +96,7 @@ StatusLine ComposeStatusLine() {
       PutText(line, kPrintingOn, 25 * cell);
     } else {
       const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
-      const TrackPlace place = PlaceOf(editor.volumeSector, bpb.cHeads, bpb.usSectorsPerTrack);
+      const TrackPlace place = PlaceOf(ShownVolumeSector(), bpb.cHeads, bpb.usSectorsPerTrack);
       std::snprintf(line.text, sizeof line.text, kSectorFormat,
                     static_cast<unsigned long>(ShownSectorNumber()), editor.driveSpec[0],
                     place.sector, place.head, place.cylinder, static_cast<unsigned>(editor.cursorOffset));

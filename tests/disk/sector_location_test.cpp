@@ -45,11 +45,37 @@ TEST(SectorLocation, RefusesAGeometryWithoutHeadsOrSectors) {
   EXPECT_EQ(position.firstSector, 7);
 }
 
-TEST(SectorLocation, CylinderIsKept16BitsWide) {
-  kelvor::TrackPosition position = {};
-  // 70000 cylinders of one head and one sector: the cylinder wraps at 65536.
-  ASSERT_TRUE(kelvor::LocateSector(70000, 1, 1, position));
-  EXPECT_EQ(position.cylinder, 70000 - 65536);
+// A packet holds 16-bit cylinders: a sector beyond cylinder 65535 has no
+// track place (a cut cylinder would name another sector), and a cylinder of
+// more than 65536 sectors still splits exactly.
+TEST(SectorLocation, ASectorBeyondSixteenBitCylindersHasNoTrackPlace) {
+  struct Case {
+    ULONG sector;
+    USHORT heads, sectorsPerTrack;
+    bool placed;
+  };
+  const Case cases[] = {
+      {65535, 1, 1, true},             // the last cylinder a packet names
+      {65536, 1, 1, false},            // one further
+      {70000, 1, 1, false},            // relative sector 70000 of a 1/1 volume
+      {72048, 1, 1, false},            // the same, hidden 2048
+      {0xFFFFFFFF, 255, 63, false},
+      {65535u * 16065u + 16064u, 255, 63, true},  // the last sector of cylinder 65535
+      {200000, 1000, 100, true},       // 100000 sectors a cylinder: head 0 of cylinder 2
+      {0xFFFFFFFF, 65535, 65535, true},
+  };
+  for (const Case& c : cases) {
+    kelvor::TrackPosition position = {7, 7, 7};
+    EXPECT_EQ(kelvor::LocateSector(c.sector, c.heads, c.sectorsPerTrack, position), c.placed) << c.sector;
+    if (!c.placed) continue;
+    const unsigned long long perCylinder = static_cast<unsigned long long>(c.heads) * c.sectorsPerTrack;
+    EXPECT_EQ(position.cylinder * perCylinder + static_cast<unsigned long long>(position.head) * c.sectorsPerTrack +
+                  position.firstSector,
+              c.sector)
+        << c.sector;
+    EXPECT_LT(position.head, c.heads) << c.sector;
+    EXPECT_LT(position.firstSector, c.sectorsPerTrack) << c.sector;
+  }
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST(ValueOffers, EachKindOffersItsRangeAndFirstValue) {
       {ValueKind::RelativeSector, true, volume, 2 * 255 * 63 + 4 * 63 + 1, 0, 39999},
       {ValueKind::Cylinder, true, volume, 2, 0, 2},
       // The head of a volume sector counts on the whole disk: 63 + 4 x 63 + 1.
-      {ValueKind::Head, true, volume, 5, 0, 254},
+      // Its cylinder is the volume's last: it ends at 63 + 39999, head 125.
+      {ValueKind::Head, true, volume, 5, 0, 125},
       // Kind 5 with hidden 63: cylinder 0 at the volume's first sector.
       {ValueKind::Cylinder, true, PositionFrame{63, 63, 40000, 255, 63, 3}, 0, 0, 2},
   };
@@ -95,6 +96,34 @@ TEST(ValueOffers, EachKindOffersItsRangeAndFirstValue) {
   const ValueOffer file = FilePointerOffer(1536, 70000);
   EXPECT_EQ(file.first, 1536u);
   EXPECT_EQ(file.high, 70000u);
+}
+
+// 98,304 sectors: 6 whole cylinders of 255 x 63 and 1,914 sectors of a 7th
+// (heads 0-30, the last with 24 sectors); or 97 cylinders of 16 x 63 and
+// 528 sectors of a 98th, in a geometry that claims 100.
+TEST(ValueOffers, APartialLastCylinderEndsTheRanges) {
+  struct Case {
+    const char* name;
+    ValueKind kind;
+    PositionFrame frame;
+    bool volume;
+    ULONG high;
+  };
+  const Case cases[] = {
+      {"sector", ValueKind::AbsoluteSector, {98303, 0, 98304, 255, 63, 7}, false, 98303},
+      {"head on the last cylinder", ValueKind::Head, {96390, 0, 98304, 255, 63, 7}, false, 30},
+      {"head on a whole cylinder", ValueKind::Head, {96389, 0, 98304, 255, 63, 7}, false, 254},
+      {"cylinder", ValueKind::Cylinder, {0, 0, 98304, 255, 63, 7}, false, 6},
+      {"cylinders the geometry claims beyond the end", ValueKind::Cylinder, {0, 0, 98304, 16, 63, 100}, false, 97},
+      {"head on the partial cylinder of 16", ValueKind::Head, {97 * 1008, 0, 98304, 16, 63, 100}, false, 8},
+      // A volume of 1000 sectors behind 63 hidden: it ends at 1062, head 16.
+      {"head at a volume's end", ValueKind::Head, {1000, 63, 1000, 255, 63, 1}, true, 16},
+  };
+  for (const Case& c : cases) {
+    const ValueOffer offer = SectorOffer(c.kind, c.frame, c.volume);
+    EXPECT_FALSE(offer.empty) << c.name;
+    EXPECT_EQ(offer.high, c.high) << c.name;
+  }
 }
 
 TEST(ValueOffers, AGeometryWithoutSectorsOffersNothing) {

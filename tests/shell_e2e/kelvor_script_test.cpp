@@ -275,9 +275,9 @@ TEST_F(KelvorScript, TheDisabledMapButtonBeepsLikeTheOthers) {
 }
 
 TEST_F(KelvorScript, AGoodReadClearsTheCaptionOfAFailedOne) {
-  // 100 sectors behind a geometry of 126: sector 110 cannot be read.
+  // One cylinder of 2 heads and 63 sectors; sector 110 cannot be read.
   const std::string image = folder_ + "/short.img";
-  std::ofstream(image, std::ios::binary) << std::string(100 * 512, '\x5A');
+  std::ofstream(image, std::ios::binary) << std::string(126 * 512, '\x5A');
   const std::string output = RunKelvorScript(folder_,
                                              "cmd 4291\n"  // HalfSector: 16 rows of dump
                                              "cmd 4225\n"
@@ -288,7 +288,7 @@ TEST_F(KelvorScript, AGoodReadClearsTheCaptionOfAFailedOne) {
                                              "cmd 4286\n"
                                              "dump\n"
                                              "quit\n",
-                                             "--disk " + Quoted("0=" + image + ",ro,chs=1/2/63"), exitCode_);
+                                             "--disk " + Quoted("0=" + image + ",ro,chs=1/2/63,bad=110"), exitCode_);
   EXPECT_EQ(exitCode_, 0);
   const std::vector<std::string> failed = DumpBlock(output, 0);
   EXPECT_NE(Field(failed, "boxes").find("KELVOR0665"), std::string::npos) << Field(failed, "boxes");

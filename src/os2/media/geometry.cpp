@@ -25,41 +25,73 @@ std::optional<DisketteFormat> DisketteFormatOfSize(std::uint64_t bytes) {
   return std::nullopt;
 }
 
+namespace {
+
+// A CHS address of a partition entry and the LBA it must stand for.
+struct ChsAddress {
+  std::uint32_t cylinder, head, sector, lba;
+};
+
+ChsAddress ReadChs(const std::uint8_t* chs, std::uint32_t lba) {
+  return {static_cast<std::uint32_t>(chs[2] | ((chs[1] & 0xC0u) << 2)), chs[0], chs[1] & 0x3Fu, lba};
+}
+
+// Whether heads x sectors maps every address that is not clipped at
+// cylinder 1023 onto its LBA; `checked` tells whether any address was.
+bool Agrees(const ChsAddress* addresses, int count, std::uint32_t heads, std::uint32_t sectors, bool& checked) {
+  checked = false;
+  for (int index = 0; index < count; ++index) {
+    const ChsAddress& address = addresses[index];
+    if (address.head >= heads || address.sector > sectors) return false;
+    if (address.cylinder >= 1023) continue;
+    const std::uint64_t lba =
+        (std::uint64_t{address.cylinder} * heads + address.head) * sectors + address.sector - 1;
+    if (lba != address.lba) return false;
+    checked = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<Geometry> GeometryFromMbr(const std::uint8_t* sector0, std::uint64_t totalSectors) {
   if (sector0[510] != 0x55 || sector0[511] != 0xAA) return std::nullopt;
+  ChsAddress addresses[8];
+  int count = 0;
   std::uint32_t heads = 0;
   std::uint32_t sectors = 0;
-  struct End {
-    std::uint32_t cylinder, head, sector, lba;
-  };
-  End ends[4];
-  int count = 0;
   for (int index = 0; index < 4; ++index) {
     const std::uint8_t* entry = sector0 + 446 + 16 * index;
     if (entry[4] == 0) continue;
-    std::uint32_t head = entry[5];
-    std::uint32_t sector = entry[6] & 0x3F;
-    std::uint32_t cylinder = entry[7] | ((entry[6] & 0xC0u) << 2);
-    std::uint32_t first = Le32(entry + 8);
-    std::uint32_t size = Le32(entry + 12);
-    if (sector == 0 || size == 0) continue;
-    heads = std::max(heads, head + 1);
-    sectors = std::max(sectors, sector);
-    ends[count++] = {cylinder, head, sector, first + size - 1};
+    const std::uint32_t first = Le32(entry + 8);
+    const std::uint32_t size = Le32(entry + 12);
+    const ChsAddress start = ReadChs(entry + 1, first);
+    const ChsAddress end = ReadChs(entry + 5, first + size - 1);
+    if (start.sector == 0 || end.sector == 0 || size == 0) continue;
+    for (const ChsAddress& address : {start, end}) {
+      heads = std::max(heads, address.head + 1);
+      sectors = std::max(sectors, address.sector);
+      addresses[count++] = address;
+    }
   }
-  if (count == 0 || heads == 0 || sectors == 0) return std::nullopt;
-  // The ends must agree with their LBA fields wherever the cylinder is not
-  // clipped at 1023 (entries beyond 8 GB keep the clipped value).
+  if (count == 0) return std::nullopt;
+  // The shape the highest head and sector imply (partitions that end on a
+  // cylinder boundary show it); else the one shape that maps every address,
+  // tried from 63 sectors and 255 heads down (partitions aligned to 1 MiB
+  // end inside a cylinder, and only the arithmetic tells its size).
   bool checked = false;
-  for (int index = 0; index < count; ++index) {
-    const End& end = ends[index];
-    if (end.cylinder >= 1023) continue;
-    std::uint64_t lba = (std::uint64_t{end.cylinder} * heads + end.head) * sectors + end.sector - 1;
-    if (lba != end.lba) return std::nullopt;
-    checked = true;
+  if (Agrees(addresses, count, heads, sectors, checked)) {
+    if (checked || totalSectors >= std::uint64_t{1024} * heads * sectors) return Geometry{0, heads, sectors};
+    return std::nullopt;
   }
-  if (!checked && totalSectors < std::uint64_t{1024} * heads * sectors) return std::nullopt;
-  return Geometry{0, heads, sectors};
+  for (std::uint32_t trySectors = 63; trySectors >= sectors; --trySectors) {
+    for (std::uint32_t tryHeads = 255; tryHeads >= heads; --tryHeads) {
+      if (Agrees(addresses, count, tryHeads, trySectors, checked) && checked) {
+        return Geometry{0, tryHeads, trySectors};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 Geometry DefaultGeometry(std::uint64_t totalSectors) {

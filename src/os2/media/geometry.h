@@ -25,8 +25,11 @@ struct DisketteFormat {
 };
 std::optional<DisketteFormat> DisketteFormatOfSize(std::uint64_t bytes);
 
-// The heads and sectors per track that the CHS ends of the MBR's partition
-// entries imply, when they are present and consistent with their LBA fields.
+// The heads and sectors per track that the CHS addresses (starts and ends)
+// of the MBR's partition entries imply, when they are present and consistent
+// with their LBA fields: the highest head and sector when they fit, else the
+// shape that maps every address to its LBA (entries of 1 MiB-aligned
+// partitions end inside a cylinder).
 std::optional<Geometry> GeometryFromMbr(const std::uint8_t* sector0, std::uint64_t totalSectors);
 
 // 16 heads (up to 504 MB) or 255 heads, 63 sectors per track.

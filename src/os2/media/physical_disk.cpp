@@ -1,4 +1,5 @@
 // Physical disks: DosPhysicalDisk and the IOCtl handles of category 9.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,7 @@ class PhysicalDiskHandle : public OpenObject {
         block.cCylinders = static_cast<USHORT>(disk_.geometry.cylinders);
         block.cHeads = static_cast<USHORT>(disk_.geometry.heads);
         block.cSectorsPerTrack = static_cast<USHORT>(disk_.geometry.sectorsPerTrack);
+        block.cTotalSectors = static_cast<ULONG>(std::min<std::uint64_t>(disk_.medium->Sectors(), 0xFFFFFFFF));
         std::memcpy(data, &block, sizeof block);
         if (dataLength) *dataLength = sizeof block;
         return NO_ERROR;

@@ -113,14 +113,17 @@ typedef struct _BIOSPARAMETERBLOCK {
   USHORT fsDeviceAttr;
 } BIOSPARAMETERBLOCK, *PBIOSPARAMETERBLOCK;
 
-// The physical geometry PDSK_GETPHYSDEVICEPARAMS returns.
+// The physical geometry PDSK_GETPHYSDEVICEPARAMS returns. cTotalSectors
+// stands where OS/2 keeps two reserved words: this layer fills it with the
+// disk's real sector count, which is below cylinders x heads x sectors per
+// track when the last cylinder is partial. 0 (as OS/2 leaves it) means the
+// product is the total.
 typedef struct _DEVICEPARAMETERBLOCK {
   USHORT reserved1;
   USHORT cCylinders;
   USHORT cHeads;
   USHORT cSectorsPerTrack;
-  USHORT reserved2;
-  USHORT reserved3;
+  ULONG cTotalSectors;
   USHORT reserved4;
   USHORT reserved5;
 } DEVICEPARAMETERBLOCK, *PDEVICEPARAMETERBLOCK;
@@ -213,6 +216,7 @@ static_assert(sizeof(BIOSPARAMETERBLOCK) == 36, "BIOSPARAMETERBLOCK is 36 bytes"
 static_assert(offsetof(BIOSPARAMETERBLOCK, cHiddenSectors) == 17, "BPB hidden sectors at 17");
 static_assert(offsetof(BIOSPARAMETERBLOCK, cCylinders) == 31, "BPB cylinders at 31");
 static_assert(sizeof(DEVICEPARAMETERBLOCK) == 16, "DEVICEPARAMETERBLOCK is 16 bytes");
+static_assert(offsetof(DEVICEPARAMETERBLOCK, cTotalSectors) == 8, "the total stands in the reserved words at 8");
 static_assert(sizeof(FSALLOCATE) == 20, "FSALLOCATE is 20 bytes (18 filled)");
 static_assert(offsetof(FSALLOCATE, cbSector) == 16, "FSALLOCATE bytes per sector at 16");
 static_assert(sizeof(VOLUMELABEL) == 13, "VOLUMELABEL is 13 bytes");
