@@ -1,6 +1,7 @@
 #include "shell/program_run.h"
 
 #include "disk/physical_disk.h"
+#include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
@@ -103,6 +104,7 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
 int EndProgram() {
   delete[] editor.fileName;
   editor.fileName = nullptr;
+  StopSurfaceAnalyses();
   StopPrintThread();
   DestroyWindows();
   return ShutDown();

@@ -1,0 +1,83 @@
+// Exit while the surface analysis's worker reads: the shutdown stops the
+// worker and waits for it before it frees what the worker uses. Both programs
+// run the same script several times, since a worker left running crashes the
+// end only when it is caught inside a track read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "program_support/script_run.h"
+#include "program_support/test_folder.h"
+
+namespace {
+
+using namespace harness;
+
+constexpr int kRuns = 5;
+// A program that does not end is ended after this, and the run fails.
+constexpr int kLongestRunSeconds = 120;
+
+class ExitDuringAnalysis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = MakeTestFolder("kelvor-exit-analysis");
+    // 4 GiB, sparse: a worker that is not stopped reads for minutes.
+    image_ = folder_ + "/large.img";
+    std::ofstream(image_, std::ios::binary).close();
+    std::filesystem::resize_file(image_, 4ull << 30);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // Runs the program on the script with a time limit; its standard error is
+  // returned in errors.
+  std::string Run(const char* program, const std::string& script, int& exitCode, std::string& errors) {
+    const std::string scriptPath = folder_ + "/exit.script";
+    const std::string errorPath = folder_ + "/stderr.txt";
+    std::ofstream(scriptPath) << script;
+    const std::string command = "timeout -k 10 " + std::to_string(kLongestRunSeconds) + " " +
+                                Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " +
+                                Quoted(scriptPath) + " --profile " + Quoted(folder_ + "/os2.ini") + " --disk " +
+                                Quoted("0=" + image_) + " 2>" + Quoted(errorPath);
+    const std::string output = Capture(command, exitCode);
+    std::ifstream in(errorPath);
+    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return output;
+  }
+
+  // Exit (answered Yes) while the worker reads, several times over.
+  void ExitWhileReading(const char* program) {
+    const std::string script =
+        "answer 4319 press 1\n"
+        "cmd 4315\n"
+        "wait 300\n"
+        "dialog 4330\n"
+        "quit\n";
+    for (int run = 1; run <= kRuns; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      int exitCode = -1;
+      std::string errors;
+      const std::string output = Run(program, script, exitCode, errors);
+      // The worker was reading when Exit came.
+      const std::vector<std::string> dialog = DialogBlock(output, 0);
+      ASSERT_FALSE(dialog.empty()) << output;
+      EXPECT_EQ(ControlLine(dialog, 4331).rfind("4331 static \"Disk 0, Track = ", 0), 0u) << ControlLine(dialog, 4331);
+      EXPECT_EQ(exitCode, 0) << errors;
+      for (const char* sign : {"Sanitizer", "corrupted", "Segmentation", "double free"}) {
+        EXPECT_EQ(errors.find(sign), std::string::npos) << errors;
+      }
+    }
+  }
+
+  std::string folder_;
+  std::string image_;
+};
+
+TEST_F(ExitDuringAnalysis, KelvorEndsWithStatusZeroInEveryRun) { ExitWhileReading("kelvor"); }
+
+TEST_F(ExitDuringAnalysis, Kelvor16EndsWithStatusZeroInEveryRun) { ExitWhileReading("kelvor16"); }
+
+}  // namespace
