@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,22 +31,6 @@ class ExitDuringAnalysis : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // Runs the program on the script with a time limit; its standard error is
-  // returned in errors.
-  std::string Run(const char* program, const std::string& script, int& exitCode, std::string& errors) {
-    const std::string scriptPath = folder_ + "/exit.script";
-    const std::string errorPath = folder_ + "/stderr.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string command = "timeout -k 10 " + std::to_string(kLongestRunSeconds) + " " +
-                                Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " +
-                                Quoted(scriptPath) + " --profile " + Quoted(folder_ + "/os2.ini") + " --disk " +
-                                Quoted("0=" + image_) + " 2>" + Quoted(errorPath);
-    const std::string output = Capture(command, exitCode);
-    std::ifstream in(errorPath);
-    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return output;
-  }
-
   // Exit (answered Yes) while the worker reads, several times over.
   void ExitWhileReading(const char* program) {
     const std::string script =
@@ -59,8 +42,9 @@ class ExitDuringAnalysis : public ::testing::Test {
     for (int run = 1; run <= kRuns; ++run) {
       SCOPED_TRACE("run " + std::to_string(run));
       int exitCode = -1;
-      std::string errors;
-      const std::string output = Run(program, script, exitCode, errors);
+      const std::string output = RunProgramScriptWithin(kLongestRunSeconds, program, folder_, script,
+                                                        "--disk " + Quoted("0=" + image_), exitCode);
+      const std::string errors = RunErrors(folder_);
       // The worker was reading when Exit came.
       const std::vector<std::string> dialog = DialogBlock(output, 0);
       ASSERT_FALSE(dialog.empty()) << output;
