@@ -105,9 +105,13 @@ int EndProgram() {
   delete[] editor.fileName;
   editor.fileName = nullptr;
   StopSurfaceAnalyses();
-  StopPrintThread();
+  const bool printThreadEnded = StopPrintThread();
   DestroyWindows();
-  return ShutDown();
+  const int exitCode = ShutDown();
+  // An abandoned print job's thread may still wait for the spooler: the
+  // process ends here, before any exit handler frees what that thread uses.
+  if (!printThreadEnded) DosExit(EXIT_PROCESS, static_cast<ULONG>(exitCode));
+  return exitCode;
 }
 
 int EndWithoutWindow() { return ShutDown(); }
