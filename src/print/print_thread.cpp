@@ -75,7 +75,7 @@ VOID APIENTRY PrintThread(ULONG) {
       if (abandoned) DosExit(EXIT_THREAD, 0);
       editor.printing = 0;
       InvalidateStatus();
-      if (outcome == PrintOutcome::NotPrinted) ShowNothingPrinted(QueueAskedFor());
+      if (outcome == PrintOutcome::NotPrinted && !abandoned) ShowNothingPrinted(QueueAskedFor());
     }
   }
   editor.printQueue = NULLHANDLE;
