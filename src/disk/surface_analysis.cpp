@@ -457,8 +457,11 @@ void StartSurfaceAnalysis() {
     ReportWindowError(13127, owner);
   }
   // The window is gone, also when a quit message ended it while the worker
-  // still reads: no line goes to it any more.
+  // still read: no line goes to it any more, and with no window to stop it
+  // the worker stops now, as if the window had been closed.
   record->progressWindow = NULLHANDLE;
+  RequestStop(record);
+  ClearRunningFlag(record);
   // The worker may wait for a window that could not be made.
   MarkWindowReady(record);
   ReleaseRecord(record);

@@ -64,4 +64,37 @@ TEST_F(ExitDuringAnalysis, KelvorEndsWithStatusZeroInEveryRun) { ExitWhileReadin
 
 TEST_F(ExitDuringAnalysis, Kelvor16EndsWithStatusZeroInEveryRun) { ExitWhileReading("kelvor16"); }
 
+TEST_F(ExitDuringAnalysis, AnExitRefusedAtTheUnsavedChangesStillStopsTheAnalysis) {
+  // The quit ends the progress window; "No" to the unsaved changes keeps the
+  // program. The analysis, which no window could stop any more, has stopped:
+  // a new one may start (its range dialog opens instead of a refusing beep).
+  const std::string script =
+      "answer 4319 press 1\n"
+      "cmd 4225\n"
+      "click 0 0\n"
+      "type A\n"
+      "cmd 4315\n"
+      "wait 300\n"
+      "answer 4763 press 6\n"
+      "answer 4763 press 7\n"
+      "cmd 4200\n"
+      "wait 500\n"
+      "dump\n"
+      "answer 4319 press 2\n"
+      "cmd 4315\n"
+      "wait 100\n"
+      "dump\n"
+      "quit\n";
+  int exitCode = -1;
+  const std::string output =
+      RunProgramScriptWithin(kLongestRunSeconds, "kelvor", folder_, script, "--disk " + Quoted("0=" + image_), exitCode);
+  EXPECT_EQ(exitCode, 0) << RunErrors(folder_);
+  const std::string refused = Field(DumpBlock(output, 0), "boxes");
+  EXPECT_NE(refused.find("4330 "), std::string::npos) << refused;
+  EXPECT_NE(refused.find("Unsaved changes"), std::string::npos) << refused;
+  const std::vector<std::string> next = DumpBlock(output, 1);
+  EXPECT_EQ(Field(next, "beeps"), "");
+  EXPECT_NE(Field(next, "boxes").find("4319 "), std::string::npos) << Field(next, "boxes");
+}
+
 }  // namespace
