@@ -27,8 +27,9 @@ test: build-test
 # The tests whose code runs on more than one thread: the layer's threads and
 # semaphores, PM queues and dialogs across threads, the print job and the
 # spooler lookups, the program's shared state and message 4, and the
-# end-to-end scripts of both programs.
-TSAN_TESTS ?= ^(Threads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack)\.
+# end-to-end scripts of both programs, Exit while a worker reads, and the
+# notices of a print that made no job.
+TSAN_TESTS ?= ^(Threads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack|ExitDuringAnalysis|PrintNotices)\.
 
 build-tsan: setup
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF

@@ -1,10 +1,15 @@
 #include "disk/surface_analysis.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include "disk/physical_disk.h"
 #include "disk/sector_location.h"
@@ -76,6 +81,47 @@ void ReleaseRecord(SurfaceRecord* record) {
 // The flag of the record's own target: disk digit "1"-"4" or letter A/B.
 void ClearRunningFlag(SurfaceRecord* record) { record->runningFlags[TargetOf(*record)] = 0; }
 
+// The workers that still use the program's state, so that the shutdown can
+// stop them and wait for them before anything they use goes. A record is
+// listed from before its worker starts until the worker's last use of it.
+struct ActiveWorkers {
+  std::mutex mutex;
+  std::condition_variable left;
+  std::vector<SurfaceRecord*> records;
+};
+ActiveWorkers& Workers() {
+  static ActiveWorkers workers;
+  return workers;
+}
+// Every worker started and perhaps not yet ended (window thread only).
+std::vector<TID> startedWorkers;
+
+void ListWorker(SurfaceRecord* record) {
+  ActiveWorkers& workers = Workers();
+  std::lock_guard<std::mutex> guard(workers.mutex);
+  workers.records.push_back(record);
+}
+
+void UnlistWorker(SurfaceRecord* record) {
+  ActiveWorkers& workers = Workers();
+  std::lock_guard<std::mutex> guard(workers.mutex);
+  std::erase(workers.records, record);
+  workers.left.notify_all();
+}
+
+// The worker ends after the track it reads: no further cylinder is read.
+void RequestStop(SurfaceRecord* record) {
+  record->lastCylinder = record->currentCylinder.load();
+  record->running = 0;
+}
+
+void ForgetEndedWorkers() {
+  std::erase_if(startedWorkers, [](TID thread) {
+    TID asked = thread;
+    return DosWaitThread(&asked, DCWW_NOWAIT) != ERROR_THREAD_NOT_TERMINATED;
+  });
+}
+
 void MarkWindowReady(SurfaceRecord* record) {
   record->windowReady = true;
   record->windowReady.notify_all();
@@ -139,8 +185,7 @@ MRESULT EXPENTRY RangeProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM m
 
 // The button, Cancel or closing: the worker stops after the track it reads.
 void StopFromProgressWindow(HWND dialog, SurfaceRecord* record) {
-  record->lastCylinder = record->currentCylinder.load();
-  record->running = 0;
+  RequestStop(record);
   ClearRunningFlag(record);
   record->progressWindow = NULLHANDLE;
   WinDismissDlg(dialog, 0);
@@ -278,6 +323,7 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   WinTerminate(record->anchorBlock);
   delete[] record->trackBuffer;
   record->trackBuffer = nullptr;
+  UnlistWorker(record);
   ReleaseRecord(record);
 }
 
@@ -402,6 +448,7 @@ void StartSurfaceAnalysis() {
   TID thread = 0;
   const unsigned target = TargetOf(*record);
   handedRecords[target] = record;
+  ListWorker(record);
   const APIRET rc = DosCreateThread(&thread, SurfaceWorker, target, CREATE_READY | STACK_SPARSE,
 #ifdef KELVOR16
                                     8192
@@ -411,19 +458,47 @@ void StartSurfaceAnalysis() {
   );
   if (rc != NO_ERROR) {
     handedRecords[target] = nullptr;
+    UnlistWorker(record);
     ReportSystemError(rc, 3128, owner);
     if (diskette) DosClose(record->handle);
     AbandonStart(record);
     return;
   }
   record->threadId = thread;
+  ForgetEndedWorkers();
+  startedWorkers.push_back(thread);
 
   if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) != 0) {
     ReportWindowError(13127, owner);
   }
+  // The window is gone, also when a quit message ended it while the worker
+  // still read: no line goes to it any more, and with no window to stop it
+  // the worker stops now, as if the window had been closed.
+  record->progressWindow = NULLHANDLE;
+  RequestStop(record);
+  ClearRunningFlag(record);
   // The worker may wait for a window that could not be made.
   MarkWindowReady(record);
   ReleaseRecord(record);
+}
+
+void StopSurfaceAnalyses() {
+  ActiveWorkers& workers = Workers();
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> guard(workers.mutex);
+      for (SurfaceRecord* record : workers.records) RequestStop(record);
+      if (workers.records.empty()) break;
+      workers.left.wait_for(guard, std::chrono::milliseconds(5));
+    }
+    // A worker's last lines, beeps and reports are calls to this thread:
+    // served while waiting.
+    QMSG message;
+    WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+  }
+  // Nothing of the program is used any more; the threads themselves end now.
+  for (TID thread : startedWorkers) DosWaitThread(&thread, DCWW_WAIT);
+  startedWorkers.clear();
 }
 
 }  // namespace kelvor

@@ -25,4 +25,9 @@ void AnalyseSurface(unsigned target);
 // its progress window.
 void StartSurfaceAnalysis();
 
+// At shutdown: every worker still running stops after the track it reads, and
+// this returns once all have ended (serving their calls to the window thread
+// meanwhile), so that nothing they use is freed under them.
+void StopSurfaceAnalyses();
+
 }  // namespace kelvor

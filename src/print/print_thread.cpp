@@ -1,8 +1,10 @@
 #include "print/print_thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 #include "print/printing.h"
 #include "shell/editor_state.h"
@@ -13,8 +15,13 @@ namespace kelvor {
 namespace {
 
 constexpr ULONG kPrintThreadStack = 16384;
+// How long the shutdown waits for a job in the spooler before it abandons it.
+constexpr auto kLongestJobAtExit = std::chrono::seconds(10);
 
 TID printThread = 0;
+// Set by the shutdown when it gives up waiting for a job: the thread then
+// touches nothing more of the program and ends.
+std::atomic<bool> abandoned{false};
 
 // Start-up waits until the thread has made its queue (or failed to);
 // shutdown until it is about to end.
@@ -64,9 +71,11 @@ VOID APIENTRY PrintThread(ULONG) {
       if (message.msg != kPrintRequest) continue;
       editor.printing = 1;
       InvalidateStatus();
-      PrintScreenImage(anchorBlock);
+      const PrintOutcome outcome = PrintScreenImage(anchorBlock);
+      if (abandoned) DosExit(EXIT_THREAD, 0);
       editor.printing = 0;
       InvalidateStatus();
+      if (outcome == PrintOutcome::NotPrinted && !abandoned) ShowNothingPrinted(QueueAskedFor());
     }
   }
   editor.printQueue = NULLHANDLE;
@@ -78,7 +87,10 @@ VOID APIENTRY PrintThread(ULONG) {
   DosExit(EXIT_THREAD, 0);
 }
 
+bool PrintThreadAbandoned() { return abandoned; }
+
 void StartPrintThread() {
+  abandoned = false;
   StartSignal& signal = Started();
   {
     std::lock_guard<std::mutex> guard(signal.mutex);
@@ -94,14 +106,27 @@ void StartPrintThread() {
   signal.changed.wait(guard, [&] { return signal.ready; });
 }
 
-void StopPrintThread() {
+bool StopPrintThread() {
   ResetPrintThreadDone();
   if (WinPostQueueMsg(editor.printQueue, kEndPrintRequest, MPVOID, MPVOID)) {
     // A job still running ends with a repaint of the status bar, which runs
-    // on this thread: serve such calls while waiting.
+    // on this thread: serve such calls while waiting. A job that stays in the
+    // spooler longer than the bound (a print server that never answers) is
+    // abandoned; the time the thread spends outside a job, in its notice for
+    // one, does not count.
+    auto giveUp = std::chrono::steady_clock::now() + kLongestJobAtExit;
     while (!EndingWithin(std::chrono::milliseconds(5))) {
       QMSG message;
       WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+      const auto now = std::chrono::steady_clock::now();
+      if (!editor.printing) giveUp = now + kLongestJobAtExit;
+      if (now < giveUp) continue;
+      abandoned = true;
+      ShowPrintAbandoned(QueueAskedFor());
+      // The job may have ended while the user read the notice.
+      if (EndingWithin(std::chrono::milliseconds(0))) break;
+      printThread = 0;
+      return false;
     }
     WaitForPrintThreadDone();
   }
@@ -110,6 +135,7 @@ void StopPrintThread() {
   // thread has really gone.
   if (printThread != 0) DosWaitThread(&printThread, DCWW_WAIT);
   printThread = 0;
+  return true;
 }
 
 }  // namespace kelvor

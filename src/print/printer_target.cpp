@@ -12,8 +12,16 @@ constexpr char kSpoolerApplication[] = "PM_SPOOLER";
 constexpr char kPrinterKey[] = "PRINTER";
 constexpr char kPrinterApplication[] = "PM_SPOOLER_PRINTER";
 
+// The driver under which the system lists its own print queues. Their names
+// are the system's, where "." and "," are legal ("H.Q"), and each such
+// definition names one queue.
+constexpr std::string_view kSystemQueueDriver = "CUPS";
+
 // A field up to its first ".", "," or ";".
 std::string NameOf(std::string_view field) { return std::string(field.substr(0, field.find_first_of(".,;"))); }
+
+// A field up to the ";" that ends it.
+std::string WholeField(std::string_view field) { return std::string(field.substr(0, field.find(';'))); }
 
 }  // namespace
 
@@ -33,10 +41,12 @@ bool ApplyPrinterDefinition(const char* definition, ULONG length, PrinterTarget&
   if (first == std::string_view::npos) return false;
   const std::size_t second = text.find(';', first + 1);
   if (second == std::string_view::npos) return false;
-  std::string queue = NameOf(text.substr(second + 1));
+  std::string driver = NameOf(text.substr(first + 1));
+  std::string queue =
+      driver == kSystemQueueDriver ? WholeField(text.substr(second + 1)) : NameOf(text.substr(second + 1));
   // No queue named: nothing to print to, so the last names found stay.
   if (queue.empty()) return false;
-  target.driver = NameOf(text.substr(first + 1));
+  target.driver = std::move(driver);
   target.queue = std::move(queue);
   return true;
 }

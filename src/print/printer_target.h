@@ -21,8 +21,10 @@ std::string DefaultPrinterName(const char* answer, ULONG length);
 
 // Applies a printer definition "port;driver.device;queue,queue...;": the
 // queue is the third field and the driver the second, each up to its first
-// ".", "," or ";". A definition of fewer than three fields, or with an empty
-// queue name, changes nothing.
+// ".", "," or ";". The system's own queues, listed under the driver "CUPS",
+// keep their whole name (up to the ";"), which may hold "." or ",". A
+// definition of fewer than three fields, or with an empty queue name, changes
+// nothing.
 // Returns whether the target was changed.
 bool ApplyPrinterDefinition(const char* definition, ULONG length, PrinterTarget& target);
 

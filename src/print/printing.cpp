@@ -1,6 +1,10 @@
 #include "print/printing.h"
 
+#include <cstdio>
+#include <mutex>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
@@ -32,7 +36,25 @@ PrinterTarget& Target() {
   return target;
 }
 
-void SpoolImage(HAB anchorBlock, unsigned char* image, std::size_t length) {
+// The queue the running (or last) job asks for, for the window thread's
+// notices.
+struct AskedQueue {
+  std::mutex mutex;
+  std::string name = PrinterTarget{}.queue;
+};
+AskedQueue& Asked() {
+  static AskedQueue asked;
+  return asked;
+}
+
+void SetQueueAskedFor(const std::string& name) {
+  AskedQueue& asked = Asked();
+  std::lock_guard<std::mutex> guard(asked.mutex);
+  asked.name = name;
+}
+
+// True when the spooler accepted the whole job.
+bool SpoolImage(HAB anchorBlock, unsigned char* image, std::size_t length) {
   const PrinterTarget& target = Target();
   DEVOPENSTRUC open = {};
   open.pszLogAddress = target.queue.c_str();
@@ -41,7 +63,8 @@ void SpoolImage(HAB anchorBlock, unsigned char* image, std::size_t length) {
   open.pszDataType = kRawData;
   const HDC dc = DevOpenDC(anchorBlock, OD_QUEUED, "*", kOpenDataFields, reinterpret_cast<PDEVOPENDATA>(&open),
                            NULLHANDLE);
-  if (dc == DEV_ERROR) return;
+  if (dc == DEV_ERROR) return false;
+  bool spooled = false;
   char name[] = "AvioDoc";
   static_assert(sizeof name == sizeof kDocumentName);
   if (DevEscape(dc, DEVESC_STARTDOC, kDocumentNameLength, reinterpret_cast<PBYTE>(name), nullptr, nullptr) ==
@@ -49,17 +72,46 @@ void SpoolImage(HAB anchorBlock, unsigned char* image, std::size_t length) {
     if (DevEscape(dc, DEVESC_RAWDATA, static_cast<LONG>(length), image, nullptr, nullptr) == DEV_OK) {
       USHORT jobNumber = 0;
       LONG outLength = sizeof jobNumber;
-      DevEscape(dc, DEVESC_ENDDOC, 0, nullptr, &outLength, reinterpret_cast<PBYTE>(&jobNumber));
+      spooled = DevEscape(dc, DEVESC_ENDDOC, 0, nullptr, &outLength, reinterpret_cast<PBYTE>(&jobNumber)) == DEV_OK;
     } else {
       DevEscape(dc, DEVESC_ABORTDOC, 0, nullptr, nullptr, nullptr);
     }
   }
   DevCloseDC(dc);
+  return spooled;
+}
+
+// A notice under the program title: the string resource, a format with one
+// %s, filled with the queue's name.
+void ShowQueueNotice(HWND owner, ULONG stringId, const std::string& queue) {
+  ComposedMessage hold;
+  char format[kStringResourceMax + 1] = {};
+  WinLoadString(editor.anchorBlock, NULLHANDLE, stringId, sizeof format, format);
+  char text[kStringResourceMax + 1] = {};
+  const std::size_t mark = std::string_view(format).find("%s");
+  if (mark == std::string_view::npos) {
+    std::snprintf(text, sizeof text, "%s", format);
+  } else {
+    std::snprintf(text, sizeof text, "%.*s%s%s", static_cast<int>(mark), format, queue.c_str(), format + mark + 2);
+  }
+  SetMessageTitle(editor.programTitle);
+  SetMessageBody(text);
+  ShowNotice(owner, kComposedMessage);
 }
 
 }  // namespace
 
-void PrintScreenImage(HAB anchorBlock) {
+std::string QueueAskedFor() {
+  AskedQueue& asked = Asked();
+  std::lock_guard<std::mutex> guard(asked.mutex);
+  return asked.name;
+}
+
+void ShowNothingPrinted(const std::string& queue) { ShowQueueNotice(editor.frameWindow, IDS_NOTHING_PRINTED, queue); }
+
+void ShowPrintAbandoned(const std::string& queue) { ShowQueueNotice(editor.frameWindow, IDS_PRINT_ABANDONED, queue); }
+
+PrintOutcome PrintScreenImage(HAB anchorBlock) {
   // The window thread acts on no command, key or scroll request while the
   // cells are copied.
   HoldBusyGate();
@@ -72,16 +124,20 @@ void PrintScreenImage(HAB anchorBlock) {
       // The gate opens before the report: its box needs the window thread.
       ReleaseBusyGate();
       ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationPrintImage, editor.frameWindow);
-      return;
+      return PrintOutcome::Reported;
     }
     CopyScreenImage(editor.screenBuffer, rows, editor.psColumns, image);
   }
   ReleaseBusyGate();
-  if (image == nullptr) return;
+  SetQueueAskedFor(Target().queue);
+  if (image == nullptr) return PrintOutcome::NotPrinted;
 
   LookUpDefaultPrinter(Target());
-  SpoolImage(anchorBlock, image, length);
+  SetQueueAskedFor(Target().queue);
+  // A job abandoned at exit while the lookup waited goes no further.
+  const bool spooled = !PrintThreadAbandoned() && SpoolImage(anchorBlock, image, length);
   delete[] image;
+  return spooled ? PrintOutcome::Printed : PrintOutcome::NotPrinted;
 }
 
 void RequestPrint() {

@@ -4,6 +4,8 @@
 // as one raw job named "AvioDoc".
 #pragma once
 
+#include <string>
+
 #include "os2.h"
 
 namespace kelvor {
@@ -12,8 +14,22 @@ namespace kelvor {
 // the item is disabled or a job runs, else queued for the print thread.
 void RequestPrint();
 
+enum class PrintOutcome {
+  Printed,     // the spooler took the whole job
+  Reported,    // no job, and the user was told why
+  NotPrinted,  // no job: nothing was printed
+};
+
 // One job: copy the screen image, look up the default printer, spool the
 // image. Only the print thread calls it.
-void PrintScreenImage(HAB anchorBlock);
+PrintOutcome PrintScreenImage(HAB anchorBlock);
+
+// The queue the running job asks for (the last one's after it), from any thread.
+std::string QueueAskedFor();
+
+// The notices, under the program title, naming the queue: a job that made
+// nothing, and a job abandoned at exit.
+void ShowNothingPrinted(const std::string& queue);
+void ShowPrintAbandoned(const std::string& queue);
 
 }  // namespace kelvor

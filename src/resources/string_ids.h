@@ -12,6 +12,10 @@ inline constexpr unsigned short IDS_UNSAVED_CONTINUE = 4816;      // the unsaved
 inline constexpr unsigned short IDS_NOT_YET_IMPLEMENTED = 4819;
 inline constexpr unsigned short IDS_QUIT_NOW = 4820;
 inline constexpr unsigned short IDS_DRIVE_CHECK_HELP = 4826;
+// Beyond the texts of the resources: the notices of a print that made no job
+// and of a job abandoned at exit (formats with one %s, the queue's name).
+inline constexpr unsigned short IDS_NOTHING_PRINTED = 6120;
+inline constexpr unsigned short IDS_PRINT_ABANDONED = 6121;
 
 // The longest text a caller fetches into a work text.
 inline constexpr int kStringResourceMax = 200;

@@ -20,6 +20,10 @@ const KVRSTRING stringResources[] = {
     // build's own.
     {IDS_SAVE_TITLE, " - Save As"},
     {IDS_OPEN_TITLE, " - Open"},
+    {IDS_NOTHING_PRINTED, "Nothing was printed: the print queue %s did not take the job."},
+    {IDS_PRINT_ABANDONED,
+     "The print job for the queue %s got no answer from the printer in time and was abandoned at exit; it may not "
+     "be printed."},
 #ifdef KELVOR16
     // The file dialogs of the 16-bit build.
     {IDS_SAVE_NOT_READY, "Drive is not ready.  Insert the correct diskette and close the drive.  Select OK when ready."},

@@ -1,6 +1,7 @@
 #include "shell/program_run.h"
 
 #include "disk/physical_disk.h"
+#include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
@@ -110,9 +111,14 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
 int EndProgram() {
   delete[] editor.fileName;
   editor.fileName = nullptr;
-  StopPrintThread();
+  StopSurfaceAnalyses();
+  const bool printThreadEnded = StopPrintThread();
   DestroyWindows();
-  return ShutDown();
+  const int exitCode = ShutDown();
+  // An abandoned print job's thread may still wait for the spooler: the
+  // process ends here, before any exit handler frees what that thread uses.
+  if (!printThreadEnded) DosExit(EXIT_PROCESS, static_cast<ULONG>(exitCode));
+  return exitCode;
 }
 
 int EndWithoutWindow() { return ShutDown(); }

@@ -4,3 +4,4 @@ target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/os2_gpi/local_ipp_p
 target_include_directories(${target} PRIVATE ${CUPS_INCLUDE_DIR})
 target_link_libraries(${target} PRIVATE ${CUPS_LIBRARIES})
 add_dependencies(${target} kelvor)
+add_dependencies(${target} kelvor16)

@@ -73,7 +73,12 @@ TEST(PrinterTarget, NameAndDefinitionFromTheSpoolerKeys) {
   const Case cases[] = {
       {"LPT1;IBMNULL.Generic;PRINTER1,Q2;", true, "PRINTER1", "IBMNULL"},
       {"ipp://localhost/printers/kvr;CUPS.Local Raw Printer;kvr;", true, "kvr", "CUPS"},
+      // The system's own queues keep their whole names; the others are cut.
+      {"ipp://localhost/printers/H.Q;CUPS.Local Raw Printer;H.Q;", true, "H.Q", "CUPS"},
+      {"ipp://localhost/printers/a,b.c;CUPS.a,b.c;a,b.c;", true, "a,b.c", "CUPS"},
       {"LPT1;IBM4019;QUEUE.X", true, "QUEUE", "IBM4019"},
+      {"LPT1;CUPSX.Model;H.Q", true, "H", "CUPSX"},
+      {"x;CUPS.Model;;", false, "LPT1Q", "IBM4201"},
       {"LPT1;IBMNULL.Generic", false, "LPT1Q", "IBM4201"},  // fewer than three fields
       {"LPT1", false, "LPT1Q", "IBM4201"},
       {"LPT1;IBMNULL;", false, "LPT1Q", "IBM4201"},  // no queue named

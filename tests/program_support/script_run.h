@@ -41,15 +41,35 @@ inline std::string Capture(const std::string& command, int& status) {
 // Runs the built program (kelvor or kelvor16) with the script, kept as folder/test.script, the
 // private profile folder/os2.ini and the given media (and other) options;
 // its standard error goes to folder/stderr.txt. Returns its standard output,
-// and its exit code in exitCode.
-inline std::string RunProgramScript(const std::string& program, const std::string& folder, const std::string& script,
-                                   const std::string& options, int& exitCode) {
+// and its exit code in exitCode. ScriptCommand is its command line (and
+// writes the script to its file).
+inline std::string ScriptCommand(const std::string& program, const std::string& folder, const std::string& script,
+                                 const std::string& options) {
   const std::string scriptPath = folder + "/test.script";
   std::ofstream(scriptPath) << script;
-  const std::string command = Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " +
-                              Quoted(scriptPath) + " --profile " + Quoted(folder + "/os2.ini") + " " + options +
-                              " 2>" + Quoted(folder + "/stderr.txt");
-  return Capture(command, exitCode);
+  return Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " + Quoted(scriptPath) +
+         " --profile " + Quoted(folder + "/os2.ini") + " " + options + " 2>" + Quoted(folder + "/stderr.txt");
+}
+
+inline std::string RunProgramScript(const std::string& program, const std::string& folder, const std::string& script,
+                                   const std::string& options, int& exitCode) {
+  return Capture(ScriptCommand(program, folder, script, options), exitCode);
+}
+
+// The same, for a run that might not end: after `seconds` the program is
+// ended (exit code 124, or 137 when it had to be killed).
+inline std::string RunProgramScriptWithin(int seconds, const std::string& program, const std::string& folder,
+                                         const std::string& script, const std::string& options, int& exitCode) {
+  return Capture("timeout -k 10 " + std::to_string(seconds) + " " + ScriptCommand(program, folder, script, options),
+                 exitCode);
+}
+
+// What the last run wrote on its standard error.
+inline std::string RunErrors(const std::string& folder) {
+  std::ifstream in(folder + "/stderr.txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 inline std::string RunKelvorScript(const std::string& folder, const std::string& script, const std::string& options,

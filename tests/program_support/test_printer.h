@@ -1,6 +1,7 @@
 // A printer for the program's print tests: a private ippeveprinter that writes
 // each job it receives into its spool folder, reached through a private CUPS
-// scheduler whose one queue, "kvrprint", is the default and leads to it. The
+// scheduler whose one queue, "kvrprint" unless another name is given, is the
+// default and leads to it. The
 // environment of this process (CUPS_SERVER, HOME, PRINTER, LPDEST) is set so
 // that CUPS's default destination is that queue; programs started from here
 // inherit it. Nothing but localhost is contacted.
@@ -24,13 +25,14 @@ inline constexpr char kTestQueue[] = "kvrprint";
 
 class TestPrinter {
  public:
-  TestPrinter() : printer_(std::make_unique<LocalIppPrinter>("kvrippeve")) {
+  explicit TestPrinter(const std::string& queue = kTestQueue)
+      : printer_(std::make_unique<LocalIppPrinter>("kvrippeve")) {
     if (!printer_->problem().empty()) {
       problem_ = printer_->problem();
       return;
     }
     server_ = std::make_unique<PrivateCupsServer>(
-        std::string("<DefaultPrinter ") + kTestQueue +
+        "<DefaultPrinter " + queue +
         ">\nInfo Test printer\nMakeModel Local Raw Printer\nDeviceURI " + printer_->uri() +
         "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n");
     if (!server_->ready()) {
