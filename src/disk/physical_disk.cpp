@@ -69,6 +69,7 @@ void CountPhysicalDisks() {
     const bool present = disk < count;
     EnableItem(static_cast<USHORT>(IDM_DISK_FORMAT_0 + disk), present);
     EnableItem(static_cast<USHORT>(IDM_EDIT_DISK_0 + disk), present);
+    EnableItem(static_cast<USHORT>(IDM_SURFACE_DISK_0 + disk), present);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "resources/surface_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
+#include "shell/option_items.h"
 #include "shell/trim_system_menu.h"
 
 namespace kelvor {
@@ -319,6 +320,9 @@ void AnalyseSurface(unsigned target) {
     Beep(100, 30);
     return;
   }
+  // A disk that is not there has its item disabled; the command may come
+  // another way all the same, and is refused at once.
+  if (target < kSurfaceDisketteA && IsDisabled(static_cast<USHORT>(IDM_SURFACE_DISK_0 + target))) return;
   if (target >= kSurfaceDisketteA) {
     editor.mode = EditorMode::SurfaceDiskette;
     editor.driveSpec[0] = target == kSurfaceDisketteB ? 'B' : 'A';
@@ -403,7 +407,13 @@ void StartSurfaceAnalysis() {
   }
   record->threadId = thread;
 
-  if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) != 0) {
+  // The window stays open while the user goes on working in the editor: the
+  // calls made meanwhile are not the dialog's, nor is a close at the end of
+  // the program, which ends the dialog as cancelled. Only a dialog that could
+  // not be run is reported, with the error of that failure alone.
+  ForgetWindowError();
+  if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) ==
+      DID_ERROR) {
     ReportWindowError(13127, owner);
   }
   // The worker may wait for a window that could not be made.

@@ -535,6 +535,7 @@ void OpenAssistant() {
     }
     return;
   }
+  ForgetWindowError();
   const HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, AssistantProcedure, NULLHANDLE, IDD_ASSISTANT, nullptr);
   if (dialog == NULLHANDLE) {
     ReportWindowError(kLocationCreate, editor.frameWindow);

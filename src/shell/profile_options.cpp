@@ -78,6 +78,9 @@ void SaveOptions() {
 }
 
 void LoadOptions() {
+  // The report after the options are applied tells what their calls left, and
+  // nothing from before (the drive check's calls ran just before).
+  ForgetWindowError();
   editor.fontCellWidth = ReadCellSize(kFontWidthKey);
   editor.fontCellHeight = ReadCellSize(kFontHeightKey);
 

@@ -42,6 +42,7 @@ void ResetToStartState() {
   FillPresentationSpace(ColourCode(editor.backgroundIndex), ColourCode(editor.foregroundIndex));
 
   AskDriveCheck();
+  ForgetWindowError();
   if (!WinShowWindow(editor.frameWindow, TRUE)) {
     ReportWindowError(kLocationShowFrame, editor.frameWindow);
     if (!WinSetWindowPos(editor.frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW)) {

@@ -207,8 +207,18 @@ bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, WorkRef work) {
     work();
     return true;
   }
+  // A failure in the work is this thread's, as if the call had run here: its
+  // error comes back with the result, and what the other thread had pending
+  // stays as it was.
+  ERRORID workError = 0;
+  auto workForThisThread = [&] {
+    const ERRORID othersError = TakeRecordedError();
+    work();
+    workError = TakeRecordedError();
+    PutRecordedError(othersError);
+  };
   auto call = std::make_shared<SentCall>();
-  call->work = work;
+  call->work = workForThisThread;
   {
     std::lock_guard lock(queue->mutex);
     if (queue->destroyed) return false;
