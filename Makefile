@@ -28,7 +28,7 @@ test: build-test
 # semaphores, PM queues and dialogs across threads, the print job and the
 # spooler lookups, the program's shared state and message 4, and the
 # end-to-end scripts of both programs.
-TSAN_TESTS ?= ^(Threads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack)\.
+TSAN_TESTS ?= ^(Threads|MessageThreads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack)\.
 
 build-tsan: setup
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF

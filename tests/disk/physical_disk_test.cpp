@@ -70,6 +70,7 @@ TEST_F(PhysicalDisk, TheCountEnablesTheDisksThatExist) {
     for (int n = 0; n < 4; ++n) {
       EXPECT_EQ(IsDisabled(static_cast<USHORT>(IDM_DISK_FORMAT_0 + n)), n >= c.count) << n;
       EXPECT_EQ(IsDisabled(static_cast<USHORT>(IDM_EDIT_DISK_0 + n)), n >= c.count) << n;
+      EXPECT_EQ(IsDisabled(static_cast<USHORT>(IDM_SURFACE_DISK_0 + n)), n >= c.count) << n;
     }
   }
   EXPECT_TRUE(dialogs().shown.empty());

@@ -231,6 +231,7 @@ bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, WorkRef work) {
     std::unique_lock lock(call->mutex);
     if (call->finished.wait_for(lock, std::chrono::milliseconds(5), [&] { return call->done; })) break;
   }
+  if (workError != 0) PutRecordedError(workError);
   return call->ran;
 }
 
