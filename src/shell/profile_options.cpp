@@ -22,6 +22,8 @@ ULONG ReadCellSize(PCSZ key) {
   ULONG length = sizeof value;
   if (!PrfQueryProfileData(HINI_USERPROFILE, kProfileApplication, key, &value, &length) ||
       length != sizeof value) {
+    // A missing cell size is no fault: the default is used, silently.
+    ForgetWindowError();
     return kDefaultFontCell;
   }
   return value & 0xFFFF;
@@ -86,6 +88,8 @@ void LoadOptions() {
 
   ULONG length = kOptionsRecordSize;
   if (!PrfQueryProfileData(HINI_USERPROFILE, kProfileApplication, kOptionsKey, optionsRecord, &length)) {
+    // Missing options are told by the notice, not as a failed call.
+    ForgetWindowError();
     ShowMissingOptionsNotice();
     SaveOptions();
     return;

@@ -69,6 +69,24 @@ TEST_F(StaleErrors, AStartWithAStoredProfileShowsNoBoxHoweverLateTheDriveCheckIs
   }
 }
 
+// Missing cell sizes are used as 8, silently: their failed reads are no
+// failure for the options report to show.
+TEST_F(StaleErrors, AStoredProfileWithoutCellSizesStartsWithoutABox) {
+  const std::string medium = "--disk " + Quoted("0=" + fixtures_ + "/disk.img,ro");
+  Run("answer 4890 press 4891\nquit\n", medium);
+  const std::string profile = folder_ + "/os2.ini";
+  std::ifstream in(profile);
+  std::string kept, line;
+  while (std::getline(in, line)) {
+    if (line.rfind("FONTX", 0) != 0 && line.rfind("FONTY", 0) != 0) kept += line + "\n";
+  }
+  in.close();
+  ASSERT_NE(kept.find("OPTIONS"), std::string::npos) << kept;
+  std::ofstream(profile, std::ios::trunc) << kept;
+  const std::string output = Run("answer 4890 wait 900 press 4891\nwait 100\ndump\nquit\n", medium);
+  EXPECT_EQ(Field(DumpBlock(output, 0), "boxes"), kDriveCheckOnly) << output;
+}
+
 // A refused "To cylinder" and a finished analysis: the end of the program
 // closes the progress window with nothing to report.
 TEST_F(StaleErrors, ARefusedCylinderLeavesNoErrorForTheEndOfTheAnalysis) {
