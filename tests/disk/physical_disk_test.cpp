@@ -76,6 +76,19 @@ TEST_F(PhysicalDisk, TheCountEnablesTheDisksThatExist) {
   EXPECT_TRUE(dialogs().shown.empty());
 }
 
+// Disk 1 alone: the count is 2, but disk 0 is not there and gets no command.
+TEST_F(PhysicalDisk, ADiskMissingBelowTheCountHasItsItemsDisabled) {
+  UseMedia({DiskStatement(1, disk)});
+  CountPhysicalDisks();
+  for (int n = 0; n < 4; ++n) {
+    const bool present = n == 1;
+    for (unsigned first : {IDM_DISK_FORMAT_0, IDM_EDIT_DISK_0, IDM_SURFACE_DISK_0}) {
+      EXPECT_EQ(IsDisabled(static_cast<USHORT>(first + n)), !present) << first << " disk " << n;
+    }
+  }
+  EXPECT_TRUE(dialogs().shown.empty());
+}
+
 TEST_F(PhysicalDisk, TheDiskFormatViewWritesTheGeometryAndReadsNothing) {
   std::memset(editor.activeBuffer->bytes, 0x5A, 512);
   ShowDisk(EditorMode::Idle, 0);

@@ -124,6 +124,8 @@ TEST_F(StaleErrors, ASurfaceAnalysisOfADiskThatIsNotThereIsRefusedAtOnce) {
   const Case cases[] = {
       {"--disk 0= " + diskette, {"4315", "4316", "4317", "4318"}},
       {"--disk " + Quoted("0=" + fixtures_ + "/disk.img,ro"), {"4316", "4317", "4318"}},
+      // Disk 1 alone: disk 0, below the count, is not there either.
+      {"--disk " + Quoted("1=" + fixtures_ + "/disk.img,ro"), {"4315", "4317", "4318"}},
   };
   for (const Case& c : cases) {
     std::string script = "answer 4890 press 4891\nanswer 4319 press 2\nwait 50\n";
