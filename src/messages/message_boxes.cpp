@@ -1,7 +1,8 @@
 // The three box kinds: a warning (template 4753), a notice (4756) and a Yes/No
-// question (4763). The caller's message number goes with the box to its window
-// procedure, which copies entry 2n into the upper text field and entry 2n + 1
-// into the lower one, and then fits the box to the texts.
+// question (4763). The texts of the caller's message n, entries 2n and 2n + 1,
+// are copied when the box is asked for and go with it to its window procedure,
+// which puts them into the upper and the lower text field and then fits the
+// box to the texts.
 #include <cstdio>
 
 #include "messages/box_layout.h"
