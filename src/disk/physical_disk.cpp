@@ -65,6 +65,20 @@ void ShowSectorWritten() {
   RedrawAfterTransfer();
 }
 
+namespace {
+
+// Whether a disk below the count can be opened: a machine's disks need not be
+// numbered without a gap, and a disk that is not there gets no command.
+bool DiskAnswers(USHORT disk) {
+  char unit[3] = {static_cast<char>('1' + disk), ':', 0};
+  USHORT handle = 0;
+  if (DosPhysicalDisk(INFO_GETIOCTLHANDLE, &handle, sizeof handle, unit, sizeof unit) != NO_ERROR) return false;
+  DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &handle, sizeof handle);
+  return true;
+}
+
+}  // namespace
+
 void CountPhysicalDisks() {
   USHORT count = 0;
   const APIRET rc = DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
@@ -73,9 +87,10 @@ void CountPhysicalDisks() {
     return;
   }
   for (USHORT disk = 0; disk < kMaxPhysicalDisks; ++disk) {
-    const bool present = disk < count;
+    const bool present = disk < count && DiskAnswers(disk);
     EnableItem(static_cast<USHORT>(IDM_DISK_FORMAT_0 + disk), present);
     EnableItem(static_cast<USHORT>(IDM_EDIT_DISK_0 + disk), present);
+    EnableItem(static_cast<USHORT>(IDM_SURFACE_DISK_0 + disk), present);
   }
 }
 

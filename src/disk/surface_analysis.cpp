@@ -22,6 +22,7 @@
 #include "resources/surface_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
+#include "shell/option_items.h"
 #include "shell/trim_system_menu.h"
 
 namespace kelvor {
@@ -377,6 +378,9 @@ void AnalyseSurface(unsigned target) {
     Beep(100, 30);
     return;
   }
+  // A disk that is not there has its item disabled; the command may come
+  // another way all the same, and is refused at once.
+  if (target < kSurfaceDisketteA && IsDisabled(static_cast<USHORT>(IDM_SURFACE_DISK_0 + target))) return;
   if (target >= kSurfaceDisketteA) {
     editor.mode = EditorMode::SurfaceDiskette;
     editor.driveSpec[0] = target == kSurfaceDisketteB ? 'B' : 'A';
@@ -468,7 +472,13 @@ void StartSurfaceAnalysis() {
   ForgetEndedWorkers();
   startedWorkers.push_back(thread);
 
-  if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) != 0) {
+  // The window stays open while the user goes on working in the editor: the
+  // calls made meanwhile are not the dialog's, nor is a close at the end of
+  // the program, which ends the dialog as cancelled. Only a dialog that could
+  // not be run is reported, with the error of that failure alone.
+  ForgetWindowError();
+  if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) ==
+      DID_ERROR) {
     ReportWindowError(13127, owner);
   }
   // The window is gone, also when a quit message ended it while the worker

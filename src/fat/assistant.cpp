@@ -535,6 +535,8 @@ void OpenAssistant() {
     }
     return;
   }
+  // The report below is of making the dialog alone.
+  ForgetWindowError();
   const HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, AssistantProcedure, NULLHANDLE, IDD_ASSISTANT, nullptr);
   if (dialog == NULLHANDLE) {
     ReportWindowError(kLocationCreate, editor.frameWindow);

@@ -24,7 +24,7 @@ struct Size {
 // measures in the font the field shows.
 class TextMeasure {
  public:
-  explicit TextMeasure(HWND window) : space_(WinGetPS(window)) {
+  explicit TextMeasure(HWND window) : space_(window != NULLHANDLE ? WinGetPS(window) : NULLHANDLE) {
     POINTL box[TXTBOX_COUNT] = {};
     if (space_ && GpiQueryTextBox(space_, 1, "X", TXTBOX_COUNT, box))
       lineHeight_ = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
@@ -56,15 +56,19 @@ std::string ItemText(HWND box, ULONG id) {
   return text;
 }
 
+// A box kind lacks the controls of the other kinds: those are not asked
+// about, so that fitting a box leaves no window-system error behind.
 Size ControlSize(HWND box, ULONG id) {
+  const HWND control = WinWindowFromID(box, id);
   SWP swp{};
-  if (!WinQueryWindowPos(WinWindowFromID(box, id), &swp)) return {};
+  if (control == NULLHANDLE || !WinQueryWindowPos(control, &swp)) return {};
   return {swp.cx, swp.cy};
 }
 
 void Place(HWND box, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
-  WinSetWindowPos(WinWindowFromID(box, id), NULLHANDLE, x, y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0),
-                  SWP_MOVE | SWP_SIZE);
+  const HWND control = WinWindowFromID(box, id);
+  if (control == NULLHANDLE) return;
+  WinSetWindowPos(control, NULLHANDLE, x, y, std::max<LONG>(cx, 0), std::max<LONG>(cy, 0), SWP_MOVE | SWP_SIZE);
 }
 
 // A text broken into lines: its widest line and its height.

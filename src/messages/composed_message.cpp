@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 
+#include "messages/composed_message_pause.h"
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
@@ -18,21 +19,23 @@ std::recursive_mutex& ComposedMessageMutex() {
 // Namespace-scope statics are initialised before main, on the main thread.
 const std::thread::id mainThread = std::this_thread::get_id();
 
+// How many ComposedMessage holds this thread has.
+thread_local int holdCount = 0;
+
 void WriteWorkText(int entry, unsigned room, const char* format, std::va_list arguments) {
   std::vsnprintf(textTable[entry], room, format, arguments);
 }
 
-}  // namespace
-
-ComposedMessage::ComposedMessage() {
+void TakeComposedMessageLock() {
   auto& mutex = ComposedMessageMutex();
   if (mutex.try_lock()) return;
   if (std::this_thread::get_id() != mainThread || editor.anchorBlock == NULLHANDLE) {
     mutex.lock();
     return;
   }
-  // Another thread is composing or showing message 4. Its box may need the
-  // main thread to run, so keep the window system going while waiting.
+  // Another thread is composing message 4; no box is up while it does (see
+  // ComposedMessagePause), so the wait is short. The window system keeps
+  // going meanwhile all the same.
   while (!mutex.try_lock()) {
     QMSG message;
     if (WinPeekMsg(editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_REMOVE)) {
@@ -43,7 +46,27 @@ ComposedMessage::ComposedMessage() {
   }
 }
 
-ComposedMessage::~ComposedMessage() { ComposedMessageMutex().unlock(); }
+}  // namespace
+
+ComposedMessage::ComposedMessage() {
+  TakeComposedMessageLock();
+  ++holdCount;
+}
+
+ComposedMessage::~ComposedMessage() {
+  --holdCount;
+  ComposedMessageMutex().unlock();
+}
+
+ComposedMessagePause::ComposedMessagePause() : holds_(holdCount) {
+  for (int i = 0; i < holds_; ++i) ComposedMessageMutex().unlock();
+  holdCount = 0;
+}
+
+ComposedMessagePause::~ComposedMessagePause() {
+  for (int i = 0; i < holds_; ++i) TakeComposedMessageLock();
+  holdCount = holds_;
+}
 
 void SetMessageTitle(const char* text) { std::snprintf(textTable[kWorkTitleEntry], kWorkTitleRoom, "%s", text); }
 

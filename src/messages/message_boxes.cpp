@@ -1,10 +1,12 @@
 // The three box kinds: a warning (template 4753), a notice (4756) and a Yes/No
-// question (4763). The caller's message number is kept for the box's window
-// procedure, which copies entry 2n into the upper text field and entry 2n + 1
-// into the lower one, and then fits the box to the texts.
+// question (4763). The texts of the caller's message n, entries 2n and 2n + 1,
+// are copied when the box is asked for and go with it to its window procedure,
+// which puts them into the upper and the lower text field and then fits the
+// box to the texts.
 #include <cstdio>
 
 #include "messages/box_layout.h"
+#include "messages/composed_message_pause.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
@@ -12,9 +14,6 @@
 
 namespace kelvor {
 namespace {
-
-// The message the next box shows.
-USHORT currentMessage = 0;
 
 // A failure to fill a box is reported, and the report's own box could fail in
 // the same way: such a second failure is not reported again.
@@ -29,6 +28,8 @@ void ReportBoxFailure(USHORT location, HWND owner) {
 
 const char* EntryText(unsigned entry) { return entry < kTextTableSize ? textTable[entry] : ""; }
 
+// The texts of the message a box shows, copied when it is asked for: message
+// 4's work texts may be composed anew by another thread while the box is up.
 struct BoxTexts {
   char upper[256];
   char lower[256];
@@ -42,13 +43,17 @@ BoxTexts MessageTexts(USHORT message) {
   return texts;
 }
 
+const BoxTexts& TextsOf(MPARAM createParameters) {
+  return *static_cast<const BoxTexts*>(PVOIDFROMMP(createParameters));
+}
+
 // Warnings and notices: one button covering the whole box; any command or any
 // key press closes it. The release of a key is not a press: the release of the
 // key that opened the box comes to the box as well.
 MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG: {
-      const BoxTexts texts = MessageTexts(currentMessage);
+      const BoxTexts& texts = TextsOf(mp2);
       if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(3213, editor.frameWindow);
       if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(3214, editor.frameWindow);
       char button[256];
@@ -75,7 +80,7 @@ MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MP
 MRESULT EXPENTRY QuestionBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG: {
-      const BoxTexts texts = MessageTexts(currentMessage);
+      const BoxTexts& texts = TextsOf(mp2);
       if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(13215, box);
       if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(13216, box);
       FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), true);
@@ -110,11 +115,16 @@ HWND ShownOwner(HWND owner) {
 }
 
 ULONG RunBox(HWND owner, USHORT message, ULONG templateId, PFNWP procedure) {
-  // The message number and, for message 4, the work texts are shared by all
-  // threads: one box at a time.
-  ComposedMessage hold;
-  currentMessage = message;
-  return WinDlgBox(HWND_DESKTOP, ShownOwner(owner), procedure, NULLHANDLE, templateId, nullptr);
+  BoxTexts texts;
+  {
+    // Message 4's work texts are shared by all threads.
+    ComposedMessage hold;
+    texts = MessageTexts(message);
+  }
+  // No lock is held while the box waits: a box asked for by another thread
+  // waits for the window thread, which may be composing a message itself.
+  ComposedMessagePause pause;
+  return WinDlgBox(HWND_DESKTOP, ShownOwner(owner), procedure, NULLHANDLE, templateId, &texts);
 }
 
 }  // namespace

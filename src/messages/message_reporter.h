@@ -15,8 +15,16 @@ namespace kelvor {
 // Reports a failed system call. A return code of 0 reports nothing; 26 (not a
 // DOS disk) switches the forced non-DOS geometry on instead, once.
 void ReportSystemError(ULONG returnCode, USHORT location, HWND owner);
-// Reports the pending window-system error, if there is one.
+// Reports the pending window-system error, if there is one. Called right
+// after the failing call, it shows that call's error: a failing call sets the
+// error, replacing whatever an earlier call left.
 void ReportWindowError(USHORT location, HWND owner);
+// Forgets the window-system error that earlier calls left pending (a call
+// whose failure does not matter, or is not reported). A report that does not
+// follow a failed call of its own, one that tells whatever a group of calls
+// left or one made on a result that is no failure, has this before what it
+// reports, so that it never shows the error of some call before.
+void ForgetWindowError();
 
 // The three box kinds. ShowWarning and ShowNotice return the box's result
 // (callers ignore it); AskYesNo returns 1 for Yes and 0 for No or Escape.

@@ -1,4 +1,5 @@
 // Reports of failed window-system calls and the error mode.
+#include "messages/composed_message_pause.h"
 #include "messages/error_mode_dialog.h"
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
@@ -42,6 +43,8 @@ const char* SeverityText(USHORT severity) {
 
 }  // namespace
 
+void ForgetWindowError() { WinGetLastError(editor.anchorBlock); }
+
 void ReportWindowError(USHORT location, HWND owner) {
   ComposedMessage hold;
   const char* prefix = LocationPrefix(location);
@@ -57,12 +60,15 @@ void ReportWindowError(USHORT location, HWND owner) {
                     static_cast<unsigned>(errorNumber));
   if (errorNumber == 0) return;
   switch (editor.errorMode) {
-    case 2:
+    case 2: {
       DosBeep(100, 100);
       ShowWarning(owner, 4);
       editor.errorMode = 3;
+      // The choice uses no work text: no lock is held while it waits.
+      ComposedMessagePause pause;
       ErrorModeDialog(owner);
       break;
+    }
     case kErrorModeDisplay:
       DosBeep(100, 100);
       ShowWarning(owner, 4);

@@ -31,6 +31,20 @@ struct Animation {
 
 Animation animation;
 
+// Whether the picture timer runs. It is stopped only while it runs: stopping a
+// stopped timer fails, and would leave its error to whatever report came next.
+bool timerRunning = false;
+
+void StartPictureTimer(HWND dialog) {
+  timerRunning = WinStartTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER, kTimerMilliseconds) != 0;
+}
+
+void StopPictureTimer(HWND dialog) {
+  if (!timerRunning) return;
+  timerRunning = false;
+  WinStopTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER);
+}
+
 void ReadFrame(HWND dialog, USHORT location) {
   SWP position = {};
   if (!WinQueryWindowPos(WinWindowFromID(dialog, ID_DRIVE_CHECK_PICTURE), &position)) {
@@ -97,7 +111,7 @@ HBITMAP CreatePicture(HWND dialog) {
 }
 
 void PreparePicture(HWND dialog) {
-  WinStopTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER);
+  StopPictureTimer(dialog);
   animation.prepared = true;
   ReadFrame(dialog, 3202);
   animation.memoryContext = DevOpenDC(editor.anchorBlock, OD_MEMORY, "*", 0, nullptr, NULLHANDLE);
@@ -114,7 +128,7 @@ void PreparePicture(HWND dialog) {
 }
 
 void RedrawPicture(HWND dialog) {
-  WinStopTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER);
+  StopPictureTimer(dialog);
   DrawPictureInto(dialog, FrameShrunkBy(0));
 }
 
@@ -142,7 +156,7 @@ void ShrinkPicture(HWND dialog) {
 }
 
 void Choose(HWND dialog, char scope) {
-  WinStopTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER);
+  StopPictureTimer(dialog);
   ShrinkPicture(dialog);
   editor.surveyScope = scope;
   WinDismissDlg(dialog, TRUE);
@@ -163,10 +177,10 @@ MRESULT EXPENTRY DriveCheckProcedure(HWND dialog, ULONG message, MPARAM mp1, MPA
       WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_1, textTable[19]);
       WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_2, textTable[21]);
       // Shown at once, the dialog is active: its timer runs from now on.
-      WinStartTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER, kTimerMilliseconds);
+      StartPictureTimer(dialog);
       return MRFROMSHORT(FALSE);
     case WM_ACTIVATE:
-      if (SHORT1FROMMP(mp1)) WinStartTimer(editor.anchorBlock, dialog, ID_DRIVE_CHECK_TIMER, kTimerMilliseconds);
+      if (SHORT1FROMMP(mp1)) StartPictureTimer(dialog);
       return WinDefDlgProc(dialog, message, mp1, mp2);
     case WM_TIMER:
       if (SHORT1FROMMP(mp1) != ID_DRIVE_CHECK_TIMER) return WinDefDlgProc(dialog, message, mp1, mp2);
@@ -210,6 +224,8 @@ MRESULT EXPENTRY DriveCheckProcedure(HWND dialog, ULONG message, MPARAM mp1, MPA
 }  // namespace
 
 bool AskDriveCheck() {
+  // The report below is of this dialog alone.
+  ForgetWindowError();
   const ULONG result =
       WinDlgBox(HWND_DESKTOP, editor.frameWindow, DriveCheckProcedure, NULLHANDLE, IDD_DRIVE_CHECK, nullptr);
   if (result == DID_ERROR) {

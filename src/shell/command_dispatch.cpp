@@ -142,6 +142,9 @@ void EndMenuMode() {
       return;
   }
   WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(selected, TRUE), MPFROM2SHORT(MIA_HILITED, 0));
+  // The menu's answer is no failure of a call by itself: only an error the
+  // message left is shown.
+  ForgetWindowError();
   if (!WinSendMsg(menu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), MPVOID)) {
     ReportWindowError(kLocationEndMenuMode, Frame());
   }

@@ -66,6 +66,8 @@ void CopyFileArgument(char* pathBuffer, ULONG maximumPath, const char* argument)
 
 bool CreateMainWindow() {
   const HAB anchor = editor.anchorBlock;
+  // The report after the creation tells what its calls left, and only that.
+  ForgetWindowError();
   if (!WinRegisterClass(anchor, kClientClass, ClientWindowProcedure, CS_SIZEREDRAW | CS_SYNCPAINT, 0) ||
       !WinRegisterClass(anchor, kFrameSubclass, SubframeProcedure, 0, 0) ||
       !WinRegisterClass(anchor, kStatusClass, StatusWindowProcedure, CS_SIZEREDRAW | CS_SYNCPAINT, 0)) {

@@ -22,6 +22,8 @@ ULONG ReadCellSize(PCSZ key) {
   ULONG length = sizeof value;
   if (!PrfQueryProfileData(HINI_USERPROFILE, kProfileApplication, key, &value, &length) ||
       length != sizeof value) {
+    // A missing cell size is no fault: the default is used, silently.
+    ForgetWindowError();
     return kDefaultFontCell;
   }
   return value & 0xFFFF;
@@ -78,11 +80,16 @@ void SaveOptions() {
 }
 
 void LoadOptions() {
+  // The report after the options are applied tells what their calls left, and
+  // nothing from before (the drive check's calls ran just before).
+  ForgetWindowError();
   editor.fontCellWidth = ReadCellSize(kFontWidthKey);
   editor.fontCellHeight = ReadCellSize(kFontHeightKey);
 
   ULONG length = kOptionsRecordSize;
   if (!PrfQueryProfileData(HINI_USERPROFILE, kProfileApplication, kOptionsKey, optionsRecord, &length)) {
+    // Missing options are told by the notice, not as a failed call.
+    ForgetWindowError();
     ShowMissingOptionsNotice();
     SaveOptions();
     return;

@@ -42,6 +42,8 @@ void ResetToStartState() {
   FillPresentationSpace(ColourCode(editor.backgroundIndex), ColourCode(editor.foregroundIndex));
 
   AskDriveCheck();
+  // The report below is of showing the frame, not of the drive check before.
+  ForgetWindowError();
   if (!WinShowWindow(editor.frameWindow, TRUE)) {
     ReportWindowError(kLocationShowFrame, editor.frameWindow);
     if (!WinSetWindowPos(editor.frameWindow, NULLHANDLE, 0, 0, 0, 0, SWP_SHOW)) {

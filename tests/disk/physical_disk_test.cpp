@@ -70,6 +70,20 @@ TEST_F(PhysicalDisk, TheCountEnablesTheDisksThatExist) {
     for (int n = 0; n < 4; ++n) {
       EXPECT_EQ(IsDisabled(static_cast<USHORT>(IDM_DISK_FORMAT_0 + n)), n >= c.count) << n;
       EXPECT_EQ(IsDisabled(static_cast<USHORT>(IDM_EDIT_DISK_0 + n)), n >= c.count) << n;
+      EXPECT_EQ(IsDisabled(static_cast<USHORT>(IDM_SURFACE_DISK_0 + n)), n >= c.count) << n;
+    }
+  }
+  EXPECT_TRUE(dialogs().shown.empty());
+}
+
+// Disk 1 alone: the count is 2, but disk 0 is not there and gets no command.
+TEST_F(PhysicalDisk, ADiskMissingBelowTheCountHasItsItemsDisabled) {
+  UseMedia({DiskStatement(1, disk)});
+  CountPhysicalDisks();
+  for (int n = 0; n < 4; ++n) {
+    const bool present = n == 1;
+    for (unsigned first : {IDM_DISK_FORMAT_0, IDM_EDIT_DISK_0, IDM_SURFACE_DISK_0}) {
+      EXPECT_EQ(IsDisabled(static_cast<USHORT>(first + n)), !present) << first << " disk " << n;
     }
   }
   EXPECT_TRUE(dialogs().shown.empty());

@@ -215,6 +215,25 @@ TEST(ScriptDriver, StepsAfterAPressRunWhenTheDialogIsStillOpen) {
   EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"cmd 2"}));
 }
 
+TEST(ScriptDriver, AWaitStepLetsTheDialogRunBeforeTheNextStep) {
+  RecordingHost host;
+  ScriptDriver driver(Parse("answer 300 wait 900 press OK\ncmd 1\n"), host);
+  driver.OnDialog(51, 300);  // armed before the start: a start-up dialog
+  EXPECT_EQ(host.log, (std::vector<std::string>{}));
+  host.now += 100;
+  driver.OnIdle();
+  // Too early: the driver asks to be woken when the wait is over, and neither
+  // presses nor runs the next statement meanwhile.
+  EXPECT_EQ(host.log, (std::vector<std::string>{"wake 800"}));
+  host.now += 800;
+  driver.OnIdle();
+  EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"step 51 3 OK"}));
+  host.closed.insert(51);
+  host.log.clear();
+  driver.OnIdle();
+  EXPECT_EQ(Without(host.log, "wake"), (std::vector<std::string>{"cmd 1"}));
+}
+
 TEST(ScriptDriver, ADialogStillOpenWhenTheStepsRunOutGetsEscape) {
   RecordingHost host;
   ScriptDriver driver(Parse("answer 300 show\nanswer 301 press Refill\ncmd 1\ncmd 2\n"), host);

@@ -105,7 +105,7 @@ TEST(ScriptParser, AnswerSteps) {
 TEST(ScriptParser, DialogExtensions) {
   Script script = Parse(
       "answer \"Cluster listing for*\" press ~Sectors show press ~Next press Close\n"
-      "answer 4297 show\n"
+      "answer 4297 show wait 0x10\n"
       "in \"Surface \\\"A\\\"*\" show press Stop\n"
       "dialog 4297\n"
       "dialog \"R\xC3\xA9sum\xC3\xA9\"\n");
@@ -120,7 +120,9 @@ TEST(ScriptParser, DialogExtensions) {
   EXPECT_EQ(s[0].steps[3].target, "Close");
   EXPECT_EQ(s[1].pattern.templateId, 4297u);
   EXPECT_EQ(s[1].pattern.written, "4297");
-  ASSERT_EQ(s[1].steps.size(), 1u);
+  ASSERT_EQ(s[1].steps.size(), 2u);
+  EXPECT_EQ(s[1].steps[1].kind, ResponderStep::Kind::Wait);
+  EXPECT_EQ(s[1].steps[1].index, 16u);
   EXPECT_EQ(s[2].kind, Statement::Kind::In);
   EXPECT_EQ(s[2].pattern.title, "Surface \"A\"*");
   EXPECT_EQ(s[2].pattern.written, "\"Surface \\\"A\\\"*\"");
@@ -171,6 +173,8 @@ TEST(ScriptParser, ErrorsNameTheLine) {
       {"answer 12 press\n", "line 1: 'press' needs a control's text or id"},
       {"answer 12 tickle 3 press OK\n", "line 1: unknown answer step 'tickle'"},
       {"answer 12 press \"OK\n", "line 1: a quoted text is not closed"},
+      {"answer 12 wait press OK\n", "line 1: 'wait' needs a number of milliseconds, not 'press'"},
+      {"answer 12 wait\n", "line 1: 'wait' needs a number of milliseconds"},
       {"answer 12 press \"OK\"x\n", "line 1: a blank must follow a quoted text"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "panels/drive_check.h"
 #include "program_support/program_harness.h"
@@ -44,6 +45,44 @@ TEST_F(DriveCheck, EachRowGivesItsScopeAndEscapeGivesA) {
   EXPECT_EQ(dialogs().Templates(), std::vector<ULONG>(7, IDD_DRIVE_CHECK));
 }
 
+// The picture's tick stops its timer; a choice made after it, however late,
+// must not stop it again (that fails, and the failure's error would be shown
+// by the next report of the program).
+TEST_F(DriveCheck, AChoiceAfterThePictureLeavesNoErrorBehind) {
+  const auto tick = [](HWND dialog) {
+    WinSendMsg(dialog, WM_TIMER, MPFROMSHORT(ID_DRIVE_CHECK_TIMER), MPVOID);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> before;
+  };
+  const Case cases[] = {
+      {"after the first tick", tick},
+      {"after a second activation and its redrawing tick",
+       [&](HWND dialog) {
+         tick(dialog);
+         WinSendMsg(dialog, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(dialog));
+         tick(dialog);
+       }},
+      {"after a second activation without its tick",
+       [&](HWND dialog) {
+         tick(dialog);
+         WinSendMsg(dialog, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(dialog));
+       }},
+  };
+  for (const Case& c : cases) {
+    for (USHORT button : {ID_DRIVE_CHECK_A, ID_DRIVE_CHECK_ALL_WIDE, ID_DRIVE_CHECK_HARD, USHORT{DID_CANCEL}}) {
+      dialogs().Expect(IDD_DRIVE_CHECK, [&](HWND dialog) {
+        c.before(dialog);
+        PressButton(dialog, button);
+      });
+      WinGetLastError(editor.anchorBlock);
+      EXPECT_TRUE(AskDriveCheck());
+      EXPECT_EQ(ERRORIDERROR(WinGetLastError(editor.anchorBlock)), 0u) << c.what << ", button " << button;
+    }
+  }
+}
+
 TEST_F(DriveCheck, TheDialogShowsTheProgramsLines) {
   std::string first, second;
   dialogs().Expect(IDD_DRIVE_CHECK, [&](HWND dialog) {
@@ -81,6 +120,7 @@ TEST_F(DriveCheck, WithAFileToEditItAnswersHardDrivesByItself) {
   EXPECT_TRUE(AskDriveCheck());
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(editor.surveyScope, 'H');
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(editor.anchorBlock)), 0u);
   // It waits for the first tick of its 600 ms timer, not less.
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 550);
 }

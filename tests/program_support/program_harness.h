@@ -56,8 +56,15 @@ inline const KVRMENUITEM diskNumberItems[] = {
 };
 inline constexpr auto& diskFormatItems = diskNumberItems<IDM_DISK_FORMAT_0>;
 inline constexpr auto& editDiskItems = diskNumberItems<IDM_EDIT_DISK_0>;
+inline const KVRMENUITEM surfaceItems[] = {
+    {IDM_SURFACE_DISK_0, "Disk ~0", MIS_TEXT, 0, nullptr, 0},
+    {IDM_SURFACE_DISK_0 + 1, "Disk ~1", MIS_TEXT, 0, nullptr, 0},
+    {IDM_SURFACE_DISK_0 + 2, "Disk ~2", MIS_TEXT, 0, nullptr, 0},
+    {IDM_SURFACE_DISK_0 + 3, "Disk ~3", MIS_TEXT, 0, nullptr, 0},
+};
 inline const KVRMENUITEM viewItems[] = {
     {IDM_DISK_FORMAT_MENU, "~Disk Format", MIS_TEXT, 0, diskFormatItems, KVR_COUNT(diskFormatItems)},
+    {IDM_SURFACE_MENU, "~Surface analysis", MIS_TEXT, 0, surfaceItems, KVR_COUNT(surfaceItems)},
 };
 inline const KVRMENUITEM editItems[] = {
     {IDM_EDIT_DISK_MENU, "~Disk", MIS_TEXT, 0, editDiskItems, KVR_COUNT(editDiskItems)},

@@ -74,6 +74,16 @@ bool ParseSteps(const std::vector<std::string>& words, std::size_t at, Statement
     };
     if (name == "show") {
       step.kind = ResponderStep::Kind::Show;
+    } else if (name == "wait") {
+      step.kind = ResponderStep::Kind::Wait;
+      const std::string* milliseconds = argument("a number of milliseconds");
+      if (milliseconds == nullptr) return false;
+      std::optional<ULONG> number = Number(*milliseconds);
+      if (!number) {
+        error = "'wait' needs a number of milliseconds, not '" + *milliseconds + "'";
+        return false;
+      }
+      step.index = *number;
     } else if (name == "field") {
       step.kind = ResponderStep::Kind::Field;
       const std::string* ordinal = argument("an entry-field number and a text");

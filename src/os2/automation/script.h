@@ -11,6 +11,8 @@
 //       press TEXT-or-ID       a push button is pressed; more steps may follow
 //                              when the button leaves its dialog open
 //       show                   the dialog block goes to standard output
+//       wait MS                the dialog runs MS milliseconds before the
+//                              next step (its timers, its painting)
 //   in PATTERN STEP...         the steps, on a modeless window that is open now
 //   dialog PATTERN             the dialog block of such a window, or the line
 //                              "no dialog PATTERN" when none is open
@@ -52,9 +54,9 @@ struct DialogPattern {
 bool TitleMatches(std::string_view pattern, std::string_view title);
 
 struct ResponderStep {
-  enum class Kind { Field, Check, Select, Press, Show };
+  enum class Kind { Field, Check, Select, Press, Show, Wait };
   Kind kind = Kind::Press;
-  ULONG index = 0;           // Field: entry-field ordinal; Select: list line
+  ULONG index = 0;           // Field: entry-field ordinal; Select: list line; Wait: milliseconds
   bool hasControlId = false;  // Select ID N
   ULONG controlId = 0;
   std::string target;  // Field: the text; Check, Press: text or id (CP850)

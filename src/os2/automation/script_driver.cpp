@@ -20,8 +20,9 @@ void ScriptDriver::OnIdle() {
   running_ = true;
   NoticeModelessWindows();
   // The steps under way on an open dialog come before the next statement.
+  taskWake_ = 0;
   if (AdvanceTasks()) {
-    host_.WakeAfter(0);
+    host_.WakeAfter(taskWake_);
     running_ = false;
     return;
   }
@@ -159,6 +160,11 @@ bool ScriptDriver::Advance(std::size_t index) {
       host_.Print(FormatDialog(host_.DescribeControls(dialog, templateId)));
       continue;
     }
+    if (step.kind == ResponderStep::Kind::Wait) {
+      // The dialog's loop runs on meanwhile; AdvanceTasks resumes the steps.
+      tasks_[index].resumeAt = host_.NowMilliseconds() + step.index;
+      return true;
+    }
     std::string problem;
     if (!host_.ApplyStep(dialog, templateId, step, problem)) {
       host_.Complain("script line " + std::to_string(tasks_[index].line) + ": " + tasks_[index].what + ": " +
@@ -180,6 +186,11 @@ bool ScriptDriver::AdvanceTasks() {
       continue;
     }
     if (tasks_[index].next < tasks_[index].steps.size()) {
+      const std::uint64_t now = host_.NowMilliseconds();
+      if (now < tasks_[index].resumeAt) {
+        taskWake_ = static_cast<ULONG>(std::min<std::uint64_t>(tasks_[index].resumeAt - now, 0xFFFFFFFFu));
+        return true;
+      }
       // The steps after a press see what the press did.
       if (host_.MessagesPending()) return true;
       if (!Advance(index)) tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));

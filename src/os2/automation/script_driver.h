@@ -106,6 +106,7 @@ class ScriptDriver {
     bool modeless;
     std::vector<ResponderStep> steps;
     std::size_t next = 0;
+    std::uint64_t resumeAt = 0;  // after a `wait` step: when the next step runs
   };
 
   void Run(const Statement& statement);
@@ -126,6 +127,7 @@ class ScriptDriver {
   bool running_ = false;  // inside OnIdle: a nested loop must not run statements
   bool waiting_ = false;
   std::uint64_t waitEnd_ = 0;
+  ULONG taskWake_ = 0;  // how soon the open task wants its next turn
   bool quitting_ = false;
   bool armedBeforeStart_ = false;  // answers armed before the first turn
   std::deque<Responder> responders_;

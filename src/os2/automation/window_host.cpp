@@ -434,7 +434,8 @@ class WindowHost : public ScriptHost {
         return false;
       }
       case ResponderStep::Kind::Show:
-        return true;  // the driver prints the block itself
+      case ResponderStep::Kind::Wait:
+        return true;  // the driver prints the block, or waits, itself
     }
     return false;
   }

@@ -79,6 +79,10 @@ bool QueryDialogFacts(HWND window, ULONG& templateId, bool& modal);
 // thread's WinGetLastError: MAKEERRORID(severity, error number). Every failing
 // call of those areas sets its error through this one function.
 void RecordError(ULONG error, ULONG severity = SEVERITY_ERROR);
+// This thread's pending error, taken away (0 when there is none), and put
+// back: for work that runs on another thread on behalf of this one.
+ERRORID TakeRecordedError();
+void PutRecordedError(ERRORID error);
 }  // namespace os2::pm
 
 // ---- gpi (implemented in gpi/) ----

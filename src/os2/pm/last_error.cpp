@@ -1,4 +1,6 @@
 // WinGetLastError: the last failure of this thread's PM calls.
+#include <utility>
+
 #include "os2/internal/seams.h"
 #include "os2/pm/window_table.h"
 
@@ -8,6 +10,10 @@ thread_local ERRORID lastError = 0;
 }
 
 void RecordError(ULONG error, ULONG severity) { lastError = MAKEERRORID(severity, error); }
+
+ERRORID TakeRecordedError() { return std::exchange(lastError, 0); }
+
+void PutRecordedError(ERRORID error) { lastError = error; }
 
 }  // namespace os2::pm
 

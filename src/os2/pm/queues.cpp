@@ -207,8 +207,18 @@ bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, WorkRef work) {
     work();
     return true;
   }
+  // A failure in the work is this thread's, as if the call had run here: its
+  // error comes back with the result, and what the other thread had pending
+  // stays as it was.
+  ERRORID workError = 0;
+  auto workForThisThread = [&] {
+    const ERRORID othersError = TakeRecordedError();
+    work();
+    workError = TakeRecordedError();
+    PutRecordedError(othersError);
+  };
   auto call = std::make_shared<SentCall>();
-  call->work = work;
+  call->work = workForThisThread;
   {
     std::lock_guard lock(queue->mutex);
     if (queue->destroyed) return false;
@@ -221,6 +231,7 @@ bool RunOnQueueThread(const std::shared_ptr<Queue>& queue, WorkRef work) {
     std::unique_lock lock(call->mutex);
     if (call->finished.wait_for(lock, std::chrono::milliseconds(5), [&] { return call->done; })) break;
   }
+  if (workError != 0) PutRecordedError(workError);
   return call->ran;
 }
 
