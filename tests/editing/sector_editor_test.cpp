@@ -142,6 +142,28 @@ TEST_F(SectorEditor, EbcdicTypingStoresTheRawByte) {
   EXPECT_EQ(CellAt(0, 1).character, '1');
 }
 
+// The typed row's character area is written from the raw bytes: in
+// Printable mode its dots for 0x00 and 0x07 give way to those bytes (a blank
+// glyph and the bell symbol) until the next render brings them back. Other
+// rows keep theirs.
+TEST_F(SectorEditor, TypingShowsTheRowsRawBytesUntilTheNextRender) {
+  StartOnDisk(5);
+  for (ULONG i = 16; i < 48; ++i) editor.activeBuffer->bytes[i] = i % 2 ? 0x07 : 0x00;
+  RenderSector('V');
+  ASSERT_EQ(CellAt(1, 50).character, '.');
+  ASSERT_EQ(CellAt(1, 51).character, '.');
+  PlaceCursor(1, 49);
+  TypeAtCursor('A');
+  EXPECT_EQ(CellAt(1, 49).character, 'A');
+  EXPECT_EQ(CellAt(1, 50).character, 0x07);
+  EXPECT_EQ(CellAt(1, 51).character, 0x00);
+  EXPECT_EQ(CellAt(2, 49).character, '.');
+  RenderSector('V');
+  EXPECT_EQ(CellAt(1, 49).character, 'A');
+  EXPECT_EQ(CellAt(1, 50).character, '.');
+  EXPECT_EQ(CellAt(1, 51).character, '.');
+}
+
 TEST_F(SectorEditor, HalfSectorDisplayShowsWarningFiveAndChangesNothing) {
   StartOnDisk(5);
   SetChecked(IDM_HALF_SECTOR, true);

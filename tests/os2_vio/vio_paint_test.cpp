@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
@@ -151,7 +152,21 @@ class VioPaint : public ::testing::Test {
     VioGetOrg(&originRow, &originColumn, space_);
     const QRect shown(0, 0, (kColumns - originColumn) * kCellWidth, (kRows - originRow) * kCellHeight);
     ASSERT_EQ(screen.size(), full.size()) << step;
-    EXPECT_EQ(screen.copy(shown), full.copy(shown)) << step;
+    EXPECT_EQ(DifferingPels(screen.copy(shown), full.copy(shown)), "none") << step;
+  }
+
+  // The bounds of the pels in which two pictures of one size differ, as
+  // WIDTHxHEIGHT+X+Y, or "none".
+  static std::string DifferingPels(const QImage& one, const QImage& other) {
+    QRect differing;
+    for (int y = 0; y < one.height(); ++y) {
+      for (int x = 0; x < one.width(); ++x) {
+        if (one.pixel(x, y) != other.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+      }
+    }
+    if (differing.isEmpty()) return "none";
+    return std::to_string(differing.width()) + "x" + std::to_string(differing.height()) + "+" +
+           std::to_string(differing.x()) + "+" + std::to_string(differing.y());
   }
 
   void Write(USHORT row, USHORT column, const char* text, BYTE attribute) {
@@ -217,6 +232,59 @@ TEST_F(VioPaint, EveryKindOfChangeLeavesTheFullPicture) {
   for (const Step& step : steps) {
     step.change();
     ExpectScreenIsFullPaint(step.name);
+  }
+}
+
+// A paint that comes before the changes were shown, and covers only part of
+// the window (an exposure) or goes to another device (a window rendered into
+// a picture), draws what it covers; every other change still reaches the
+// screen afterwards: cells, the cursor leaving its cell, the origin.
+TEST_F(VioPaint, APaintOfAnotherPartOrDeviceLosesNoChange) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  BYTE dot[4] = {'.', 0x1F, 0, 0};
+  BYTE mark[4] = {0x10, 0xDE, 0, 0};
+  const Case cases[] = {
+      {"a row of characters", [&] { Write(4, 20, "0123456789ABCDEF", 0x1F); }},
+      {"cells down a column", [&] {
+         for (USHORT row = 0; row < kRows; ++row) VioWrtNCell(row % 2 ? dot : mark, 1, row, 24, space_);
+       }},
+      {"attributes only", [&] {
+         BYTE edited = 0xE1;
+         VioWrtNAttr(&edited, 6, 9, 30, space_);
+       }},
+      {"the cursor moved", [&] { VioSetCurPos(10, 33, space_); }},
+      {"the cursor moved back", [&] { VioSetCurPos(0, 0, space_); }},
+      {"the origin moved", [&] { VioSetOrg(1, 2, space_); }},
+      {"the origin back", [&] { VioSetOrg(0, 0, space_); }},
+      // Shown only by the paint's VioShowPS of the whole space.
+      {"cells written into the buffer itself", [&] {
+         ULONG address = 0;
+         USHORT length = 0;
+         VioGetBuf(&address, &length, space_);
+         auto* buffer = reinterpret_cast<unsigned char*>(static_cast<std::uintptr_t>(address));
+         for (USHORT i = 4 * (7 * kColumns + 5); i < 4 * (7 * kColumns + 15); i += 4) buffer[i] = '#';
+       }},
+  };
+  // The top left cell only: none of the changes above is in it.
+  const QRect corner(0, 0, kCellWidth, kCellHeight);
+  QWidget* widget = os2::pm::BackingWidget(client_);
+  ASSERT_NE(widget, nullptr);
+  const std::function<void()> paints[] = {
+      [&] { widget->repaint(corner); },
+      [&] {
+        QImage elsewhere(widget->size(), QImage::Format_RGB32);
+        widget->render(&elsewhere);
+      },
+  };
+  for (const auto& paint : paints) {
+    for (const Case& c : cases) {
+      c.change();
+      paint();
+      ExpectScreenIsFullPaint(c.name);
+    }
   }
 }
 

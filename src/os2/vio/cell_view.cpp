@@ -309,6 +309,23 @@ void PaintCursor(const CellSpace& space, const CellPicture& picture, QPainter& p
   }
 }
 
+// A picture for the space at the factor; a new one has told the window
+// nothing yet.
+void FitPicture(CellSpace& space, int factor) {
+  if (PictureFits(space.picture.get(), space, factor)) return;
+  auto picture = std::make_shared<CellPicture>();
+  picture->rows = space.rows;
+  picture->columns = space.columns;
+  picture->cellWidth = space.cellWidth;
+  picture->cellHeight = space.cellHeight;
+  picture->factor = factor;
+  picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
+  MagnifyGlyphs(*picture);
+  picture->cellImages.resize(65536);
+  space.picture = std::move(picture);
+  MarkChanged(space, WholeSpace(space));
+}
+
 }  // namespace
 
 CellRange WholeSpace(const CellSpace& space) {
@@ -338,20 +355,7 @@ void MarkChanged(CellSpace& space, const CellRange& range) {
 QRect UpdatePicture(CellSpace& space, int factor) {
   if (space.memory.data == nullptr || space.rows <= 0 || space.columns <= 0) return QRect();
   QRect stale;
-  if (!PictureFits(space.picture.get(), space, factor)) {
-    auto picture = std::make_shared<CellPicture>();
-    picture->rows = space.rows;
-    picture->columns = space.columns;
-    picture->cellWidth = space.cellWidth;
-    picture->cellHeight = space.cellHeight;
-    picture->factor = factor;
-    picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
-    MagnifyGlyphs(*picture);
-    picture->cellImages.resize(65536);
-    space.picture = std::move(picture);
-    MarkChanged(space, WholeSpace(space));
-    stale = AllCells(space);
-  }
+  FitPicture(space, factor);
   CellPicture& picture = *space.picture;
   if (space.hasChanges) {
     const CellRange range = space.changes;
@@ -375,13 +379,18 @@ QRect UpdatePicture(CellSpace& space, int factor) {
                          std::max(left, space.originColumn), right);
     }
   }
-  if (!picture.painted || picture.originRow != space.originRow ||
+  const QRect cursor = CursorBox(space);
+  if (!picture.toldWhole || picture.originRow != space.originRow ||
       picture.originColumn != space.originColumn) {
     stale = AllCells(space);
-  } else if (const QRect cursor = CursorBox(space); cursor != picture.cursorBox) {
+  } else if (cursor != picture.cursorBox) {
     stale |= cursor;
     stale |= picture.cursorBox;
   }
+  picture.toldWhole = true;
+  picture.originRow = space.originRow;
+  picture.originColumn = space.originColumn;
+  picture.cursorBox = cursor;
   return stale.isValid() ? stale : QRect();
 }
 
@@ -390,7 +399,7 @@ void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range) {
   if (device == nullptr || space.memory.data == nullptr) {
     return;
   }
-  UpdatePicture(space, DeviceFactor(device->devicePixelRatio()));
+  FitPicture(space, DeviceFactor(device->devicePixelRatio()));
   CellPicture& picture = *space.picture;
   const QSize size = WindowSize(*device);
   const int visibleRows = (size.height() + space.cellHeight - 1) / space.cellHeight;
@@ -400,10 +409,6 @@ void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range) {
       std::min({range.lastRow, space.rows - 1, space.originRow + visibleRows - 1}),
       std::max(range.firstColumn, space.originColumn),
       std::min({range.lastColumn, space.columns - 1, space.originColumn + visibleColumns - 1})};
-  picture.painted = true;
-  picture.originRow = space.originRow;
-  picture.originColumn = space.originColumn;
-  picture.cursorBox = CursorBox(space);
   if (visible.firstRow > visible.lastRow || visible.firstColumn > visible.lastColumn) return;
   const int f = picture.factor;
   const QRect target = WindowBox(space, visible.firstRow, visible.lastRow, visible.firstColumn,

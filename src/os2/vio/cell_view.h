@@ -8,6 +8,11 @@
 // images of the cells it covers straight into it; any other painter gets a
 // copy of a picture of the whole space, in which only cells that differ from
 // what it holds are drawn again. The cursor is drawn over the cells.
+//
+// A paint always draws the cells as they are now, but only where it paints:
+// part of the window (an exposure), or another device (the window rendered
+// into a picture). So what the window was told to repaint is kept apart from
+// what any paint drew, and only the flush that tells the window advances it.
 #pragma once
 
 #include <QImage>
@@ -39,8 +44,9 @@ struct CellPicture {
   // first use; index character | attribute << 8.
   std::vector<std::unique_ptr<QRgb[]>> cellImages;
   int cellImageCount = 0;
-  // What the window showed at its last paint.
-  bool painted = false;
+  // What the window was last told to show, besides the cells: whether it was
+  // told to repaint all of them yet, the origin and the cursor.
+  bool toldWhole = false;
   int originRow = 0;
   int originColumn = 0;
   QRect cursorBox;  // window pels, empty when no cursor was shown
@@ -51,16 +57,19 @@ CellRange WholeSpace(const CellSpace& space);
 // Notes that the cells of the range may have changed. Requires the lock.
 void MarkChanged(CellSpace& space, const CellRange& range);
 
-// Brings the picture up to date for the factor. Returns the part of the
-// window (its pels) that no longer matches what its last paint showed, cells
-// that differ, cursor and origin included. Requires the lock.
+// Brings the picture up to date for the factor and takes the changes noted
+// so far. Returns the part of the window (its pels) that no longer matches
+// what it was last told to show, cells that differ, cursor and origin
+// included; the caller must have the window repaint it. Requires the lock.
 QRect UpdatePicture(CellSpace& space, int factor);
 
 // The whole factor of the device's pels per window pel (at least 1).
 int DeviceFactor(double devicePixelRatio);
 
 // Paints the cells of the range that the view shows, and the cursor, into the
-// painter's device. Requires the cell-space lock.
+// painter's device, as they are now. The changes noted stay for the next
+// UpdatePicture: the paint may cover only part of the window, or another
+// device. Requires the cell-space lock.
 void PaintCells(CellSpace& space, QPainter& painter, const CellRange& range);
 
 }  // namespace os2::vio

@@ -68,9 +68,10 @@ void FlushToWindow(HVPS handle) {
   if (!stale.isEmpty()) widget->update(stale);
 }
 
-// Shows the range in the space's window, if it has one: painted at once while
-// the window's paint runs, else at the next turn of the event loop. Called
-// without the lock.
+// Shows the range in the space's window, if it has one: painted at once
+// where the window's paint runs, and repainted wherever it changed at the
+// next turn of the event loop (the paint may cover only part of the window,
+// or go to another device). Called without the lock.
 void Show(HVPS handle, const CellRange& range) {
   HWND window = NULLHANDLE;
   {
@@ -90,7 +91,6 @@ void Show(HVPS handle, const CellRange& range) {
     if (CellSpace* space = FindCellSpace(handle); space != nullptr && space->window == window) {
       PaintCells(*space, *painter, range);
     }
-    return;
   }
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) {
@@ -271,7 +271,6 @@ void CellAreaOf(HWND window, int& x, int& y, int& width, int& height) {
 void PaintPresentationSpace(HWND window, QPainter& painter) {
   Lock lock(CellSpaceLock());
   if (CellSpace* space = FindCellSpace(CellSpaceOfWindow(window))) {
-    MarkChanged(*space, WholeSpace(*space));
     PaintCells(*space, painter, WholeSpace(*space));
   }
 }
