@@ -11,12 +11,16 @@
 #include <QPaintEvent>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 #include "os2/internal/seams.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/keys.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
+#include "os2/pm/work_area_fit.h"
 
 namespace os2::pm {
 namespace {
@@ -184,6 +188,26 @@ LONG ScreenWidth() {
 LONG ScreenHeight() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().height() : 768;
+}
+
+RECTL WorkArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {0, 0, ScreenWidth(), ScreenHeight()};
+  const QRect area = screen->availableGeometry();
+  const LONG height = ScreenHeight();
+  return {area.left(), height - (area.top() + area.height()), area.left() + area.width(), height - area.top()};
+}
+
+int DisplayScaleStep() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+  return std::max(1, static_cast<int>(std::floor(ratio + 0.01)));
+}
+
+RECTL KeepDialogOnScreen(const WindowPtr& window, const RECTL& wanted) {
+  const FrameState* state = window ? window->As<FrameState>() : nullptr;
+  if (!state || !state->isDialog || window->parent != HWND_DESKTOP) return wanted;
+  return MoveIntoArea(wanted, WorkArea());
 }
 
 Margins DecorationMargins(const WindowPtr& window) {

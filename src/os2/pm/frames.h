@@ -21,6 +21,9 @@ struct FrameState : Extension {
   // the size before a maximize or minimize
   LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
   bool inStateChange = false;
+  // A dialog built at a smaller scale than the desktop's: its own dialog
+  // units in pixels (0: the desktop's).
+  double unitX = 0, unitY = 0;
 };
 void MarkNextFrameAsDialog(ULONG templateId);
 void TakeDialogMark(FrameState& state);
@@ -46,5 +49,11 @@ void ApplyGeometry(const WindowPtr& window);
 Margins DecorationMargins(const WindowPtr& window);
 LONG ScreenWidth();
 LONG ScreenHeight();
+// The part of the screen the desktop leaves to windows (without its panels).
+RECTL WorkArea();
+// The whole factor by which the screen magnifies window pels (1 or more).
+int DisplayScaleStep();
+// A top-level dialog is kept within the work area: the rectangle it gets.
+RECTL KeepDialogOnScreen(const WindowPtr& window, const RECTL& wanted);
 
 }  // namespace os2::pm

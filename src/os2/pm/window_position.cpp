@@ -63,6 +63,12 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
     window->cx = std::max<LONG>(0, cx);
     window->cy = std::max<LONG>(0, cy);
   }
+  if (!(fl & kFromDesktop) && (fl & (SWP_MOVE | SWP_SIZE)) && window->Kind() == Builtin::Frame) {
+    const RECTL kept =
+        KeepDialogOnScreen(window, {window->x, window->y, window->x + window->cx, window->y + window->cy});
+    window->x = kept.xLeft;
+    window->y = kept.yBottom;
+  }
   bool moved = window->x != oldX || window->y != oldY;
   bool sized = window->cx != oldCx || window->cy != oldCy;
   if ((moved || sized) && !(fl & kFromDesktop)) ApplyGeometry(window);
