@@ -126,11 +126,15 @@ void PmWidget::changeEvent(QEvent* event) {
   bool wasMinimized = (window->style & WS_MINIMIZED) != 0;
   bool wasMaximized = (window->style & WS_MAXIMIZED) != 0;
   if ((state & Qt::WindowMinimized) && !wasMinimized)
-    ChangeFrameState(window, SWP_MINIMIZE);
+    ChangeFrameState(window, SWP_MINIMIZE, true);
   else if ((state & Qt::WindowMaximized) && !wasMaximized)
-    ChangeFrameState(window, SWP_MAXIMIZE);
+    ChangeFrameState(window, SWP_MAXIMIZE, true);
+  else if ((state & Qt::WindowMaximized) && wasMaximized)
+    // The desktop shows the window the program maximized as a normal one: its
+    // maximize button then toggles back.
+    ChangeFrameState(window, SWP_RESTORE, true);
   else if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized)) && (wasMinimized || wasMaximized))
-    ChangeFrameState(window, SWP_RESTORE);
+    ChangeFrameState(window, SWP_RESTORE, true);
 }
 
 void PmWidget::focusInEvent(QFocusEvent* event) {

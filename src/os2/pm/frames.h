@@ -2,6 +2,8 @@
 // the positions of windows, and what the desktop adds around a top-level window.
 #pragma once
 
+#include <chrono>
+
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {
@@ -18,8 +20,14 @@ struct FrameState : Extension {
   ULONG result = 0;
   bool modalLoop = false;
   HWND focusSave = NULLHANDLE;
-  // the size before a maximize or minimize
+  // the last rectangle of the normal (neither minimized nor maximized) state:
+  // what a restore returns to
   LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
+  bool hasRestore = false;
+  // The desktop may resize a window it maximizes before it tells the new
+  // state: the rectangle before its last change, and when that came.
+  LONG beforeDesktopX = 0, beforeDesktopY = 0, beforeDesktopCx = 0, beforeDesktopCy = 0;
+  std::chrono::steady_clock::time_point desktopChange{};
   bool inStateChange = false;
   // A dialog built at a smaller scale than the desktop's: its own dialog
   // units in pixels (0: the desktop's).
@@ -32,7 +40,11 @@ MRESULT EXPENTRY TitleBarProcedure(HWND, ULONG, MPARAM, MPARAM);
 void CreateFrameControls(const WindowPtr& frame, ULONG createFlags, HMODULE hmod, ULONG idResources);
 void FormatFrame(const WindowPtr& frame);
 void UpdateTrackLimits(const WindowPtr& frame);
-void ChangeFrameState(const WindowPtr& frame, ULONG swpState);  // SWP_MINIMIZE / MAXIMIZE / RESTORE
+// SWP_MINIMIZE / MAXIMIZE / RESTORE; byDesktop: the desktop changed the window's state itself.
+void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop = false);
+// A normal frame's rectangle changed: it becomes the one a restore returns
+// to, unless the desktop gave it while maximizing the window itself.
+void NoteNormalRect(const WindowPtr& frame, bool fromDesktop);
 void FrameActivated(const WindowPtr& frame, bool active);
 HWND ActiveFrame();
 

@@ -71,6 +71,8 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
   }
   bool moved = window->x != oldX || window->y != oldY;
   bool sized = window->cx != oldCx || window->cy != oldCy;
+  if ((moved || sized) && window->Kind() == Builtin::Frame && window->parent == HWND_DESKTOP)
+    NoteNormalRect(window, (fl & kFromDesktop) != 0);
   if ((moved || sized) && !(fl & kFromDesktop)) ApplyGeometry(window);
   if (sized && (fl & kFromDesktop))
     for (HWND child : window->children)
