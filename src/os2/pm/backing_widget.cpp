@@ -250,7 +250,12 @@ void ApplyGeometry(const WindowPtr& window) {
       widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!widget->sizeIncrement().isNull()) widget->setSizeIncrement(0, 0);
     if (!widget->baseSize().isNull()) widget->setBaseSize(0, 0);
-    widget->move(window->x, ScreenHeight() - (window->y + window->cy));
+    // Before the desktop has framed a window, X places its inside where it is
+    // moved to (static gravity): the frame goes around that.
+    if (!widget->isVisible())
+      widget->move(window->x + margins.left, ScreenHeight() - (window->y + window->cy) + margins.top);
+    else
+      widget->move(window->x, ScreenHeight() - (window->y + window->cy));
     widget->resize(innerWidth, innerHeight);
   } else {
     WindowPtr parent = FindWindow(window->parent);
