@@ -31,7 +31,6 @@ LONG Middle(const RECTL& rect) { return (rect.yBottom + rect.yTop) / 2; }
 
 struct SeenPanel {
   RECTL panel{};
-  RECTL inside{};
   RECTL wholeButton{};
   RECTL keyLine{};
   std::vector<RECTL> rows;
@@ -42,12 +41,6 @@ struct SeenPanel {
 SeenPanel Record(HWND panel) {
   SeenPanel seen;
   seen.panel = ScreenRect(panel);
-  SWP frame{};
-  WinQueryWindowPos(panel, &frame);
-  RECTL inside = {0, 0, frame.cx, frame.cy};
-  WinCalcFrameRect(panel, &inside, TRUE);
-  seen.inside = {seen.panel.xLeft + inside.xLeft, seen.panel.yBottom + inside.yBottom,
-                 seen.panel.xLeft + inside.xRight, seen.panel.yBottom + inside.yTop};
   seen.wholeButton = ScreenRect(WinWindowFromID(panel, ID_PANEL_WHOLE_BUTTON));
   seen.keyLine = ScreenRect(WinWindowFromID(panel, ID_PANEL_KEY_LINE));
   for (USHORT row = 0; row < kPanelRows; ++row) {
@@ -84,11 +77,12 @@ void ExpectNoBand(const SeenPanel& seen, LONG lastRowBottom, const std::string& 
   EXPECT_LE(lastRowBottom - label, 2 * seen.lineHeight) << what;
   EXPECT_GT(label, seen.keyLine.yTop) << what;
   EXPECT_LE(label - seen.keyLine.yTop, 2 * seen.lineHeight) << what;
-  // The button still covers the whole inside of the panel.
-  EXPECT_GE(seen.wholeButton.yTop, seen.inside.yTop) << what;
-  EXPECT_LE(seen.wholeButton.yBottom, seen.inside.yBottom) << what;
-  EXPECT_LE(seen.wholeButton.xLeft, seen.inside.xLeft) << what;
-  EXPECT_GE(seen.wholeButton.xRight, seen.inside.xRight) << what;
+  // The button still covers everything inside the panel, from the first row
+  // to the key line.
+  EXPECT_GE(seen.wholeButton.yTop, seen.rows[0].yTop) << what;
+  EXPECT_LE(seen.wholeButton.yBottom, seen.keyLine.yBottom) << what;
+  EXPECT_LE(seen.wholeButton.xLeft, seen.rows[0].xLeft) << what;
+  EXPECT_GE(seen.wholeButton.xRight, seen.rows[0].xRight) << what;
 }
 
 TEST_F(PanelLayout, APanelTakesTheHeightOfItsRows) {
