@@ -26,6 +26,7 @@ namespace os2::pm {
 namespace {
 
 const char* const kHandleProperty = "os2hwnd";
+const char* const kFramedProperty = "os2framed";
 bool applyingGeometry = false;
 Margins knownMargins;
 
@@ -100,12 +101,14 @@ void PmWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, even
 
 void PmWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (isWindow() && isVisible()) setProperty(kFramedProperty, true);
   if (!applyingGeometry && isWindow())
     if (WindowPtr window = WindowOf(hwnd_)) WidgetGeometryChanged(window);
 }
 
 void PmWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  if (isWindow() && isVisible()) setProperty(kFramedProperty, true);
   if (!applyingGeometry && isWindow())
     if (WindowPtr window = WindowOf(hwnd_)) WidgetGeometryChanged(window);
 }
@@ -251,8 +254,10 @@ void ApplyGeometry(const WindowPtr& window) {
     if (!widget->sizeIncrement().isNull()) widget->setSizeIncrement(0, 0);
     if (!widget->baseSize().isNull()) widget->setBaseSize(0, 0);
     // Before the desktop has framed a window, X places its inside where it is
-    // moved to (static gravity): the frame goes around that.
-    if (!widget->isVisible())
+    // moved to (static gravity): the frame goes around that. Once framed, Qt
+    // moves the frame.
+    if (widget->isVisible()) widget->setProperty(kFramedProperty, true);
+    if (!widget->property(kFramedProperty).toBool())
       widget->move(window->x + margins.left, ScreenHeight() - (window->y + window->cy) + margins.top);
     else
       widget->move(window->x, ScreenHeight() - (window->y + window->cy));
