@@ -4,6 +4,7 @@
 #include <string>
 
 #include "messages/message_reporter.h"
+#include "panels/panel_layout.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
@@ -63,6 +64,7 @@ MRESULT EXPENTRY PanelProcedure(HWND panel, ULONG message, MPARAM mp1, MPARAM mp
         std::snprintf(line, sizeof line, "%s", text);
         WinSetDlgItemText(panel, ID_PANEL_FIRST_ROW + row, line);
       }
+      FitPanelToRows(panel, WinQueryWindow(panel, QW_OWNER));
       return MRFROMSHORT(FALSE);
     }
     case WM_CHAR:

@@ -12,14 +12,14 @@ constexpr ULONG kPanelFrame = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
 constexpr ULONG kRowStyle = WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP;
 constexpr ULONG kLineStyle = WS_VISIBLE | SS_TEXT | DT_CENTER | DT_VCENTER;
 
-// Rows 0-11 are one line high, row 12 three lines. The push button covers
-// the whole panel, so that a click anywhere closes it; its text is drawn in
-// the middle of the panel, so rows 0-11 fill the upper half and row 12
-// begins below that text.
-#define PANEL_ROW(n) {WC_STATIC, ID_PANEL_FIRST_ROW + (n), "", kRowStyle, 8, 234 - 9 * (n), 256, 9}
+// Rows 0-11 are one line high, row 12 three lines; below them the label of
+// the push button that covers the whole panel (so that a click anywhere
+// closes it), and at the foot the key line between the two icons. The panel
+// is sized to its rows when it opens; this is its largest content.
+#define PANEL_ROW(n) {WC_STATIC, ID_PANEL_FIRST_ROW + (n), "", kRowStyle, 8, 168 - 9 * (n), 256, 9}
 
 const KVRCONTROL panelControls[] = {
-    {WC_BUTTON, ID_PANEL_WHOLE_BUTTON, "", WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT | BS_NOBORDER, 0, 0, 272, 256},
+    {WC_BUTTON, ID_PANEL_WHOLE_BUTTON, "", WS_VISIBLE | BS_PUSHBUTTON | BS_DEFAULT | BS_NOBORDER, 0, 0, 272, 182},
     {WC_STATIC, ID_PANEL_PROGRAM_ICON, "#4196", WS_VISIBLE | SS_ICON, 8, 4, 20, 20},
     {WC_STATIC, ID_PANEL_SYSTEM_ICON, "#11", WS_VISIBLE | SS_SYSICON, 244, 4, 20, 20},
     PANEL_ROW(0),
@@ -34,7 +34,7 @@ const KVRCONTROL panelControls[] = {
     PANEL_ROW(9),
     PANEL_ROW(10),
     PANEL_ROW(11),
-    {WC_STATIC, ID_PANEL_FIRST_ROW + 12, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP, 8, 92, 256, 27},
+    {WC_STATIC, ID_PANEL_FIRST_ROW + 12, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP, 8, 42, 256, 27},
     {WC_STATIC, ID_PANEL_KEY_LINE, "Click or Press any key.", kLineStyle, 32, 8, 208, 10},
 };
 #undef PANEL_ROW
@@ -53,7 +53,7 @@ const KVRCONTROL aboutControls[] = {
 }  // namespace
 
 const KVRDLGTEMPLATE panelTemplate = {
-    IDD_PANEL, "KELVOR", kPanelStyle, kPanelFrame, 40, 20, 272, 256, panelControls, KVR_COUNT(panelControls)};
+    IDD_PANEL, "KELVOR", kPanelStyle, kPanelFrame, 40, 20, 272, 182, panelControls, KVR_COUNT(panelControls)};
 const KVRDLGTEMPLATE aboutTemplate = {
     IDD_ABOUT, "About KELVOR", kPanelStyle, kPanelFrame, 60, 60, 220, 130, aboutControls, KVR_COUNT(aboutControls)};
 

@@ -30,10 +30,22 @@ constexpr LONG kButtonY = 6;
 constexpr LONG kButtonWidth = 44;
 constexpr LONG kButtonStep = 47;
 constexpr LONG kButtonHeight = 14;
+constexpr LONG kNextWidth = 70;
+constexpr LONG kButtonGap = kButtonStep - kButtonWidth;
 constexpr LONG kDialogWidth = 336;
 constexpr LONG kDialogHeight = 170;
 
 constexpr LONG RowY(unsigned row) { return kTopRowY - kRowStep * static_cast<LONG>(row); }
+
+// The right end of the button row: the disk buttons, "~Next Partition" when
+// there is one, "~Cancel" and "~Help".
+constexpr LONG ButtonRowEnd(bool withNext) {
+  return kLabelX + 4 * kButtonStep + (withNext ? kNextWidth + kButtonGap : 0) + kButtonStep + kButtonWidth;
+}
+// Wide enough for the value columns and for the button row.
+constexpr LONG DialogWidth(bool withNext) {
+  return ButtonRowEnd(withNext) + kLabelX > kDialogWidth ? ButtonRowEnd(withNext) + kLabelX : kDialogWidth;
+}
 
 // The controls of a table dialog with `columns` value columns (titled by
 // `titles`), and "~Next Partition" when `withNext`.
@@ -63,9 +75,9 @@ constexpr auto TableControls(const char* const (&titles)[columns]) {
                      kButtonStyle | (disk == 0 ? ULONG{BS_DEFAULT} : ULONG{0}), x, kButtonY, kButtonWidth, kButtonHeight};
   }
   if (withNext) {
-    controls[n++] = {WC_BUTTON, ID_PARTITION_NEXT, "~Next Partition", kButtonStyle, x, kButtonY,
-                     kButtonWidth + kButtonStep, kButtonHeight};
-    x += 2 * kButtonStep;
+    controls[n++] = {WC_BUTTON, ID_PARTITION_NEXT, "~Next Partition", kButtonStyle, x, kButtonY, kNextWidth,
+                     kButtonHeight};
+    x += kNextWidth + kButtonGap;
   }
   controls[n++] = {WC_BUTTON, DID_CANCEL, "~Cancel", kButtonStyle, x, kButtonY, kButtonWidth, kButtonHeight};
   x += kButtonStep;
@@ -89,12 +101,12 @@ const KVRCONTROL partitionHelpControls[] = {
 
 const KVRDLGTEMPLATE partitionTableTemplate = {
     IDD_PARTITION_TABLE,          "Master Boot Sector Informations", kDialogStyle, kDialogFrame, 20, 20,
-    kDialogWidth,                 kDialogHeight,                     partitionTableControls.data(),
+    DialogWidth(false),           kDialogHeight,                     partitionTableControls.data(),
     partitionTableControls.size()};
 
 const KVRDLGTEMPLATE extendedPartitionsTemplate = {
     IDD_EXTENDED_PARTITIONS,      "Extended partitions Informations", kDialogStyle, kDialogFrame, 20, 20,
-    kDialogWidth,                 kDialogHeight,                      extendedControls.data(),
+    DialogWidth(true),            kDialogHeight,                      extendedControls.data(),
     extendedControls.size()};
 
 const KVRDLGTEMPLATE partitionHelpTemplate = {

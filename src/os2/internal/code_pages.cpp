@@ -100,6 +100,33 @@ const std::unordered_map<char32_t, unsigned char>& Cp850Encoding() {
   return encoding;
 }
 
+// Drawn as a glyph in a window's text; tab, line feed and carriage return
+// keep their meaning there.
+bool IsDisplayedAsGlyph(unsigned char byte) {
+  return (byte >= 0x01 && byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+}
+
+const std::unordered_map<char32_t, unsigned char>& DisplayEncoding() {
+  static const std::unordered_map<char32_t, unsigned char> encoding = [] {
+    std::unordered_map<char32_t, unsigned char> map = Cp850Encoding();
+    for (int byte = 0; byte < 256; ++byte)
+      if (IsDisplayedAsGlyph(static_cast<unsigned char>(byte)))
+        map.emplace(kCp437Glyphs[byte], static_cast<unsigned char>(byte));  // code page 850's own come first
+    return map;
+  }();
+  return encoding;
+}
+
+std::string Encode(const std::string& utf8, const std::unordered_map<char32_t, unsigned char>& encoding) {
+  std::string out;
+  for (std::size_t index = 0; index < utf8.size();) {
+    char32_t code = NextCodePoint(utf8, index);
+    auto found = encoding.find(code);
+    out += found == encoding.end() ? '?' : static_cast<char>(found->second);
+  }
+  return out;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -127,16 +154,16 @@ std::string Cp850ToUtf8(const std::string& bytes) {
   return out;
 }
 
-std::string Utf8ToCp850(const std::string& utf8) {
+std::string Utf8ToCp850(const std::string& utf8) { return Encode(utf8, Cp850Encoding()); }
+
+std::string Cp850ToDisplayUtf8(const std::string& bytes) {
   std::string out;
-  const auto& encoding = Cp850Encoding();
-  for (std::size_t index = 0; index < utf8.size();) {
-    char32_t code = NextCodePoint(utf8, index);
-    auto found = encoding.find(code);
-    out += found == encoding.end() ? '?' : static_cast<char>(found->second);
-  }
+  out.reserve(bytes.size());
+  for (unsigned char byte : bytes) AppendUtf8(out, IsDisplayedAsGlyph(byte) ? kCp437Glyphs[byte] : kCp850[byte]);
   return out;
 }
+
+std::string DisplayUtf8ToCp850(const std::string& utf8) { return Encode(utf8, DisplayEncoding()); }
 
 char32_t Cp437Glyph(unsigned char byte) { return kCp437Glyphs[byte]; }
 

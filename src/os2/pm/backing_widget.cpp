@@ -11,17 +11,22 @@
 #include <QPaintEvent>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 #include "os2/internal/seams.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/keys.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
+#include "os2/pm/work_area_fit.h"
 
 namespace os2::pm {
 namespace {
 
 const char* const kHandleProperty = "os2hwnd";
+const char* const kFramedProperty = "os2framed";
 bool applyingGeometry = false;
 Margins knownMargins;
 
@@ -96,12 +101,14 @@ void PmWidget::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, even
 
 void PmWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (isWindow() && isVisible()) setProperty(kFramedProperty, true);
   if (!applyingGeometry && isWindow())
     if (WindowPtr window = WindowOf(hwnd_)) WidgetGeometryChanged(window);
 }
 
 void PmWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  if (isWindow() && isVisible()) setProperty(kFramedProperty, true);
   if (!applyingGeometry && isWindow())
     if (WindowPtr window = WindowOf(hwnd_)) WidgetGeometryChanged(window);
 }
@@ -122,11 +129,15 @@ void PmWidget::changeEvent(QEvent* event) {
   bool wasMinimized = (window->style & WS_MINIMIZED) != 0;
   bool wasMaximized = (window->style & WS_MAXIMIZED) != 0;
   if ((state & Qt::WindowMinimized) && !wasMinimized)
-    ChangeFrameState(window, SWP_MINIMIZE);
+    ChangeFrameState(window, SWP_MINIMIZE, true);
   else if ((state & Qt::WindowMaximized) && !wasMaximized)
-    ChangeFrameState(window, SWP_MAXIMIZE);
+    ChangeFrameState(window, SWP_MAXIMIZE, true);
+  else if ((state & Qt::WindowMaximized) && wasMaximized)
+    // The desktop shows the window the program maximized as a normal one: its
+    // maximize button then toggles back.
+    ChangeFrameState(window, SWP_RESTORE, true);
   else if (!(state & (Qt::WindowMinimized | Qt::WindowMaximized)) && (wasMinimized || wasMaximized))
-    ChangeFrameState(window, SWP_RESTORE);
+    ChangeFrameState(window, SWP_RESTORE, true);
 }
 
 void PmWidget::focusInEvent(QFocusEvent* event) {
@@ -186,6 +197,26 @@ LONG ScreenHeight() {
   return screen ? screen->geometry().height() : 768;
 }
 
+RECTL WorkArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {0, 0, ScreenWidth(), ScreenHeight()};
+  const QRect area = screen->availableGeometry();
+  const LONG height = ScreenHeight();
+  return {area.left(), height - (area.top() + area.height()), area.left() + area.width(), height - area.top()};
+}
+
+int DisplayScaleStep() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+  return std::max(1, static_cast<int>(std::floor(ratio + 0.01)));
+}
+
+RECTL KeepDialogOnScreen(const WindowPtr& window, const RECTL& wanted) {
+  const FrameState* state = window ? window->As<FrameState>() : nullptr;
+  if (!state || !state->isDialog || window->parent != HWND_DESKTOP) return wanted;
+  return MoveIntoArea(wanted, WorkArea());
+}
+
 Margins DecorationMargins(const WindowPtr& window) {
   QWidget* widget = window ? window->widget.data() : nullptr;
   if (widget && widget->isWindow() && widget->isVisible()) {
@@ -222,7 +253,14 @@ void ApplyGeometry(const WindowPtr& window) {
       widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!widget->sizeIncrement().isNull()) widget->setSizeIncrement(0, 0);
     if (!widget->baseSize().isNull()) widget->setBaseSize(0, 0);
-    widget->move(window->x, ScreenHeight() - (window->y + window->cy));
+    // Before the desktop has framed a window, X places its inside where it is
+    // moved to (static gravity): the frame goes around that. Once framed, Qt
+    // moves the frame.
+    if (widget->isVisible()) widget->setProperty(kFramedProperty, true);
+    if (!widget->property(kFramedProperty).toBool())
+      widget->move(window->x + margins.left, ScreenHeight() - (window->y + window->cy) + margins.top);
+    else
+      widget->move(window->x, ScreenHeight() - (window->y + window->cy));
     widget->resize(innerWidth, innerHeight);
   } else {
     WindowPtr parent = FindWindow(window->parent);

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QFont>
 
 #include <cctype>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "os2/pm/keys.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
+#include "os2/pm/work_area_fit.h"
 
 namespace os2::pm {
 namespace {
@@ -85,6 +87,24 @@ bool HasMnemonic(const std::string& text, unsigned char letter) {
 
 LONG Scale(LONG value, double factor) { return static_cast<LONG>(std::lround(value * factor)); }
 
+DialogUnits UnitsOfFont(const QFont& font) {
+  QFontMetrics metrics(font);
+  DialogUnits units;
+  units.perX = std::max(1, metrics.averageCharWidth()) / 4.0;
+  units.perY = std::max(1, metrics.height()) / 8.0;
+  return units;
+}
+
+// The dialog font at step k of the display scale: k / scale of its size.
+QFont FontAtStep(int step, int scale) {
+  QFont font = QApplication::font();
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * step / scale);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(std::max(1, font.pixelSize() * step / scale));
+  return font;
+}
+
 }  // namespace
 
 void MarkNextFrameAsDialog(ULONG templateId) {
@@ -99,12 +119,18 @@ void TakeDialogMark(FrameState& state) {
   nextFrameIsDialog = false;
 }
 
-DialogUnits CurrentDialogUnits() {
-  QFontMetrics metrics(QApplication::font());
-  DialogUnits units;
-  units.perX = std::max(1, metrics.averageCharWidth()) / 4.0;
-  units.perY = std::max(1, metrics.height()) / 8.0;
-  return units;
+DialogUnits CurrentDialogUnits() { return UnitsOfFont(QApplication::font()); }
+
+DialogUnits DialogUnitsOf(HWND hwnd) {
+  WindowPtr window = FindWindow(hwnd);
+  for (WindowPtr current = window; current; current = FindWindow(current->parent)) {
+    if (const FrameState* state = current->As<FrameState>(); state && state->isDialog) {
+      if (state->unitX > 0 && state->unitY > 0) return {state->unitX, state->unitY};
+      break;
+    }
+    if (current->parent == HWND_DESKTOP) break;
+  }
+  return CurrentDialogUnits();
 }
 
 bool HandleDialogKey(const WindowPtr& dialog, const CharMessage& key) {
@@ -208,6 +234,27 @@ HWND CreateDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP proc, const
   WindowPtr dialog = FindWindow(hwnd);
   if (!dialog) return NULLHANDLE;
   Margins margins = DecorationMargins(dialog);
+  // Too large for the work area at the desktop's scale: the whole dialog, its
+  // font and its units, at the largest smaller step of the scale that fits.
+  const int scale = DisplayScaleStep();
+  if (!templateInPixels && scale > 1 && parent->handle == HWND_DESKTOP && dialog->widget) {
+    const RECTL area = WorkArea();
+    const int step = FittingScaleStep({cx, cy}, {margins.left + margins.right, margins.top + margins.bottom},
+                                      {area.xRight - area.xLeft, area.yTop - area.yBottom}, scale);
+    if (step < scale) {
+      const QFont font = FontAtStep(step, scale);
+      dialog->widget->setFont(font);
+      units = UnitsOfFont(font);
+      if (FrameState* state = dialog->As<FrameState>()) {
+        state->unitX = units.perX;
+        state->unitY = units.perY;
+      }
+      x = base.x - parentOrigin.x + Scale(dlgTemplate.x, units.perX);
+      y = base.y - parentOrigin.y + Scale(dlgTemplate.y, units.perY);
+      cx = Scale(dlgTemplate.cx, units.perX);
+      cy = Scale(dlgTemplate.cy, units.perY);
+    }
+  }
   SetWindowPosInternal(dialog, NULLHANDLE, x - margins.left, y - margins.bottom, cx + margins.left + margins.right,
                        cy + margins.top + margins.bottom, SWP_MOVE | SWP_SIZE);
   for (ULONG index = 0; dlgTemplate.pControls && index < dlgTemplate.cControls; ++index) {
@@ -466,9 +513,9 @@ HWND APIENTRY WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code) {
   return found ? found->handle : NULLHANDLE;
 }
 
-BOOL APIENTRY WinMapDlgPoints(HWND, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
+BOOL APIENTRY WinMapDlgPoints(HWND hwnd, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
   if (!prgwptl) return FALSE;
-  DialogUnits units = CurrentDialogUnits();
+  DialogUnits units = DialogUnitsOf(hwnd);
   for (ULONG index = 0; index < cwpt; ++index) {
     if (fCalcWindowCoords) {
       prgwptl[index].x = Scale(prgwptl[index].x, units.perX);

@@ -12,6 +12,8 @@ struct DialogUnits {
   double perY = 2.0;  // pixels per vertical dialog unit
 };
 DialogUnits CurrentDialogUnits();
+// The units of one dialog: its own when it was built at a smaller scale.
+DialogUnits DialogUnitsOf(HWND dialog);
 bool HandleDialogKey(const WindowPtr& dialog, const CharMessage& key);
 // A dialog built from a template held in memory (template 0 for message boxes).
 HWND CreateDialogFromTemplate(HWND parent, HWND owner, PFNWP proc, const KVRDLGTEMPLATE& dlgTemplate,

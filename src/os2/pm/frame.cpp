@@ -9,16 +9,23 @@
 #include <QPixmap>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "os2/pm/frames.h"
 #include "os2/pm/menus.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
+#include "os2/pm/work_area_fit.h"
 
 namespace os2::pm {
 namespace {
 
 HWND activeFrame = NULLHANDLE;
+
+// A desktop's geometry and its new window state arrive within this time of
+// each other; the user does not size a window and maximize it faster.
+constexpr std::chrono::milliseconds kDesktopBurst{500};
 
 struct FrameParts {
   Margins margins;
@@ -171,7 +178,13 @@ void UpdateTrackLimits(const WindowPtr& frame) {
   QWidget* widget = frame->widget.data();
   FrameState* state = frame->As<FrameState>();
   if (!widget || !widget->isWindow() || !widget->isVisible() || !state) return;
-  if (frame->style & (WS_MINIMIZED | WS_MAXIMIZED)) return;
+  if (frame->style & WS_MINIMIZED) return;
+  if (frame->style & WS_MAXIMIZED) {
+    // No larger than maximized: the desktop's own maximize then only asks
+    // to restore.
+    if (widget->maximumSize() != widget->size()) widget->setMaximumSize(widget->size());
+    return;
+  }
   Margins margins = DecorationMargins(frame);
   auto inner = [&](LONG cx, LONG cy) {
     return QSize(std::max<LONG>(0, cx - margins.left - margins.right),
@@ -215,16 +228,53 @@ void UpdateTrackLimits(const WindowPtr& frame) {
   }
 }
 
-void ChangeFrameState(const WindowPtr& frame, ULONG swpState) {
+void NoteNormalRect(const WindowPtr& frame, bool fromDesktop) {
+  FrameState* state = frame->As<FrameState>();
+  if (!state || state->inStateChange || (frame->style & (WS_MINIMIZED | WS_MAXIMIZED))) return;
+  if (fromDesktop) {
+    // The desktop's own maximize: the window state says so, or (when its
+    // geometry comes first) a size beyond the limits the user sizes within.
+    QWidget* widget = frame->widget.data();
+    if (!widget) return;
+    if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QSize maximum = widget->maximumSize();
+    if (widget->width() > maximum.width() || widget->height() > maximum.height()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - state->desktopChange > kDesktopBurst) {
+      state->beforeDesktopX = state->restoreX;
+      state->beforeDesktopY = state->restoreY;
+      state->beforeDesktopCx = state->restoreCx;
+      state->beforeDesktopCy = state->restoreCy;
+    }
+    state->desktopChange = now;
+  }
+  state->restoreX = frame->x;
+  state->restoreY = frame->y;
+  state->restoreCx = frame->cx;
+  state->restoreCy = frame->cy;
+  state->hasRestore = true;
+}
+
+void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop) {
   FrameState* state = frame->As<FrameState>();
   if (!state || state->inStateChange) return;
   state->inStateChange = true;
   bool wasNormal = !(frame->style & (WS_MINIMIZED | WS_MAXIMIZED));
-  if (wasNormal) {
+  // The geometry of the desktop's own maximize came first: the rectangle
+  // before it is the one to restore.
+  if (wasNormal && byDesktop && state->hasRestore && state->beforeDesktopCx > 0 &&
+      std::chrono::steady_clock::now() - state->desktopChange < kDesktopBurst) {
+    state->restoreX = state->beforeDesktopX;
+    state->restoreY = state->beforeDesktopY;
+    state->restoreCx = state->beforeDesktopCx;
+    state->restoreCy = state->beforeDesktopCy;
+  }
+  if (wasNormal && !state->hasRestore) {
     state->restoreX = frame->x;
     state->restoreY = frame->y;
     state->restoreCx = frame->cx;
     state->restoreCy = frame->cy;
+    state->hasRestore = true;
   }
   SWP swp{};
   swp.fl = swpState | SWP_MOVE | SWP_SIZE;
@@ -260,8 +310,17 @@ void ChangeFrameState(const WindowPtr& frame, ULONG swpState) {
       if (widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) widget->showNormal();
     }
   }
-  if (swpState != SWP_MINIMIZE && !refused)
-    SetWindowPosInternal(frame, NULLHANDLE, swp.x, swp.y, swp.cx, swp.cy, SWP_MOVE | SWP_SIZE);
+  if (swpState != SWP_MINIMIZE && !refused) {
+    // Within the work area: a maximized window never larger, either window
+    // moved into it.
+    const RECTL area = WorkArea();
+    if (swpState == SWP_MAXIMIZE) {
+      swp.cx = std::min<LONG>(swp.cx, area.xRight - area.xLeft);
+      swp.cy = std::min<LONG>(swp.cy, area.yTop - area.yBottom);
+    }
+    const RECTL kept = MoveIntoArea({swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy}, area);
+    SetWindowPosInternal(frame, NULLHANDLE, kept.xLeft, kept.yBottom, swp.cx, swp.cy, SWP_MOVE | SWP_SIZE);
+  }
   state->inStateChange = false;
 }
 

@@ -2,6 +2,8 @@
 // the positions of windows, and what the desktop adds around a top-level window.
 #pragma once
 
+#include <chrono>
+
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {
@@ -18,9 +20,21 @@ struct FrameState : Extension {
   ULONG result = 0;
   bool modalLoop = false;
   HWND focusSave = NULLHANDLE;
-  // the size before a maximize or minimize
+  // the last rectangle of the normal (neither minimized nor maximized) state:
+  // what a restore returns to
   LONG restoreX = 0, restoreY = 0, restoreCx = 0, restoreCy = 0;
+  bool hasRestore = false;
+  // The desktop may resize a window it maximizes before it tells the new
+  // state: the rectangle before its last change, and when that came.
+  LONG beforeDesktopX = 0, beforeDesktopY = 0, beforeDesktopCx = 0, beforeDesktopCy = 0;
+  std::chrono::steady_clock::time_point desktopChange{};
+  // When the program last placed the window: the desktop's first framing of
+  // a dialog may still put it elsewhere (above the screen's top edge).
+  std::chrono::steady_clock::time_point programPlaced{};
   bool inStateChange = false;
+  // A dialog built at a smaller scale than the desktop's: its own dialog
+  // units in pixels (0: the desktop's).
+  double unitX = 0, unitY = 0;
 };
 void MarkNextFrameAsDialog(ULONG templateId);
 void TakeDialogMark(FrameState& state);
@@ -29,7 +43,11 @@ MRESULT EXPENTRY TitleBarProcedure(HWND, ULONG, MPARAM, MPARAM);
 void CreateFrameControls(const WindowPtr& frame, ULONG createFlags, HMODULE hmod, ULONG idResources);
 void FormatFrame(const WindowPtr& frame);
 void UpdateTrackLimits(const WindowPtr& frame);
-void ChangeFrameState(const WindowPtr& frame, ULONG swpState);  // SWP_MINIMIZE / MAXIMIZE / RESTORE
+// SWP_MINIMIZE / MAXIMIZE / RESTORE; byDesktop: the desktop changed the window's state itself.
+void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop = false);
+// A normal frame's rectangle changed: it becomes the one a restore returns
+// to, unless the desktop gave it while maximizing the window itself.
+void NoteNormalRect(const WindowPtr& frame, bool fromDesktop);
 void FrameActivated(const WindowPtr& frame, bool active);
 HWND ActiveFrame();
 
@@ -46,5 +64,11 @@ void ApplyGeometry(const WindowPtr& window);
 Margins DecorationMargins(const WindowPtr& window);
 LONG ScreenWidth();
 LONG ScreenHeight();
+// The part of the screen the desktop leaves to windows (without its panels).
+RECTL WorkArea();
+// The whole factor by which the screen magnifies window pels (1 or more).
+int DisplayScaleStep();
+// A top-level dialog is kept within the work area: the rectangle it gets.
+RECTL KeepDialogOnScreen(const WindowPtr& window, const RECTL& wanted);
 
 }  // namespace os2::pm

@@ -13,6 +13,7 @@
 
 #include "os2/internal/seams.h"
 #include "os2/pm/controls.h"
+#include "os2/pm/dialogs.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/window_table.h"
 
@@ -41,6 +42,15 @@ void ShowPointer(const WindowPtr& window) {
   auto* state = window->As<StaticState>();
   if (!label || !state) return;
   QPixmap pixmap = PointerPixmap(state->pointer);
+  // In a dialog built at a smaller step of the display scale, icons shrink
+  // with its font.
+  const double factor = DialogUnitsOf(window->handle).perY / CurrentDialogUnits().perY;
+  if (!pixmap.isNull() && factor > 0 && factor < 1) {
+    const QSize size = pixmap.deviceIndependentSize().toSize() * factor;
+    QPixmap smaller = pixmap.scaled(size * pixmap.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    smaller.setDevicePixelRatio(pixmap.devicePixelRatio());
+    pixmap = smaller;
+  }
   label->setPixmap(pixmap);
 }
 

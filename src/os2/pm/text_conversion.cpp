@@ -1,4 +1,5 @@
-// The program's texts are CP850 bytes; Qt's are Unicode.
+// The program's texts are CP850 bytes; Qt's are Unicode. Windows and controls
+// show the control bytes as the code page's PC glyphs.
 #include <algorithm>
 #include <cstring>
 
@@ -7,9 +8,9 @@
 
 namespace os2::pm {
 
-QString ToQt(const std::string& cp850) { return QString::fromStdString(os2::text::Cp850ToUtf8(cp850)); }
+QString ToQt(const std::string& cp850) { return QString::fromStdString(os2::text::Cp850ToDisplayUtf8(cp850)); }
 
-std::string FromQt(const QString& text) { return os2::text::Utf8ToCp850(text.toStdString()); }
+std::string FromQt(const QString& text) { return os2::text::DisplayUtf8ToCp850(text.toStdString()); }
 
 QString MnemonicToQt(const std::string& cp850) {
   std::string marked;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 
 #include "os2/pm/frames.h"
 #include "os2/pm/queues.h"
@@ -13,6 +14,8 @@ namespace os2::pm {
 namespace {
 // Set when the desktop (or Qt) already moved the widget: only the record follows.
 const ULONG kFromDesktop = 0x80000000u;
+// How long after the program placed a dialog the desktop's framing of it comes.
+constexpr std::chrono::milliseconds kFramingTime{1000};
 
 void ReorderSibling(const WindowPtr& window, HWND behind) {
   WindowPtr parent = FindWindow(window->parent);
@@ -63,8 +66,17 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
     window->cx = std::max<LONG>(0, cx);
     window->cy = std::max<LONG>(0, cy);
   }
+  if (!(fl & kFromDesktop) && (fl & (SWP_MOVE | SWP_SIZE)) && window->Kind() == Builtin::Frame) {
+    const RECTL kept =
+        KeepDialogOnScreen(window, {window->x, window->y, window->x + window->cx, window->y + window->cy});
+    window->x = kept.xLeft;
+    window->y = kept.yBottom;
+    if (FrameState* state = window->As<FrameState>()) state->programPlaced = std::chrono::steady_clock::now();
+  }
   bool moved = window->x != oldX || window->y != oldY;
   bool sized = window->cx != oldCx || window->cy != oldCy;
+  if ((moved || sized) && window->Kind() == Builtin::Frame && window->parent == HWND_DESKTOP)
+    NoteNormalRect(window, (fl & kFromDesktop) != 0);
   if ((moved || sized) && !(fl & kFromDesktop)) ApplyGeometry(window);
   if (sized && (fl & kFromDesktop))
     for (HWND child : window->children)
@@ -99,6 +111,16 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   window->placedMargins = margins;
   if (x != window->x || y != window->y || cx != window->cx || cy != window->cy)
     SetWindowPosInternal(window, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE | kFromDesktop);
+  // The desktop framed a dialog the program had just placed: it may have put
+  // the frame around that place (over the screen's edge); moved in again.
+  // Later moves are the user's own.
+  const FrameState* state = window->As<FrameState>();
+  if (state && state->isDialog && std::chrono::steady_clock::now() - state->programPlaced < kFramingTime) {
+    const RECTL wanted = {window->x, window->y, window->x + window->cx, window->y + window->cy};
+    const RECTL kept = KeepDialogOnScreen(window, wanted);
+    if (kept.xLeft != wanted.xLeft || kept.yBottom != wanted.yBottom)
+      SetWindowPosInternal(window, NULLHANDLE, kept.xLeft, kept.yBottom, window->cx, window->cy, SWP_MOVE);
+  }
 }
 
 }  // namespace os2::pm
