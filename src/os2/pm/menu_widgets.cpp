@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -67,7 +68,12 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
     });
     QObject::connect(popup, &QMenu::aboutToHide, [root, popup] {
       // The last pop-up open is the one hanging from the bar: nothing above it.
-      MenuClosed(root, !qobject_cast<QMenu*>(popup->parentWidget()));
+      auto* bar = qobject_cast<QMenuBar*>(popup->parentWidget());
+      MenuClosed(root, bar != nullptr);
+      // Qt gives the bar the focus again after it has hidden the menu (Escape
+      // does so): once it is done with the key, menu mode ends unless Left or
+      // Right has opened the next menu of the bar meanwhile.
+      if (bar) QTimer::singleShot(0, bar, [root] { LeaveMenuMode(root); });
     });
     // The popup is disabled itself as well: a popup that follows its parent's
     // enabled state turns its menu action on again when the frame is enabled
@@ -428,6 +434,16 @@ void MenuItemsChanged(const WindowPtr& menu) {
 void CloseOpenMenus() {
   for (int guard = 0; guard < 16 && QApplication::activePopupWidget(); ++guard)
     QApplication::activePopupWidget()->close();
+  if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) LeaveMenuMode(WindowOfWidget(bar));
+}
+
+void LeaveMenuMode(HWND root) {
+  WindowPtr bar = FindWindow(root);
+  QWidget* widget = bar ? bar->widget.data() : nullptr;
+  if (!widget || QApplication::activePopupWidget() || QApplication::focusWidget() != widget) return;
+  // The frame hands the focus on to the window it saved; the bar, losing
+  // the focus, leaves its keyboard mode.
+  if (WindowPtr frame = FrameOf(bar); frame && frame != bar) WinSetFocus(HWND_DESKTOP, frame->handle);
 }
 
 void CreateMenuWidget(const WindowPtr& window) {
