@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -439,11 +440,18 @@ void CloseOpenMenus() {
 
 void LeaveMenuMode(HWND root) {
   WindowPtr bar = FindWindow(root);
-  QWidget* widget = bar ? bar->widget.data() : nullptr;
-  if (!widget || QApplication::activePopupWidget() || QApplication::focusWidget() != widget) return;
-  // The frame hands the focus on to the window it saved; the bar, losing
-  // the focus, leaves its keyboard mode.
+  auto* menuBar = bar ? qobject_cast<QMenuBar*>(bar->widget.data()) : nullptr;
+  // The bar holds the focus of its window, active or not (the desktop may
+  // not have given the window back its activation yet).
+  if (!menuBar || QApplication::activePopupWidget() || menuBar->window()->focusWidget() != menuBar) return;
+  // The frame hands the focus on to the window it saved.
   if (WindowPtr frame = FrameOf(bar); frame && frame != bar) WinSetFocus(HWND_DESKTOP, frame->handle);
+  // Losing the focus ends the bar's keyboard mode; in a window that is not
+  // active Qt tells the bar nothing, so it is told here.
+  if (menuBar->activeAction() && !menuBar->hasFocus()) {
+    QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(menuBar, &lost);
+  }
 }
 
 void CreateMenuWidget(const WindowPtr& window) {
