@@ -249,7 +249,10 @@ class ColumnGrid : public QWidget {
   bool HandleKey(QKeyEvent* event) {
     if (cells_.empty()) return false;
     int key = event->key();
-    if (current_ < 0 && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+    // With no cell chosen yet, Up and Down choose the first; Left and Right
+    // move along the menu bar.
+    if (current_ < 0 && (key == Qt::Key_Left || key == Qt::Key_Right)) return false;
+    if (current_ < 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
       MoveTo(0);
       return true;
     }
