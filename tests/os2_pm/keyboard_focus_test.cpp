@@ -127,6 +127,45 @@ TEST(MenuKeyboard, EscapeLeavesMenuModeEvenWhenTheBarHadTheFocusBeforeItsMenuOpe
   EXPECT_EQ(clientKeys, std::vector<USHORT>{VK_PAGEDOWN});
 }
 
+// A menu of columns moves among its columns first; from its last column, or
+// with no item chosen yet, Right goes on to the next menu of the bar.
+TEST(MenuKeyboard, RightLeavesAColumnMenuAtItsLastColumn) {
+  pmtest::Main();
+  pmtest::BindTestResources();
+  WinRegisterClass(pmtest::Main().hab, "KEYCLIENT", KeyClientProc, 0, 0);
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU;
+  HWND client = NULLHANDLE;
+  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "KEYCLIENT", "Columns", WS_VISIBLE, NULLHANDLE,
+                                  pmtest::kColumnsId, &client);
+  HWND menu = WinWindowFromID(frame, FID_MENU);
+  auto* bar = qobject_cast<QMenuBar*>(os2::pm::BackingWidget(menu));
+  ASSERT_NE(bar, nullptr);
+  QAction* map = bar->actions()[0];
+  QAction* file = bar->actions()[1];
+  ASSERT_EQ(file->text(), QStringLiteral("&File"));
+  auto opened = [&](QAction* action) {
+    return pmtest::PumpUntil(
+        [&] { return bar->activeAction() == action && QApplication::activePopupWidget() == action->menu(); });
+  };
+  auto selected = [&] { return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYSELITEMID, nullptr, nullptr)); };
+  bar->setActiveAction(map);
+  ASSERT_TRUE(opened(map));
+  Press(map->menu(), Qt::Key_Right);  // nothing chosen yet
+  EXPECT_TRUE(opened(file));
+  Press(file->menu(), Qt::Key_Left);
+  ASSERT_TRUE(opened(map));
+  Press(map->menu(), Qt::Key_Down);
+  EXPECT_EQ(selected(), pmtest::kCmdDriveA);
+  Press(map->menu(), Qt::Key_Right);
+  Press(map->menu(), Qt::Key_Right);
+  EXPECT_EQ(selected(), pmtest::kCmdDriveA + ('S' - 'A'));
+  EXPECT_EQ(bar->activeAction(), map);
+  Press(map->menu(), Qt::Key_Right);  // beyond the last column
+  EXPECT_TRUE(opened(file));
+  file->menu()->close();
+  WinDestroyWindow(frame);
+}
+
 // ---- entry fields ----
 
 struct FieldCheck {
