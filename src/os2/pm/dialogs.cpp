@@ -85,6 +85,14 @@ bool HasMnemonic(const std::string& text, unsigned char letter) {
   return false;
 }
 
+// The dialog manager moves the focus: an entry field reached so shows its
+// whole text selected, and what is typed replaces it.
+void FocusControl(const WindowPtr& control) {
+  WinSetFocus(HWND_DESKTOP, control->handle);
+  if (control->Kind() == Builtin::EntryField && WinQueryFocus(HWND_DESKTOP) == control->handle)
+    WinSendMsg(control->handle, EM_SETSEL, MPFROM2SHORT(0, 0x7FFF), nullptr);
+}
+
 LONG Scale(LONG value, double factor) { return static_cast<LONG>(std::lround(value * factor)); }
 
 DialogUnits UnitsOfFont(const QFont& font) {
@@ -159,7 +167,7 @@ bool HandleDialogKey(const WindowPtr& dialog, const CharMessage& key) {
       case VK_TAB:
       case VK_BACKTAB: {
         int step = (key.virtualKey == VK_BACKTAB || (key.flags & KC_SHIFT)) ? -1 : 1;
-        if (WindowPtr next = StepTabStop(dialog, focus, step)) WinSetFocus(HWND_DESKTOP, next->handle);
+        if (WindowPtr next = StepTabStop(dialog, focus, step)) FocusControl(next);
         return true;
       }
       case VK_UP:
@@ -169,7 +177,7 @@ bool HandleDialogKey(const WindowPtr& dialog, const CharMessage& key) {
         if (!focus) return false;
         int step = (key.virtualKey == VK_UP || key.virtualKey == VK_LEFT) ? -1 : 1;
         if (WindowPtr next = StepInGroup(dialog, focus, step)) {
-          WinSetFocus(HWND_DESKTOP, next->handle);
+          FocusControl(next);
           if (next->Kind() == Builtin::Button && (next->style & BS_PRIMARYSTYLES) == BS_AUTORADIOBUTTON)
             ClickButton(next);
         }
@@ -191,7 +199,7 @@ bool HandleDialogKey(const WindowPtr& dialog, const CharMessage& key) {
       if (control->Kind() == Builtin::Static) {
         for (std::size_t next = index + 1; next < controls.size(); ++next) {
           if (CanFocus(controls[next])) {
-            WinSetFocus(HWND_DESKTOP, controls[next]->handle);
+            FocusControl(controls[next]);
             return true;
           }
         }
@@ -293,9 +301,7 @@ HWND CreateDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP proc, const
       CallProcedure(dialog, WM_INITDLG, ParamFromLong(first ? first->handle : NULLHANDLE), createParams);
   if (dialog->destroyed) return NULLHANDLE;
   FrameState* state = dialog->As<FrameState>();
-  if (!keepFocus && first) {
-    WinSetFocus(HWND_DESKTOP, first->handle);
-  }
+  if (!keepFocus && first) FocusControl(first);
   HWND focus = WinQueryFocus(HWND_DESKTOP);
   if (state && focus && WinIsChild(focus, hwnd)) state->focusSave = focus;
   else if (state && first) state->focusSave = first->handle;
@@ -345,7 +351,7 @@ ULONG APIENTRY WinProcessDlg(HWND hwndDlg) {
     }
     WinShowWindow(hwndDlg, TRUE);
     WinSetActiveWindow(HWND_DESKTOP, hwndDlg);
-    if (WindowPtr saved = FindWindow(state->focusSave)) WinSetFocus(HWND_DESKTOP, saved->handle);
+    if (WindowPtr saved = FindWindow(state->focusSave)) FocusControl(saved);
     CallDialogHandler(hwndDlg, state->templateId);
     HAB hab = dialog->queue ? dialog->queue->hab : NULLHANDLE;
     QMSG message{};

@@ -34,7 +34,8 @@ bool EditingKey(USHORT flags, USHORT character, USHORT vk) {
     }
   }
   if (flags & KC_ALT) return false;
-  if (flags & KC_CTRL) return character == 'c' || character == 'v' || character == 'x' || character == 'z';
+  if (flags & KC_CTRL)
+    return character == 'a' || character == 'c' || character == 'v' || character == 'x' || character == 'z';
   return (flags & KC_CHAR) && character >= 0x20;
 }
 

@@ -49,8 +49,13 @@ void SetSelectedItem(HWND root, SHORT id) {
 }
 
 void MenuOpening(HWND root, USHORT id, HWND submenu) {
-  if (MenuState* state = MenuStateOf(FindWindow(root)); state && state->focusBefore == NULLHANDLE)
-    state->focusBefore = WinQueryFocus(HWND_DESKTOP);
+  // A bar already in menu mode holds the focus itself: the window before it
+  // is the frame's to give back (LeaveMenuMode).
+  HWND focus = WinQueryFocus(HWND_DESKTOP);
+  WindowPtr focusWindow = FindWindow(focus);
+  if (MenuState* state = MenuStateOf(FindWindow(root));
+      state && state->focusBefore == NULLHANDLE && focusWindow && focusWindow->Kind() != Builtin::Menu)
+    state->focusBefore = focus;
   if (WindowPtr bar = FindWindow(root))
     if (WindowPtr owner = FindWindow(NotificationTarget(bar)))
       CallProcedure(owner, WM_INITMENU, MPFROMSHORT(id), ParamFromLong(submenu));
@@ -260,6 +265,10 @@ MRESULT EXPENTRY MenuProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MM_STARTMENUMODE:
     case MM_SELECTITEM: return ResultLong(TRUE);
     case MM_QUERYITEMRECT: return ResultLong(FALSE);
+    case WM_CHAR:
+      // A menu bar with the focus is in menu mode: its own widget moves along
+      // the bar, opens a menu, leaves on Escape and takes the mnemonics.
+      return ControlCharResult(state->root == hwnd && menu->widget, hwnd, msg, mp1, mp2);
     case WM_DESTROY:
       for (const MenuItemRecord& record : state->items) DestroySubmenu(record.submenu);
       state->items.clear();

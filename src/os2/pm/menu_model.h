@@ -47,6 +47,10 @@ void MenuOpening(HWND root, USHORT id, HWND submenu);
 // A submenu of the bar has closed; when it was the last one open, the focus
 // goes back to the window that had it when the menu opened, as in PM.
 void MenuClosed(HWND root, bool lastOpen);
+// When the bar still holds the focus with no menu open (Qt keeps a bar in
+// its keyboard mode after Escape closed its menu), PM's menu mode ends: the
+// focus goes back to the window in the frame that had it.
+void LeaveMenuMode(HWND root);
 // An item was chosen: WM_COMMAND, WM_SYSCOMMAND or WM_HELP posted to the owner of the menu bar.
 void PostMenuChoice(HWND root, const MenuItemRecord& item);
 

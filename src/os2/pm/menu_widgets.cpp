@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -67,7 +69,12 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
     });
     QObject::connect(popup, &QMenu::aboutToHide, [root, popup] {
       // The last pop-up open is the one hanging from the bar: nothing above it.
-      MenuClosed(root, !qobject_cast<QMenu*>(popup->parentWidget()));
+      auto* bar = qobject_cast<QMenuBar*>(popup->parentWidget());
+      MenuClosed(root, bar != nullptr);
+      // Qt gives the bar the focus again after it has hidden the menu (Escape
+      // does so): once it is done with the key, menu mode ends unless Left or
+      // Right has opened the next menu of the bar meanwhile.
+      if (bar) QTimer::singleShot(0, bar, [root] { LeaveMenuMode(root); });
     });
     // The popup is disabled itself as well: a popup that follows its parent's
     // enabled state turns its menu action on again when the frame is enabled
@@ -242,7 +249,10 @@ class ColumnGrid : public QWidget {
   bool HandleKey(QKeyEvent* event) {
     if (cells_.empty()) return false;
     int key = event->key();
-    if (current_ < 0 && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+    // With no cell chosen yet, Up and Down choose the first; Left and Right
+    // move along the menu bar.
+    if (current_ < 0 && (key == Qt::Key_Left || key == Qt::Key_Right)) return false;
+    if (current_ < 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
       MoveTo(0);
       return true;
     }
@@ -428,6 +438,23 @@ void MenuItemsChanged(const WindowPtr& menu) {
 void CloseOpenMenus() {
   for (int guard = 0; guard < 16 && QApplication::activePopupWidget(); ++guard)
     QApplication::activePopupWidget()->close();
+  if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) LeaveMenuMode(WindowOfWidget(bar));
+}
+
+void LeaveMenuMode(HWND root) {
+  WindowPtr bar = FindWindow(root);
+  auto* menuBar = bar ? qobject_cast<QMenuBar*>(bar->widget.data()) : nullptr;
+  // The bar holds the focus of its window, active or not (the desktop may
+  // not have given the window back its activation yet).
+  if (!menuBar || QApplication::activePopupWidget() || menuBar->window()->focusWidget() != menuBar) return;
+  // The frame hands the focus on to the window it saved.
+  if (WindowPtr frame = FrameOf(bar); frame && frame != bar) WinSetFocus(HWND_DESKTOP, frame->handle);
+  // Losing the focus ends the bar's keyboard mode; in a window that is not
+  // active Qt tells the bar nothing, so it is told here.
+  if (menuBar->activeAction() && !menuBar->hasFocus()) {
+    QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(menuBar, &lost);
+  }
 }
 
 void CreateMenuWidget(const WindowPtr& window) {

@@ -115,8 +115,9 @@ void NoteFocus(HWND hwnd, bool gained) {
   if (!gained || hwnd == focusWindow) return;
   HWND previous = focusWindow;
   focusWindow = hwnd;
-  // The frame remembers the window inside it that has the focus, to give it back.
-  if (WindowPtr now = FindWindow(hwnd))
+  // The frame remembers the window inside it that has the focus, to give it
+  // back; a menu bar holds it only for the time of menu mode.
+  if (WindowPtr now = FindWindow(hwnd); now && now->Kind() != Builtin::Menu)
     if (WindowPtr frame = FrameOf(now); frame && frame != now)
       if (FrameState* state = frame->As<FrameState>()) state->focusSave = hwnd;
   if (WindowPtr old = FindWindow(previous)) CallProcedure(old, WM_SETFOCUS, ParamFromLong(hwnd), MPFROMSHORT(FALSE));
