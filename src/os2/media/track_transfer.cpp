@@ -15,6 +15,38 @@ struct SectorTransfer {
   std::uint32_t size;
 };
 
+// A run of table entries whose sectors follow one another on the medium:
+// transferred with one call, to and from consecutive bytes of the data.
+struct Run {
+  std::uint32_t firstIndex;
+  std::uint32_t count;
+  std::uint64_t regionByte;
+  std::uint64_t bytes;
+};
+
+APIRET Transfer(const TrackRegion& region, bool write, std::uint64_t regionByte, std::uint8_t* bytes,
+                std::size_t length) {
+  return write ? region.medium->Write(region.firstByte + regionByte, bytes, length, region.lock, region.via)
+               : region.medium->Read(region.firstByte + regionByte, bytes, length);
+}
+
+// Where the table entry's sector lies in the region; false when it lies
+// outside the region or the track.
+bool LocateSector(const TrackRegion& region, std::uint64_t trackStart, const std::uint8_t* entry,
+                  SectorTransfer& sector) {
+  const std::uint32_t number = Le16(entry);
+  const std::uint32_t size = Le16(entry + 2);
+  if (number == 0 || number > region.geometry.sectorsPerTrack) return false;
+  const std::uint64_t sectorNumber = trackStart + number - 1;
+  if (sectorNumber > UINT64_MAX / size) return false;
+  const std::uint64_t numberingByte = sectorNumber * size;
+  if (numberingByte < region.originBytes) return false;
+  const std::uint64_t regionByte = numberingByte - region.originBytes;
+  if (regionByte >= region.bytes || size > region.bytes - regionByte) return false;
+  sector = {regionByte, size};
+  return true;
+}
+
 }  // namespace
 
 APIRET TransferTrack(const TrackRegion& region, bool write, const void* parameters, ULONG parametersLength,
@@ -42,37 +74,46 @@ APIRET TransferTrack(const TrackRegion& region, bool write, const void* paramete
     return ERROR_SECTOR_NOT_FOUND;
   }
   const std::uint64_t trackStart = (std::uint64_t{cylinder} * geometry.heads + head) * geometry.sectorsPerTrack;
-  std::vector<SectorTransfer> sectors;
-  sectors.reserve(count);
+  const std::uint8_t* table = packet + TRACKLAYOUT_HEADER_SIZE;
+  // Every entry is checked before anything is transferred. A whole track in
+  // order is one run; entries out of order make more.
+  std::vector<Run> runs;
   std::uint64_t totalBytes = 0;
   for (std::uint32_t index = firstIndex; index < firstIndex + count; ++index) {
-    const std::uint8_t* entry = packet + TRACKLAYOUT_HEADER_SIZE + 4 * index;
-    const std::uint32_t number = Le16(entry);
+    const std::uint8_t* entry = table + 4 * index;
     const std::uint32_t size = Le16(entry + 2);
     if (size == 0) return ERROR_INVALID_PARAMETER;
     totalBytes += size;
     if (totalBytes > dataMax) return ERROR_INVALID_PARAMETER;
-    if (number == 0 || number > geometry.sectorsPerTrack) return ERROR_SECTOR_NOT_FOUND;
-    const std::uint64_t sectorNumber = trackStart + number - 1;
-    if (sectorNumber > UINT64_MAX / size) return ERROR_SECTOR_NOT_FOUND;
-    const std::uint64_t numberingByte = sectorNumber * size;
-    if (numberingByte < region.originBytes) return ERROR_SECTOR_NOT_FOUND;
-    const std::uint64_t regionByte = numberingByte - region.originBytes;
-    if (regionByte >= region.bytes || size > region.bytes - regionByte) return ERROR_SECTOR_NOT_FOUND;
-    sectors.push_back({regionByte, size});
+    SectorTransfer sector{};
+    if (!LocateSector(region, trackStart, entry, sector)) return ERROR_SECTOR_NOT_FOUND;
+    if (!runs.empty() && runs.back().regionByte + runs.back().bytes == sector.regionByte) {
+      runs.back().count += 1;
+      runs.back().bytes += sector.size;
+    } else {
+      runs.push_back({index, 1, sector.regionByte, sector.size});
+    }
   }
 
   auto* bytes = static_cast<std::uint8_t*>(data);
   std::uint64_t done = 0;
-  for (const SectorTransfer& sector : sectors) {
-    APIRET result = write ? region.medium->Write(region.firstByte + sector.regionByte, bytes + done, sector.size,
-                                                 region.lock, region.via)
-                          : region.medium->Read(region.firstByte + sector.regionByte, bytes + done, sector.size);
-    if (result != NO_ERROR) {
-      if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);
-      return result;
+  for (const Run& run : runs) {
+    if (Transfer(region, write, run.regionByte, bytes + done, run.bytes) == NO_ERROR) {
+      done += run.bytes;
+      continue;
     }
-    done += sector.size;
+    // The run failed somewhere: sector by sector, the ones before the
+    // failing sector are transferred and its answer is the answer.
+    for (std::uint32_t index = run.firstIndex; index < run.firstIndex + run.count; ++index) {
+      SectorTransfer sector{};
+      LocateSector(region, trackStart, table + 4 * index, sector);
+      const APIRET result = Transfer(region, write, sector.regionByte, bytes + done, sector.size);
+      if (result != NO_ERROR) {
+        if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);
+        return result;
+      }
+      done += sector.size;
+    }
   }
   if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);
   return NO_ERROR;
