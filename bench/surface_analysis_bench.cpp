@@ -121,14 +121,20 @@ class AnalysedDisk {
 double DdSeconds(const std::string& image) {
   const int fd = open(image.c_str(), O_RDONLY);
   if (fd < 0) return -1;
-  std::vector<unsigned char> buffer(kTrackBytes);
+  // dd's buffer starts on a page.
+  void* buffer = std::aligned_alloc(4096, (kTrackBytes + 4095) / 4096 * 4096);
+  if (buffer == nullptr) {
+    close(fd);
+    return -1;
+  }
   const Clock::time_point start = Clock::now();
   ssize_t got = 0;
-  while ((got = read(fd, buffer.data(), buffer.size())) > 0) {
-    benchmark::DoNotOptimize(buffer.data());
+  while ((got = read(fd, buffer, kTrackBytes)) > 0) {
+    benchmark::DoNotOptimize(buffer);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   close(fd);
+  std::free(buffer);
   return got < 0 ? -1 : seconds;
 }
 

@@ -35,6 +35,10 @@ constexpr int kTitleEntry = 93;
 constexpr int kOkTextEntry = 18;
 constexpr int kStopTextEntry = 178;
 
+// The track buffer starts on a page: the system copies a track into it at
+// its full speed only at such a start, as dd's buffers have.
+constexpr std::align_val_t kTrackBufferAlignment{4096};
+
 // The progress line follows the worker on the window's own clock, about as
 // often as a screen shows a new frame, so that the worker never waits for
 // the window thread to show a track.
@@ -332,7 +336,9 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   TrackLayoutPacket packet = BuildTrackLayout(record->sectorsPerTrack, record->sectorSize);
   // The buffer holds a whole track of the sector size the table asks for.
   const ULONG dataLength = static_cast<ULONG>(record->sectorsPerTrack) * TrackLayoutSectorSize(packet);
-  if (packet.bytes != nullptr) record->trackBuffer = new (std::nothrow) unsigned char[dataLength];
+  if (packet.bytes != nullptr) {
+    record->trackBuffer = new (kTrackBufferAlignment, std::nothrow) unsigned char[dataLength];
+  }
   if (packet.bytes != nullptr && record->trackBuffer == nullptr) {
     ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3129, record->owner);
   }
@@ -358,7 +364,7 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   ClearRunningFlag(record);
   WinDestroyMsgQueue(record->messageQueue);
   WinTerminate(record->anchorBlock);
-  delete[] record->trackBuffer;
+  ::operator delete[](record->trackBuffer, kTrackBufferAlignment);
   record->trackBuffer = nullptr;
   UnlistWorker(record);
   ReleaseRecord(record);

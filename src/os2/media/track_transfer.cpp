@@ -1,7 +1,6 @@
 #include "os2/media/track_transfer.h"
 
-#include <cstring>
-#include <vector>
+#include <cstdint>
 
 #include "os2/media/little_endian.h"
 #include "os2/media/medium.h"
@@ -15,15 +14,6 @@ struct SectorTransfer {
   std::uint32_t size;
 };
 
-// A run of table entries whose sectors follow one another on the medium:
-// transferred with one call, to and from consecutive bytes of the data.
-struct Run {
-  std::uint32_t firstIndex;
-  std::uint32_t count;
-  std::uint64_t regionByte;
-  std::uint64_t bytes;
-};
-
 APIRET Transfer(const TrackRegion& region, bool write, std::uint64_t regionByte, std::uint8_t* bytes,
                 std::size_t length) {
   return write ? region.medium->Write(region.firstByte + regionByte, bytes, length, region.lock, region.via)
@@ -31,20 +21,62 @@ APIRET Transfer(const TrackRegion& region, bool write, std::uint64_t regionByte,
 }
 
 // Where the table entry's sector lies in the region; false when it lies
-// outside the region or the track.
+// outside the region or the track. The track's first sector is below 2^32
+// (16-bit cylinders, heads x sectors per track below 2^16) and a size below
+// 2^16, so the byte offset cannot overflow.
 bool LocateSector(const TrackRegion& region, std::uint64_t trackStart, const std::uint8_t* entry,
                   SectorTransfer& sector) {
   const std::uint32_t number = Le16(entry);
   const std::uint32_t size = Le16(entry + 2);
   if (number == 0 || number > region.geometry.sectorsPerTrack) return false;
-  const std::uint64_t sectorNumber = trackStart + number - 1;
-  if (sectorNumber > UINT64_MAX / size) return false;
-  const std::uint64_t numberingByte = sectorNumber * size;
+  const std::uint64_t numberingByte = (trackStart + number - 1) * size;
   if (numberingByte < region.originBytes) return false;
   const std::uint64_t regionByte = numberingByte - region.originBytes;
   if (regionByte >= region.bytes || size > region.bytes - regionByte) return false;
   sector = {regionByte, size};
   return true;
+}
+
+// The entries [first, end) one by one, into the data from `done` on: the
+// sectors before a failing one are transferred and its answer is the answer.
+APIRET TransferEach(const TrackRegion& region, bool write, std::uint64_t trackStart, const std::uint8_t* table,
+                    std::uint32_t first, std::uint32_t end, std::uint8_t* bytes, std::uint64_t& done) {
+  for (std::uint32_t index = first; index < end; ++index) {
+    SectorTransfer sector{};
+    LocateSector(region, trackStart, table + 4 * index, sector);
+    if (APIRET result = Transfer(region, write, sector.regionByte, bytes + done, sector.size); result != NO_ERROR) {
+      return result;
+    }
+    done += sector.size;
+  }
+  return NO_ERROR;
+}
+
+// The entries [first, end), all checked, a run of consecutive sectors at a
+// time: one transfer for each run, and one by one only within a run that
+// fails.
+APIRET TransferRuns(const TrackRegion& region, bool write, std::uint64_t trackStart, const std::uint8_t* table,
+                    std::uint32_t first, std::uint32_t end, std::uint8_t* bytes, std::uint64_t& done) {
+  std::uint32_t runFirst = first;
+  while (runFirst < end) {
+    SectorTransfer start{};
+    LocateSector(region, trackStart, table + 4 * runFirst, start);
+    std::uint64_t runBytes = start.size;
+    std::uint32_t runEnd = runFirst + 1;
+    for (SectorTransfer next{}; runEnd < end; ++runEnd) {
+      LocateSector(region, trackStart, table + 4 * runEnd, next);
+      if (next.regionByte != start.regionByte + runBytes) break;
+      runBytes += next.size;
+    }
+    if (Transfer(region, write, start.regionByte, bytes + done, runBytes) == NO_ERROR) {
+      done += runBytes;
+    } else if (APIRET result = TransferEach(region, write, trackStart, table, runFirst, runEnd, bytes, done);
+               result != NO_ERROR) {
+      return result;
+    }
+    runFirst = runEnd;
+  }
+  return NO_ERROR;
 }
 
 }  // namespace
@@ -75,48 +107,39 @@ APIRET TransferTrack(const TrackRegion& region, bool write, const void* paramete
   }
   const std::uint64_t trackStart = (std::uint64_t{cylinder} * geometry.heads + head) * geometry.sectorsPerTrack;
   const std::uint8_t* table = packet + TRACKLAYOUT_HEADER_SIZE;
-  // Every entry is checked before anything is transferred. A whole track in
-  // order is one run; entries out of order make more.
-  std::vector<Run> runs;
+  const std::uint32_t end = firstIndex + count;
+  // Every entry is checked before anything is transferred; meanwhile it is
+  // seen whether all the sectors follow one another, as a whole track's do.
   std::uint64_t totalBytes = 0;
-  for (std::uint32_t index = firstIndex; index < firstIndex + count; ++index) {
+  SectorTransfer first{};
+  bool oneRun = true;
+  for (std::uint32_t index = firstIndex; index < end; ++index) {
     const std::uint8_t* entry = table + 4 * index;
     const std::uint32_t size = Le16(entry + 2);
     if (size == 0) return ERROR_INVALID_PARAMETER;
-    totalBytes += size;
-    if (totalBytes > dataMax) return ERROR_INVALID_PARAMETER;
     SectorTransfer sector{};
+    if (totalBytes + size > dataMax) return ERROR_INVALID_PARAMETER;
     if (!LocateSector(region, trackStart, entry, sector)) return ERROR_SECTOR_NOT_FOUND;
-    if (!runs.empty() && runs.back().regionByte + runs.back().bytes == sector.regionByte) {
-      runs.back().count += 1;
-      runs.back().bytes += sector.size;
-    } else {
-      runs.push_back({index, 1, sector.regionByte, sector.size});
+    if (index == firstIndex) {
+      first = sector;
+    } else if (sector.regionByte != first.regionByte + totalBytes) {
+      oneRun = false;
     }
+    totalBytes += size;
   }
 
   auto* bytes = static_cast<std::uint8_t*>(data);
   std::uint64_t done = 0;
-  for (const Run& run : runs) {
-    if (Transfer(region, write, run.regionByte, bytes + done, run.bytes) == NO_ERROR) {
-      done += run.bytes;
-      continue;
-    }
-    // The run failed somewhere: sector by sector, the ones before the
-    // failing sector are transferred and its answer is the answer.
-    for (std::uint32_t index = run.firstIndex; index < run.firstIndex + run.count; ++index) {
-      SectorTransfer sector{};
-      LocateSector(region, trackStart, table + 4 * index, sector);
-      const APIRET result = Transfer(region, write, sector.regionByte, bytes + done, sector.size);
-      if (result != NO_ERROR) {
-        if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);
-        return result;
-      }
-      done += sector.size;
-    }
+  APIRET result = NO_ERROR;
+  if (!oneRun) {
+    result = TransferRuns(region, write, trackStart, table, firstIndex, end, bytes, done);
+  } else if (Transfer(region, write, first.regionByte, bytes, totalBytes) == NO_ERROR) {
+    done = totalBytes;
+  } else {
+    result = TransferEach(region, write, trackStart, table, firstIndex, end, bytes, done);
   }
   if (dataLength != nullptr) *dataLength = static_cast<ULONG>(done);
-  return NO_ERROR;
+  return result;
 }
 
 }  // namespace os2::media
