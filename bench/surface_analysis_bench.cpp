@@ -243,6 +243,5 @@ void BM_SurfaceAnalysisVsDd(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SurfaceAnalysisVsDd)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceAnalysisVsDd)->Arg(48)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceAnalysisVsDd)->Arg(1024)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

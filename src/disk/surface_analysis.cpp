@@ -35,8 +35,8 @@ constexpr int kTitleEntry = 93;
 constexpr int kOkTextEntry = 18;
 constexpr int kStopTextEntry = 178;
 
-// The track buffer starts on a page: the system copies a track into it at
-// its full speed only at such a start, as dd's buffers have.
+// The track buffer starts on a page, as dd's buffers do, so that the
+// system's copy of a track into it runs as fast as dd's.
 constexpr std::align_val_t kTrackBufferAlignment{4096};
 
 // The progress line follows the worker on the window's own clock, about as
