@@ -138,6 +138,16 @@ double DdSeconds(const std::string& image) {
   return got < 0 ? -1 : seconds;
 }
 
+// A moment's wait in a spin, that leaves the processor core to a thread
+// that shares it.
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
 struct AnalysisTimes {
   double reading = -1;  // from the progress window's start to the worker's end
   double fromOk = -1;   // from the range dialog's OK
@@ -163,8 +173,9 @@ AnalysisTimes AnalyseOnce() {
       windowAt = Clock::now().time_since_epoch().count();
       watcher = std::thread([&finished, &ended, dialog] {
         // A spin, not a sleep: a thread woken thousands of times a second
-        // would take turns with the worker on its processor.
-        while (kelvor::editor.surfaceBusy[kTarget] != 0) std::this_thread::yield();
+        // would take turns with the worker on its processor; and no system
+        // call, which would take from the worker's processor core.
+        while (kelvor::editor.surfaceBusy[kTarget] != 0) Pause();
         ended = Clock::now().time_since_epoch().count();
         finished = true;
         WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));

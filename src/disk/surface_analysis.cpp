@@ -297,7 +297,8 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
       record->trackInProgress.store(static_cast<std::uint32_t>(cylinder << 16 | head), std::memory_order_release);
       SetTrackLayoutHeader(packet, 0, TrackPosition{static_cast<USHORT>(cylinder), head, 0}, sectors);
       ULONG parameterLength = TrackLayoutLength(packet);
-      const ULONG trackLength = dataLength / record->sectorsPerTrack * sectors;
+      const ULONG trackLength =
+          sectors == record->sectorsPerTrack ? dataLength : dataLength / record->sectorsPerTrack * sectors;
       ULONG length = trackLength;
       const APIRET rc =
           disk ? DosDevIOCtl(physicalHandle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,

@@ -37,6 +37,31 @@ bool LocateSector(const TrackRegion& region, std::uint64_t trackStart, const std
   return true;
 }
 
+// A table whose entries name consecutive sector numbers of one size, as a
+// whole track in order does: its sectors follow one another on the medium,
+// and checking its first and last entries checks them all. False for any
+// other table, and for one that asks more than the data holds (the check of
+// every entry then gives the answer).
+bool IsPlainRun(const TrackRegion& region, std::uint64_t trackStart, const std::uint8_t* table, std::uint32_t first,
+                std::uint32_t end, ULONG dataMax, SectorTransfer& start, std::uint64_t& bytes) {
+  const std::uint8_t* entry = table + 4 * first;
+  const std::uint32_t number = Le16(entry);
+  const std::uint32_t size = Le16(entry + 2);
+  const std::uint32_t count = end - first;
+  if (size == 0 || std::uint64_t{count} * size > dataMax) return false;
+  // An entry is its number in the low half of a 32-bit word, its size in the high half.
+  for (std::uint32_t i = 1; i < count; ++i) {
+    if (Le32(entry + 4 * i) != ((number + i) | size << 16)) return false;
+  }
+  SectorTransfer last{};
+  if (!LocateSector(region, trackStart, entry, start) ||
+      !LocateSector(region, trackStart, entry + 4 * (count - 1), last)) {
+    return false;
+  }
+  bytes = std::uint64_t{count} * size;
+  return true;
+}
+
 // The entries [first, end) one by one, into the data from `done` on: the
 // sectors before a failing one are transferred and its answer is the answer.
 APIRET TransferEach(const TrackRegion& region, bool write, std::uint64_t trackStart, const std::uint8_t* table,
@@ -112,8 +137,9 @@ APIRET TransferTrack(const TrackRegion& region, bool write, const void* paramete
   // seen whether all the sectors follow one another, as a whole track's do.
   std::uint64_t totalBytes = 0;
   SectorTransfer first{};
+  const bool plainRun = IsPlainRun(region, trackStart, table, firstIndex, end, dataMax, first, totalBytes);
   bool oneRun = true;
-  for (std::uint32_t index = firstIndex; index < end; ++index) {
+  for (std::uint32_t index = plainRun ? end : firstIndex; index < end; ++index) {
     const std::uint8_t* entry = table + 4 * index;
     const std::uint32_t size = Le16(entry + 2);
     if (size == 0) return ERROR_INVALID_PARAMETER;
