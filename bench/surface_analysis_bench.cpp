@@ -2,18 +2,21 @@
 // image with the same request size, one track:
 //
 //   BM_SurfaceAnalysisVsDd/MIB   each iteration reads the image of MIB MiB
-//                                twice, in turn: as `dd bs=<one track>` does
-//                                (read(2) of one track after another, into
-//                                one buffer), and by the program's surface
-//                                analysis of the disk (its range dialog
-//                                answered OK), timed from the moment its
-//                                progress window lets the worker read to the
-//                                end of the worker. The time is the
-//                                analysis'; dd_ms and analysis_ms are the
-//                                medians, speed_vs_dd is dd's median over the
-//                                analysis' (1 = as fast as dd), and
-//                                from_ok_ms the median from the OK of the
-//                                range dialog (the dialogs included).
+//                                three times, in turn: by the dd program
+//                                (`dd if=IMAGE of=/dev/null bs=<one track>`),
+//                                by dd's own loop in this process (read(2) of
+//                                one track after another into one page-
+//                                aligned buffer: dd without its start), and
+//                                by the program's surface analysis of the
+//                                disk (its range dialog answered OK), timed
+//                                from the moment its progress window lets
+//                                the worker read to the end of the worker.
+//                                The time is the analysis'. Medians:
+//                                dd_ms, read_loop_ms, analysis_ms, and
+//                                from_ok_ms from the OK of the range dialog
+//                                (the dialogs included); speed_vs_dd and
+//                                speed_vs_read_loop are the other's median
+//                                over the analysis' (1 = as fast).
 //
 // The image lies in the page cache (one read before the first iteration), so
 // the figures are those of the program, the layer and the system calls. The
@@ -22,6 +25,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,8 +121,8 @@ class AnalysedDisk {
   bool ready_ = false;
 };
 
-// dd if=IMAGE of=/dev/null bs=<one track>: seconds, or a negative number when
-// the image cannot be read whole.
+// What dd if=IMAGE of=/dev/null bs=<one track> does, in this process:
+// seconds, or a negative number when the image cannot be read whole.
 double DdSeconds(const std::string& image) {
   const int fd = open(image.c_str(), O_RDONLY);
   if (fd < 0) return -1;
@@ -152,6 +157,23 @@ struct AnalysisTimes {
   double reading = -1;  // from the progress window's start to the worker's end
   double fromOk = -1;   // from the range dialog's OK
 };
+
+// The dd program over the image, one track a read: seconds, or a negative
+// number when it cannot be run or fails.
+double DdCommandSeconds(const std::string& image) {
+  const std::string input = "if=" + image;
+  const std::string blockSize = "bs=" + std::to_string(kTrackBytes);
+  std::vector<std::string> words = {"dd", input, "of=/dev/null", blockSize, "status=none"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const Clock::time_point start = Clock::now();
+  pid_t child = 0;
+  if (posix_spawnp(&child, "dd", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // One analysis of the whole disk, answered as a user would: OK in the range
 // dialog, the progress window closed once the worker has ended. Negative
@@ -226,16 +248,19 @@ void BM_SurfaceAnalysisVsDd(benchmark::State& state) {
   kelvor::editor.presentationSpace = space;
   // Into the page cache.
   const bool readable = DdSeconds(disk.Image()) >= 0;
+  std::vector<double> ddCommand;
   std::vector<double> dd;
   std::vector<double> analysis;
   std::vector<double> fromOk;
   for (auto _ : state) {
-    const double ddSeconds = readable ? DdSeconds(disk.Image()) : -1;
+    const double ddCommandSeconds = readable ? DdCommandSeconds(disk.Image()) : -1;
+    const double ddSeconds = ddCommandSeconds >= 0 ? DdSeconds(disk.Image()) : -1;
     const AnalysisTimes times = ddSeconds < 0 ? AnalysisTimes{} : AnalyseOnce();
     if (ddSeconds < 0 || times.reading < 0) {
-      state.SkipWithError("the image cannot be read, or the analysis did not read every track");
+      state.SkipWithError("the image cannot be read (by dd too), or the analysis did not read every track");
       break;
     }
+    ddCommand.push_back(ddCommandSeconds);
     dd.push_back(ddSeconds);
     analysis.push_back(times.reading);
     fromOk.push_back(times.fromOk);
@@ -245,9 +270,11 @@ void BM_SurfaceAnalysisVsDd(benchmark::State& state) {
   VioDestroyPS(space);
   kelvor::editor.mode = kelvor::EditorMode::Idle;
   if (analysis.empty()) return;
-  state.counters["dd_ms"] = Median(dd) * 1000;
+  state.counters["dd_ms"] = Median(ddCommand) * 1000;
+  state.counters["read_loop_ms"] = Median(dd) * 1000;
   state.counters["analysis_ms"] = Median(analysis) * 1000;
-  state.counters["speed_vs_dd"] = Median(dd) / Median(analysis);
+  state.counters["speed_vs_dd"] = Median(ddCommand) / Median(analysis);
+  state.counters["speed_vs_read_loop"] = Median(dd) / Median(analysis);
   state.counters["from_ok_ms"] = Median(fromOk) * 1000;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * mib * 1024 * 1024);
 }
