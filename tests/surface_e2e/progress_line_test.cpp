@@ -129,6 +129,9 @@ TEST_F(SurfaceProgress, AStopEndsTheRunAfterTheTrackBeingRead) {
   ASSERT_GT(shown, 0u) << "no track was read before the stop";
   // What was listed when the window was stopped: every track from the first, in order.
   EXPECT_EQ(listed, ListedTracks(shown, 4095));
+  // Meanwhile the line has followed the worker: it names a track of cylinder 0.
+  EXPECT_EQ(ControlLine(dialog, kProgressLine).rfind("4331 static \"Disk 0, Track = 0, Head = ", 0), 0u)
+      << ControlLine(dialog, kProgressLine);
   // After the stop at most the track being read (and the one whose line was
   // on its way) is read: nothing more.
   const unsigned read = Occurrences(Field(DumpBlock(output, 0), "beeps"), "100/100");
