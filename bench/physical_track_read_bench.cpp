@@ -159,21 +159,22 @@ void BM_PhysicalRead_Program(benchmark::State& state, Order order) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kSectorBytes);
 }
 
-// The layer gives every IOCtl handle a number of its own, one above the last,
-// and a request whose number would not fit 16 bits fails; ShowPhysicalDisk
-// reports that failure in a message box, which would stop the benchmark. The
-// handle numbers still free: the loop stops before they run out.
-unsigned HandleNumbersLeft() {
+// The layer gives an IOCtl handle the lowest free number, and every step
+// releases the handle it took, so the numbers never run out. A step that left
+// its handle open would use them up, and ShowPhysicalDisk would then report
+// the failure in a message box, which would stop the benchmark: the number a
+// new handle gets is checked now and then, and must not climb.
+constexpr std::size_t kHandleCheckInterval = 4096;
+
+USHORT NextHandleNumber() {
   DiskHandle probe;
-  constexpr unsigned kSpare = 8;
-  if (!probe.Ready() || probe.Handle() >= 0xFFFF - kSpare) return 0;
-  return 0xFFFF - kSpare - probe.Handle();
+  return probe.Ready() ? probe.Handle() : 0;
 }
 
 void BM_ShowPhysicalDisk(benchmark::State& state, Order order) {
   if (!MediaAndMenuReady(state)) return;
-  unsigned handlesLeft = HandleNumbersLeft();
-  if (handlesLeft == 0) {
+  const USHORT firstHandle = NextHandleNumber();
+  if (firstHandle == 0) {
     state.SkipWithError("no IOCtl handle for disk 0");
     return;
   }
@@ -186,13 +187,17 @@ void BM_ShowPhysicalDisk(benchmark::State& state, Order order) {
   DiskEditor diskEditor;
   const std::vector<std::uint32_t> sectors = SectorOrder(order);
   std::size_t next = 0;
+  std::size_t untilHandleCheck = kHandleCheckInterval;
   const bench::AllocationWindow allocations;
   for (auto _ : state) {
     const std::uint32_t sector = sectors[next];
     next = next + 1 == sectors.size() ? 0 : next + 1;
-    if (handlesLeft-- == 0) {
-      state.SkipWithError("the layer has no IOCtl handle numbers left");
-      break;
+    if (--untilHandleCheck == 0) {
+      untilHandleCheck = kHandleCheckInterval;
+      if (NextHandleNumber() != firstHandle) {
+        state.SkipWithError("a step left its IOCtl handle open");
+        break;
+      }
     }
     editor.diskSector = sector;
     ShowPhysicalDisk();

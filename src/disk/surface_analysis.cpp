@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -34,6 +35,22 @@ constexpr int kTitleEntry = 93;
 constexpr int kOkTextEntry = 18;
 constexpr int kStopTextEntry = 178;
 
+// The track buffer starts on a page, as dd's buffers do, so that the
+// system's copy of a track into it runs as fast as dd's.
+constexpr std::align_val_t kTrackBufferAlignment{4096};
+
+// The progress line follows the worker on the window's own clock, about as
+// often as a screen shows a new frame, so that the worker never waits for
+// the window thread to show a track.
+constexpr ULONG kProgressTimer = 1;
+constexpr ULONG kProgressFrameMilliseconds = 16;
+// Posted by the worker after its last track: the line shows that track now.
+constexpr ULONG kShowLastTrack = WM_USER + 1;
+
+// A track as the worker publishes it: cylinder << 16 | head. No head reaches
+// 65535, so kNoTrack names none: nothing read yet.
+constexpr std::uint32_t kNoTrack = 0xFFFFFFFF;
+
 // The analysis record: made by the window thread, handed to the worker, and
 // shared with the two dialogs. The fields both threads touch are atomic; the
 // record is freed by whichever of the worker and the progress window ends
@@ -44,11 +61,14 @@ struct SurfaceRecord {
   USHORT firstCylinder = 0;
   std::atomic<USHORT> lastCylinder{0};
   std::atomic<USHORT> currentCylinder{0};
+  std::atomic<std::uint32_t> trackInProgress{kNoTrack};  // written by the worker
+  std::uint32_t shownTrack = kNoTrack;                    // the progress window's line (window thread)
   std::atomic<ULONG> running{0};
   USHORT cylinders = 0;
   ULONG totalSectors = 0;  // the medium's end: no track at or past it is read
   USHORT heads = 0;
   USHORT sectorsPerTrack = 0;
+  USHORT sectorSize = 512;  // checked under Options when the analysis starts
   TID threadId = 0;
   HFILE handle = 0;  // the DASD handle of a diskette
   char targetName[3] = {0, 0, 0};
@@ -192,6 +212,19 @@ void StopFromProgressWindow(HWND dialog, SurfaceRecord* record) {
   WinDismissDlg(dialog, 0);
 }
 
+// The progress line names the track the worker reads, when it has changed.
+void ShowTrackInProgress(HWND dialog, SurfaceRecord* record) {
+  const std::uint32_t track = record->trackInProgress.load(std::memory_order_acquire);
+  if (track == kNoTrack || track == record->shownTrack) return;
+  record->shownTrack = track;
+  const bool disk = record->kind == '0';
+  const char name = disk ? static_cast<char>(record->targetName[0] - 1) : record->targetName[0];
+  char line[64];
+  std::snprintf(line, sizeof line, "Disk %c, Track = %d, Head = %d ", name, static_cast<int>(track >> 16),
+                static_cast<int>(track & 0xFFFF));
+  WinSetDlgItemText(dialog, ID_SURFACE_PROGRESS_LINE, line);
+}
+
 MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
   auto* record = static_cast<SurfaceRecord*>(WinQueryWindowPtr(dialog, QWL_USER));
   switch (message) {
@@ -209,9 +242,18 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
       const LONG y = step * WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 10;
       if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_SHOW | SWP_MOVE)) ReportWindowError(13227, dialog);
       TrimSystemMenu(dialog, false);
+      WinStartTimer(WinQueryAnchorBlock(dialog), dialog, kProgressTimer, kProgressFrameMilliseconds);
       MarkWindowReady(record);
       return result;
     }
+    case WM_TIMER:
+      if (SHORT1FROMMP(mp1) != kProgressTimer) return WinDefDlgProc(dialog, message, mp1, mp2);
+      ShowTrackInProgress(dialog, record);
+      return MRFROMSHORT(0);
+    case kShowLastTrack:
+      ShowTrackInProgress(dialog, record);
+      WinStopTimer(WinQueryAnchorBlock(dialog), dialog, kProgressTimer);
+      return MRFROMSHORT(0);
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
         case DID_OK:
@@ -229,12 +271,8 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
   }
 }
 
-// The worker's lines go to the progress window while it is open.
-void ShowProgressLine(SurfaceRecord* record, const char* line) {
-  const HWND window = record->progressWindow.load();
-  if (window != NULLHANDLE) WinSetDlgItemText(window, ID_SURFACE_PROGRESS_LINE, line);
-}
-
+// The worker's error lines go to the progress window while it is open, each
+// in turn, waited for: none is lost or overtaken.
 void AppendErrorLine(SurfaceRecord* record, const char* line) {
   const HWND window = record->progressWindow.load();
   if (window == NULLHANDLE) return;
@@ -244,7 +282,6 @@ void AppendErrorLine(SurfaceRecord* record, const char* line) {
 // Reads the record's cylinder range track by track.
 void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket& packet, ULONG dataLength) {
   const bool disk = record->kind == '0';
-  const char name = disk ? static_cast<char>(record->targetName[0] - 1) : record->targetName[0];
   // The loop counter is wider than a cylinder number, so that a last
   // cylinder of 65535 still ends the loop.
   for (ULONG cylinder = record->firstCylinder; cylinder <= record->lastCylinder.load(); ++cylinder) {
@@ -257,12 +294,11 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
       if (trackStart >= record->totalSectors) break;
       const unsigned long long left = record->totalSectors - trackStart;
       const USHORT sectors = left < record->sectorsPerTrack ? static_cast<USHORT>(left) : record->sectorsPerTrack;
-      char line[64];
-      std::snprintf(line, sizeof line, "Disk %c, Track = %d, Head = %d ", name, static_cast<int>(cylinder), head);
-      ShowProgressLine(record, line);
+      record->trackInProgress.store(static_cast<std::uint32_t>(cylinder << 16 | head), std::memory_order_release);
       SetTrackLayoutHeader(packet, 0, TrackPosition{static_cast<USHORT>(cylinder), head, 0}, sectors);
       ULONG parameterLength = TrackLayoutLength(packet);
-      const ULONG trackLength = dataLength / record->sectorsPerTrack * sectors;
+      const ULONG trackLength =
+          sectors == record->sectorsPerTrack ? dataLength : dataLength / record->sectorsPerTrack * sectors;
       ULONG length = trackLength;
       const APIRET rc =
           disk ? DosDevIOCtl(physicalHandle, IOCTL_PHYSICALDISK, PDSK_READPHYSTRACK, packet.bytes,
@@ -272,6 +308,7 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
       if (rc != NO_ERROR) {
         Beep(100, 100);
         if (rc == ERROR_CRC || rc == ERROR_SECTOR_NOT_FOUND || rc == ERROR_GEN_FAILURE) {
+          char line[32];
           std::snprintf(line, sizeof line, "C=%d H=%d", static_cast<int>(cylinder), head);
           AppendErrorLine(record, line);
         } else {
@@ -281,6 +318,10 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
       if (record->running.load() == 0) break;
     }
   }
+  // The line that stays is the last track read. Posted after every error
+  // line was sent, so that it comes after them; the worker does not wait.
+  const HWND window = record->progressWindow.load();
+  if (window != NULLHANDLE) WinPostMsg(window, kShowLastTrack, MPVOID, MPVOID);
 }
 
 void APIENTRY SurfaceWorker(ULONG parameter) {
@@ -293,10 +334,12 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   const bool disk = record->kind == '0';
   USHORT physicalHandle = 0;
   bool handleOpen = false;
-  TrackLayoutPacket packet = BuildTrackLayout(record->sectorsPerTrack);
+  TrackLayoutPacket packet = BuildTrackLayout(record->sectorsPerTrack, record->sectorSize);
   // The buffer holds a whole track of the sector size the table asks for.
   const ULONG dataLength = static_cast<ULONG>(record->sectorsPerTrack) * TrackLayoutSectorSize(packet);
-  if (packet.bytes != nullptr) record->trackBuffer = new (std::nothrow) unsigned char[dataLength];
+  if (packet.bytes != nullptr) {
+    record->trackBuffer = new (kTrackBufferAlignment, std::nothrow) unsigned char[dataLength];
+  }
   if (packet.bytes != nullptr && record->trackBuffer == nullptr) {
     ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3129, record->owner);
   }
@@ -322,7 +365,7 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   ClearRunningFlag(record);
   WinDestroyMsgQueue(record->messageQueue);
   WinTerminate(record->anchorBlock);
-  delete[] record->trackBuffer;
+  ::operator delete[](record->trackBuffer, kTrackBufferAlignment);
   record->trackBuffer = nullptr;
   UnlistWorker(record);
   ReleaseRecord(record);
@@ -425,6 +468,8 @@ void StartSurfaceAnalysis() {
   record->heads = editor.diskGeometry.heads;
   record->sectorsPerTrack = editor.diskGeometry.sectorsPerTrack;
   record->totalSectors = editor.diskGeometry.totalSectors;
+  // The menu belongs to this thread: the worker is handed its choice.
+  record->sectorSize = ChosenSectorSize();
   const DiskGeometry& geometry = editor.diskGeometry;
   record->cylinders =
       CylindersHolding(geometry.totalSectors, geometry.heads, geometry.sectorsPerTrack, geometry.cylinders);

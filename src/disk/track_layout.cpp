@@ -34,8 +34,9 @@ USHORT ChosenSectorSize() {
   return size;
 }
 
-TrackLayoutPacket BuildTrackLayout(USHORT entries) {
-  const USHORT size = ChosenSectorSize();
+TrackLayoutPacket BuildTrackLayout(USHORT entries) { return BuildTrackLayout(entries, ChosenSectorSize()); }
+
+TrackLayoutPacket BuildTrackLayout(USHORT entries, USHORT size) {
   TrackLayoutPacket packet;
   packet.entries = entries;
   packet.bytes = new (std::nothrow) unsigned char[TrackLayoutLength(packet)];

@@ -56,6 +56,9 @@ USHORT ChosenSectorSize();
 // out of memory the failure is reported (location 862) and the packet has no
 // bytes.
 TrackLayoutPacket BuildTrackLayout(USHORT entries);
+// The same with a sector size read before: a worker thread takes the size
+// the window thread read from the menu, and does not wait for it.
+TrackLayoutPacket BuildTrackLayout(USHORT entries, USHORT sectorSize);
 // Sets the table of a packet that has its bytes: entry k holds sector number
 // k + 1 and `size`; and reads the size back (0 for a packet without entries).
 void SetTrackLayoutSectorSize(TrackLayoutPacket& packet, USHORT size);

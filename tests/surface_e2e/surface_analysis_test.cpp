@@ -125,9 +125,22 @@ TEST_F(SurfaceAnalysis, ACylinderBeyondTheDiskIsRefusedAndTheDialogStays) {
   EXPECT_NE(Field(DumpBlock(output, 1), "boxes").find("4319 "), std::string::npos);
 }
 
+// The number of times `part` occurs in `text`.
+unsigned Occurrences(const std::string& text, const std::string& part) {
+  unsigned count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// 16 cylinders of 4095 heads and 16 sectors, every sector bad: each track
+// fails, and its line waits for the window thread, so that the run lasts
+// while the script goes on.
+std::string EveryTrackBad(const std::string& image) {
+  return "--disk " + Quoted("0=" + image + ",chs=16/4095/16,bad=0-1048319");
+}
+
 TEST_F(SurfaceAnalysis, ASecondAnalysisIsRefusedWithABeepWhileOneRuns) {
-  // One cylinder of 4095 tracks keeps the worker busy while the script asks.
-  const std::string image = BlankImage(3 * 4095 * 16);
+  const std::string image = BlankImage(16ul * 4095 * 16);
   const std::string output = Run(
       "answer 4319 press 1\n"
       "cmd 4315\n"
@@ -138,9 +151,10 @@ TEST_F(SurfaceAnalysis, ASecondAnalysisIsRefusedWithABeepWhileOneRuns) {
       "in 4330 press 1\n"
       "wait 300\n"
       "quit\n",
-      "--disk " + Quoted("0=" + image + ",chs=3/4095/16"));
+      EveryTrackBad(image));
   const std::vector<std::string> block = DumpBlock(output, 0);
-  EXPECT_EQ(Field(block, "beeps"), "100/30 100/30");
+  // Among the beeps of the failing tracks, the two short ones of the refusals.
+  EXPECT_EQ(Occurrences(Field(block, "beeps"), "100/30"), 2u) << Field(block, "beeps").substr(0, 200);
   const std::string boxes = Field(block, "boxes");
   // One range dialog and one progress window: the refused commands opened none.
   EXPECT_EQ(boxes.find("4319 "), boxes.rfind("4319 ")) << boxes;
@@ -148,25 +162,27 @@ TEST_F(SurfaceAnalysis, ASecondAnalysisIsRefusedWithABeepWhileOneRuns) {
 }
 
 TEST_F(SurfaceAnalysis, ClosingTheProgressWindowStopsAfterTheCurrentTrack) {
-  // Cylinder 0 holds 4095 readable tracks; every track after it is bad, so a
-  // worker that went on past the stop would beep for each one.
-  const std::string image = BlankImage(3 * 4095 * 16);
+  const std::string image = BlankImage(16ul * 4095 * 16);
   const std::string output = Run(
       "answer 4319 press 1\n"
       "cmd 4315\n"
       "wait 50\n"
       "in 4330 press 1\n"
-      "wait 500\n"
+      "wait 300\n"
+      "dump\n"
+      "wait 300\n"
       "dump\n"
       "cmd 4315\n"
       "dump\n"
       "quit\n",
-      "--disk " + Quoted("0=" + image + ",chs=3/4095/16,bad=65520-196559"));
+      EveryTrackBad(image));
   const std::vector<std::string> stopped = DumpBlock(output, 0);
-  EXPECT_EQ(Field(stopped, "beeps"), "") << "a track past the stop was read";
+  EXPECT_NE(Field(stopped, "beeps"), "") << "no track was read before the stop";
   EXPECT_NE(Field(stopped, "boxes").find("4330 "), std::string::npos);
+  // Once stopped, no further track is read.
+  EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "") << "a track past the stop was read";
   // The stop cleared the running flag: another analysis may start.
-  const std::vector<std::string> next = DumpBlock(output, 1);
+  const std::vector<std::string> next = DumpBlock(output, 2);
   EXPECT_EQ(Field(next, "beeps"), "");
   EXPECT_NE(Field(next, "boxes").find("4319 "), std::string::npos);
 }

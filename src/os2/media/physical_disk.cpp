@@ -19,10 +19,17 @@ class PhysicalDiskHandle : public OpenObject {
 
   APIRET DevIOCtl(ULONG category, ULONG function, PVOID parameters, ULONG parametersMax, PULONG parametersLength,
                   PVOID data, ULONG dataMax, PULONG dataLength) override {
-    std::lock_guard<std::mutex> guard(lock_);
     (void)parametersLength;
     if (category != IOCTL_PHYSICALDISK) return ERROR_INVALID_CATEGORY;
     const std::uint64_t diskBytes = disk_.medium->Bytes();
+    // A track read uses nothing the lock guards (the disk entry does not
+    // change, a medium is read from any thread): it takes no lock, as the
+    // surface analysis reads track after track.
+    if (function == PDSK_READPHYSTRACK) {
+      TrackRegion region{disk_.medium.get(), 0, diskBytes, disk_.geometry, 0, &diskLock_};
+      return TransferTrack(region, false, parameters, parametersMax, data, dataMax, dataLength);
+    }
+    std::lock_guard<std::mutex> guard(lock_);
     switch (function) {
       case PDSK_GETPHYSDEVICEPARAMS: {
         if (data == nullptr || dataMax < sizeof(DEVICEPARAMETERBLOCK)) return ERROR_INVALID_PARAMETER;
@@ -35,11 +42,9 @@ class PhysicalDiskHandle : public OpenObject {
         if (dataLength) *dataLength = sizeof block;
         return NO_ERROR;
       }
-      case PDSK_READPHYSTRACK:
       case PDSK_WRITEPHYSTRACK: {
         TrackRegion region{disk_.medium.get(), 0, diskBytes, disk_.geometry, 0, &diskLock_};
-        return TransferTrack(region, function == PDSK_WRITEPHYSTRACK, parameters, parametersMax, data, dataMax,
-                             dataLength);
+        return TransferTrack(region, true, parameters, parametersMax, data, dataMax, dataLength);
       }
       case PDSK_LOCKPHYSDRIVE:
         return diskLock_.Acquire(*disk_.medium);
