@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "journal_program.h"
+#include "program_support/os2_name.h"
 #include "program_support/script_run.h"
 
 namespace {
 
 using harness::Capture;
 using harness::Environment;
+using harness::Os2Name;
 using harness::Quoted;
 using journal_program::JournalProgram;
 using journal_program::NewestRecord;
@@ -45,15 +47,6 @@ std::string ReadText(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
   std::ofstream(path, std::ios::binary | std::ios::out | mode) << bytes;
-}
-
-// The OS/2 name of a host path (C: is /).
-std::string Os2Name(const std::string& hostPath) {
-  std::string name = "C:" + hostPath;
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
 }
 
 // The listing's line of record `number`.
