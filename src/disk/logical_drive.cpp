@@ -125,20 +125,6 @@ void SetMapLineText(int line, const char* text) {
   std::snprintf(to, kMapTextLineLength, "%s", text);
 }
 
-// The sector-size check mark follows the volume's sector size.
-void CheckSectorSize(ULONG bytesPerSector) {
-  struct Size {
-    ULONG bytes;
-    USHORT item;
-  };
-  static constexpr Size kSizes[] = {{1024, IDM_SECTOR_SIZE_1024},
-                                    {512, IDM_SECTOR_SIZE_512},
-                                    {256, IDM_SECTOR_SIZE_256},
-                                    {128, IDM_SECTOR_SIZE_128}};
-  if (!IsCarriedSectorSize(bytesPerSector)) return;
-  for (const Size& size : kSizes) SetChecked(size.item, size.bytes == bytesPerSector);
-}
-
 // Lines 2-5 and 12 from the allocation record and the parameter block.
 void FillAllocationLines() {
   const FSALLOCATE& allocation = editor.fatVolume.allocation;
@@ -425,7 +411,7 @@ int SurveyVolume() {
         }
         FillAllocationLines();
       }
-      if (rc == NO_ERROR) CheckSectorSize(allocation.cbSector);
+      if (rc == NO_ERROR) CheckSectorSizeItem(allocation.cbSector);  // the check mark follows the volume
     }
     if (volumeMode) {
       result = 0;

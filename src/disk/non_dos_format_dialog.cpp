@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "disk/track_layout.h"
 #include "messages/check_range.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -60,13 +61,6 @@ void ShowSectorSteppingOnly() {
   }
 }
 
-void SelectSectorSize(USHORT size) {
-  SetChecked(IDM_SECTOR_SIZE_1024, size == 1024);
-  SetChecked(IDM_SECTOR_SIZE_512, size == 512);
-  SetChecked(IDM_SECTOR_SIZE_256, size == 256);
-  SetChecked(IDM_SECTOR_SIZE_128, size == 128);
-}
-
 // "~Ok": checks and stores the three fields in order; true when the dialog
 // may close.
 bool AcceptGeometry(HWND dialog) {
@@ -97,8 +91,8 @@ bool AcceptGeometry(HWND dialog) {
     StoreGeometryField(field.id, static_cast<USHORT>(value));
   }
   const USHORT size = editor.fatVolume.bpb.usBytesPerSector;
-  if (size == 128 || size == 256 || size == 512 || size == 1024) {
-    SelectSectorSize(size);
+  if (IsCarriedSectorSize(size)) {
+    CheckSectorSizeItem(size);
     return true;
   }
   ShowNotice(dialog, 6);

@@ -34,6 +34,14 @@ USHORT ChosenSectorSize() {
   return size;
 }
 
+void CheckSectorSizeItem(ULONG bytes) {
+  if (!IsCarriedSectorSize(bytes)) return;
+  SetChecked(IDM_SECTOR_SIZE_1024, bytes == 1024);
+  SetChecked(IDM_SECTOR_SIZE_512, bytes == 512);
+  SetChecked(IDM_SECTOR_SIZE_256, bytes == 256);
+  SetChecked(IDM_SECTOR_SIZE_128, bytes == 128);
+}
+
 TrackLayoutPacket BuildTrackLayout(USHORT entries) { return BuildTrackLayout(entries, ChosenSectorSize()); }
 
 TrackLayoutPacket BuildTrackLayout(USHORT entries, USHORT size) {

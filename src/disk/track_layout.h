@@ -50,6 +50,9 @@ bool IsCarriedSectorSize(ULONG bytes);
 // The sector size checked under Options > Sector size: 1024, 512, 256 and 128
 // are tested in that order and the last checked one wins (512 when none is).
 USHORT ChosenSectorSize();
+// Checks the Options > Sector size item of `bytes`, and unchecks the others,
+// when it is a size a packet carries; leaves the items as they are otherwise.
+void CheckSectorSizeItem(ULONG bytes);
 
 // A new packet with `entries` table entries: entry k holds sector number k + 1
 // and the chosen sector size. The header is zero, for the caller to fill. On

@@ -75,20 +75,13 @@ std::vector<std::string> BreakAtBlanks(std::string_view text, LONG maxWidth,
 }
 
 void FitBoxToTexts(HWND box, HWND owner, bool question) {
-  SWP frame{};
-  if (!WinQueryWindowPos(box, &frame)) return;
-  // The inside of the frame, and what the border and the title bar take.
-  RECTL inside = {0, 0, frame.cx, frame.cy};
-  if (!WinCalcFrameRect(box, &inside, TRUE)) return;
-  const LONG borderX = frame.cx - (inside.xRight - inside.xLeft);
-  const LONG borderY = frame.cy - (inside.yTop - inside.yBottom);
+  FrameMeasures measures;
+  if (!MeasureFrame(box, measures)) return;
+  const RECTL& inside = measures.inside;
+  const LONG borderX = measures.borderX, borderY = measures.borderY;
+  const LONG margin = measures.margin, gap = measures.gap;
   const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-
-  POINTL spacing[1] = {{6, 4}};  // dialog units
-  WinMapDlgPoints(box, spacing, 1, TRUE);
-  const LONG margin = std::max<LONG>(spacing[0].x, 4);
-  const LONG gap = std::max<LONG>(spacing[0].y, 2);
 
   const ControlExtent icon = ControlSize(box, ID_BOX_PROGRAM_ICON);
   const ControlExtent systemIcon = ControlSize(box, ID_BOX_SYSTEM_ICON);

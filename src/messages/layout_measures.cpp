@@ -38,6 +38,20 @@ LONG TextMeasure::Width(std::string_view text) const {
   return std::max(right, box[TXTBOX_CONCAT].x) - std::min(box[TXTBOX_TOPLEFT].x, box[TXTBOX_BOTTOMLEFT].x);
 }
 
+bool MeasureFrame(HWND dialog, FrameMeasures& measures) {
+  SWP frame{};
+  if (!WinQueryWindowPos(dialog, &frame)) return false;
+  measures.inside = {0, 0, frame.cx, frame.cy};
+  if (!WinCalcFrameRect(dialog, &measures.inside, TRUE)) return false;
+  measures.borderX = frame.cx - (measures.inside.xRight - measures.inside.xLeft);
+  measures.borderY = frame.cy - (measures.inside.yTop - measures.inside.yBottom);
+  POINTL spacing[1] = {{6, 4}};  // dialog units
+  WinMapDlgPoints(dialog, spacing, 1, TRUE);
+  measures.margin = std::max<LONG>(spacing[0].x, 4);
+  measures.gap = std::max<LONG>(spacing[0].y, 2);
+  return true;
+}
+
 std::string ItemText(HWND dialog, ULONG id) {
   char text[512] = {};
   WinQueryDlgItemText(dialog, id, sizeof text, text);

@@ -27,6 +27,19 @@ class TextMeasure {
   LONG lineHeight_ = 0;
 };
 
+// A dialog's frame as a layout starts from: the inside of the frame, what
+// the border and the title bar take, and the spacing of the controls (6 and
+// 4 dialog units, at least 4 and 2 pels).
+struct FrameMeasures {
+  RECTL inside{};
+  LONG borderX = 0;
+  LONG borderY = 0;
+  LONG margin = 0;  // from the edges, and between controls side by side
+  LONG gap = 0;     // between controls one above the other
+};
+// False when the dialog's frame cannot be measured: it is then left as it is.
+bool MeasureFrame(HWND dialog, FrameMeasures& measures);
+
 struct ControlExtent {
   LONG cx = 0;
   LONG cy = 0;

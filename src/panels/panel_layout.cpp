@@ -22,17 +22,11 @@ LONG LineCount(const std::string& text) {
 }  // namespace
 
 void FitPanelToRows(HWND panel, HWND owner) {
-  SWP frame{};
-  if (!WinQueryWindowPos(panel, &frame)) return;
-  RECTL inside = {0, 0, frame.cx, frame.cy};
-  if (!WinCalcFrameRect(panel, &inside, TRUE)) return;
-  const LONG borderX = frame.cx - (inside.xRight - inside.xLeft);
-  const LONG borderY = frame.cy - (inside.yTop - inside.yBottom);
-
-  POINTL spacing[1] = {{6, 4}};  // dialog units
-  WinMapDlgPoints(panel, spacing, 1, TRUE);
-  const LONG margin = std::max<LONG>(spacing[0].x, 4);
-  const LONG gap = std::max<LONG>(spacing[0].y, 2);
+  FrameMeasures measures;
+  if (!MeasureFrame(panel, measures)) return;
+  const RECTL& inside = measures.inside;
+  const LONG borderX = measures.borderX, borderY = measures.borderY;
+  const LONG margin = measures.margin, gap = measures.gap;
 
   // The rows: their widths and heights, up to the last one with a text.
   LONG rowHeights[kPanelRows] = {};

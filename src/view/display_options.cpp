@@ -157,19 +157,27 @@ void QueryVioFonts() {
   WinReleasePS(ps);
 }
 
+std::size_t ListedLines() { return listedFonts.empty() ? std::size(kFixedCellSizes) : listedFonts.size(); }
+
+struct LineCell {
+  LONG width;
+  LONG height;
+};
+
+// The cell size a line of the list gives: the font's average character width
+// and its baseline extent with its leading, or the fixed list's size.
+LineCell CellOfLine(std::size_t line) {
+  if (listedFonts.empty()) return {kFixedCellSizes[line].width, kFixedCellSizes[line].height};
+  const FONTMETRICS& font = listedFonts[line];
+  return {font.lAveCharWidth, font.lMaxBaselineExt + font.lExternalLeading};
+}
+
 // The line of the font that draws the cells now (the cell size granted);
 // the line selected last when no line has that size.
 SHORT LineInUse() {
-  const auto inUse = [](LONG width, LONG height) { return width == editor.cellWidth && height == editor.cellHeight; };
-  if (!listedFonts.empty()) {
-    for (std::size_t line = 0; line < listedFonts.size(); ++line) {
-      const FONTMETRICS& font = listedFonts[line];
-      if (inUse(font.lAveCharWidth, font.lMaxBaselineExt + font.lExternalLeading)) return static_cast<SHORT>(line);
-    }
-  } else {
-    for (std::size_t line = 0; line < std::size(kFixedCellSizes); ++line) {
-      if (inUse(kFixedCellSizes[line].width, kFixedCellSizes[line].height)) return static_cast<SHORT>(line);
-    }
+  for (std::size_t line = 0; line < ListedLines(); ++line) {
+    const LineCell cell = CellOfLine(line);
+    if (cell.width == editor.cellWidth && cell.height == editor.cellHeight) return static_cast<SHORT>(line);
   }
   return rememberedLine;
 }
@@ -197,17 +205,11 @@ void OpenFonts(HWND dialog) {
 bool TakeSelectedFont(HWND dialog) {
   const SHORT line = SHORT1FROMMR(
       WinSendDlgItemMsg(dialog, ID_FONT_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
-  const std::size_t lines = listedFonts.empty() ? std::size(kFixedCellSizes) : listedFonts.size();
-  if (line < 0 || static_cast<std::size_t>(line) >= lines) return false;
+  if (line < 0 || static_cast<std::size_t>(line) >= ListedLines()) return false;
   rememberedLine = line;
-  if (!listedFonts.empty()) {
-    const FONTMETRICS& font = listedFonts[static_cast<std::size_t>(line)];
-    editor.fontCellHeight = static_cast<ULONG>(font.lMaxBaselineExt + font.lExternalLeading);
-    editor.fontCellWidth = static_cast<ULONG>(font.lAveCharWidth);
-  } else {
-    editor.fontCellHeight = kFixedCellSizes[line].height;
-    editor.fontCellWidth = kFixedCellSizes[line].width;
-  }
+  const LineCell cell = CellOfLine(static_cast<std::size_t>(line));
+  editor.fontCellHeight = static_cast<ULONG>(cell.height);
+  editor.fontCellWidth = static_cast<ULONG>(cell.width);
   return true;
 }
 

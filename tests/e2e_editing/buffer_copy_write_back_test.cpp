@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/copied_disk.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 
 namespace {
 
@@ -28,21 +28,11 @@ struct CopyCase {
   const char* secondText;    // the second question's text after entry 192's line
 };
 
-class BufferCopy : public ::testing::Test {
+class BufferCopy : public CopiedDiskTest {
  protected:
-  // A fresh folder with a fresh copy of the fixture disk, for one case.
-  void Prepare() {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-    folder_ = MakeTestFolder("kelvor-buffer-copy");
-    fixture_ = Environment("KELVOR_FIXTURES") + "/disk.img";
-    copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(fixture_) + " " + Quoted(copy_), status);
-    ASSERT_EQ(status, 0) << "cannot copy " << fixture_;
-  }
-  void TearDown() override {
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
-  }
+  BufferCopy() : CopiedDiskTest("kelvor-buffer-copy") {}
+  // Each case copies the disk anew (CopyDisk).
+  void SetUp() override {}
 
   std::string Run(const CopyCase& c) {
     std::string script = "wait 100\n" + std::string(c.editCommand) +
@@ -71,9 +61,6 @@ class BufferCopy : public ::testing::Test {
     return status;
   }
 
-  std::string folder_;
-  std::string fixture_;
-  std::string copy_;
   int exitCode_ = -1;
 };
 
@@ -87,7 +74,7 @@ TEST_F(BufferCopy, TheQuestionsNameTheSectorReadLastAndTheBytesLandThere) {
   };
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Prepare();
+    ASSERT_NO_FATAL_FAILURE(CopyDisk());
     // The two sectors differ, so that the copy shows.
     ASSERT_NE(Compare(c.firstSector * 512, c.lastSector * 512, 512), 0);
     const std::string output = Run(c);

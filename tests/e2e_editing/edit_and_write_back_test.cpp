@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/copied_disk.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 #include "resources/text_table.h"
 #include "shell/unscramble_messages.h"
 
@@ -34,19 +34,10 @@ std::ostream& operator<<(std::ostream& out, const Difference& d) {
   return out << "byte " << d.byteNumber << ": " << d.original << " -> " << d.changed;
 }
 
-class EditAndWriteBack : public ::testing::Test {
+class EditAndWriteBack : public CopiedDiskTest {
  protected:
+  EditAndWriteBack() : CopiedDiskTest("kelvor-e2e-editing") {}
   static void SetUpTestSuite() { kelvor::UnscrambleMessages(); }
-
-  void SetUp() override {
-    folder_ = MakeTestFolder("kelvor-e2e-editing");
-    fixture_ = Environment("KELVOR_FIXTURES") + "/disk.img";
-    copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(fixture_) + " " + Quoted(copy_), status);
-    ASSERT_EQ(status, 0) << "cannot copy " << fixture_;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Runs kelvor with the script on the copy; returns its standard output.
   std::string Run(const std::string& script) {
@@ -70,9 +61,6 @@ class EditAndWriteBack : public ::testing::Test {
 
   std::vector<unsigned char> FixtureSector(unsigned long sector) { return ImageSector(fixture_, sector); }
 
-  std::string folder_;
-  std::string fixture_;
-  std::string copy_;
   int exitCode_ = -1;
 };
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "program_support/os2_name.h"
 #include "program_support/script_run.h"
 #include "program_support/test_folder.h"
 
@@ -35,18 +35,11 @@ class FileArgument : public ::testing::Test {
   // Runs the program in folder/start with the script and the words after
   // the options; returns its standard output.
   std::string Run(const std::string& program, const std::string& script, const std::string& words) {
-    std::ofstream(folder_ + "/test.script") << script;
-    const std::string command = "cd " + Quoted(folder_ + "/start") + " && " +
-                                Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " +
-                                Quoted(folder_ + "/test.script") + " --profile " + Quoted(folder_ + "/os2.ini") +
-                                " " + words + " 2>" + Quoted(folder_ + "/stderr.txt");
-    return Capture(command, exitCode_);
+    return Capture("cd " + Quoted(folder_ + "/start") + " && " + ScriptCommand(program, folder_, script, words),
+                   exitCode_);
   }
 
-  std::string Stderr() {
-    std::ifstream in(folder_ + "/stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Stderr() { return RunErrors(folder_); }
 
   std::string folder_;
   int exitCode_ = -1;
@@ -72,10 +65,7 @@ TEST_F(FileArgument, ARelativeNameOpensAtStartUpAndStaysTheSameFileAfterASaveAs)
     // A first start: the notice of the missing profile comes before the file.
     std::filesystem::remove(folder_ + "/os2.ini");
     // The other folder by its OS/2 name (C: is /), which both dialogs take.
-    std::string other = "C:" + folder_ + "/other";
-    for (char& c : other) {
-      if (c == '/') c = '\\';
-    }
+    const std::string other = Os2Name(folder_ + "/other");
     std::string save = p.saveAnswer;
     save.replace(save.find("OTHER/"), 6, other + "\\");
     const std::string output = Run(p.name,

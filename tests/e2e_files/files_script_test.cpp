@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program_support/script_run.h"
+#include "program_support/os2_name.h"
 #include "program_support/test_folder.h"
 
 namespace {
@@ -23,15 +24,6 @@ struct Difference {
   unsigned original;
   unsigned changed;
 };
-
-// The OS/2 name of a host path (C: is /).
-std::string Os2Name(const std::string& hostPath) {
-  std::string name = "C:" + hostPath;
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
 
 class FilesScript : public ::testing::Test {
  protected:

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/copied_disk.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 #include "resources/partition_ids.h"
 
 namespace {
@@ -77,17 +77,9 @@ std::string Format(const char* format, unsigned long value) {
   return text;
 }
 
-class PartitionsScript : public ::testing::Test {
+class PartitionsScript : public CopiedDiskTest {
  protected:
-  void SetUp() override {
-    folder_ = MakeTestFolder("kelvor-e2e-partition");
-    fixture_ = Environment("KELVOR_FIXTURES") + "/disk.img";
-    copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(fixture_) + " " + Quoted(copy_), status);
-    ASSERT_EQ(status, 0);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  PartitionsScript() : CopiedDiskTest("kelvor-e2e-partition") {}
 
   std::string Run(const std::string& script) {
     return RunKelvorScript(folder_, script, "--disk " + Quoted("0=" + copy_ + ",chs=16/255/63"), exitCode_);
@@ -98,9 +90,6 @@ class PartitionsScript : public ::testing::Test {
     return status == 0;
   }
 
-  std::string folder_;
-  std::string fixture_;
-  std::string copy_;
   int exitCode_ = -1;
 };
 

@@ -17,6 +17,7 @@
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
 #include "program_support/beep_words.h"
+#include "program_support/os2_name.h"
 #include "program_support/private_profile.h"
 #include "program_support/test_folder.h"
 #include "resources/program_resources.h"
@@ -77,14 +78,7 @@ inline void OnDialog(HWND dialog, ULONG templateId) {
   Press(dialog, DID_CANCEL);
 }
 
-// The OS/2 name of a host path (C: is /).
-inline std::string Os2Name(const std::string& hostPath) {
-  std::string name = "C:" + hostPath;
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
+using harness::Os2Name;
 
 // The next file dialog is answered with the name and OK.
 inline void AnswerFileDialog(const std::string& name) {

@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "program_support/script_run.h"
+#include "program_support/os2_name.h"
 #include "program_support/test_folder.h"
 
 namespace {
 
 using namespace harness;
-
-std::string Os2Name(const std::string& hostPath) {
-  std::string name = "C:" + hostPath;
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
 
 TEST(FileDialogs16Script, SaveBufferAsAndEditFileGoThroughTheBuildsOwnDialogs) {
   const std::string folder = MakeTestFolder("kelvor16-dialog-script");

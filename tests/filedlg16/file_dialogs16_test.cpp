@@ -16,6 +16,7 @@
 #include "os2/internal/seams.h"
 #include "filedlg16/file_dialogs16.h"
 #include "program_support/private_profile.h"
+#include "program_support/os2_name.h"
 #include "program_support/test_folder.h"
 #include "resources/file_dialog16_ids.h"
 #include "resources/program_resources.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace kelvor;
+using harness::Os2Name;
 
 struct Shown {
   ULONG templateId;
@@ -122,13 +124,6 @@ class FileDialogs16 : public ::testing::Test {
     harness::DropPrivateProfile(folder_);
   }
 
-  static std::string Os2Name(const std::string& hostPath) {
-    std::string name = "C:" + hostPath;
-    for (char& c : name) {
-      if (c == '/') c = '\\';
-    }
-    return name;
-  }
   static void Command(USHORT id) {
     WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
   }

@@ -17,6 +17,7 @@
 #include "messages/box_layout.h"
 #include "messages/message_reporter.h"
 #include "program_support/program_harness.h"
+#include "program_support/screen_rect.h"
 
 namespace {
 
@@ -62,16 +63,6 @@ TEST(BreakAtBlanks, NoLineIsWiderThanAllowedUnlessOneWordIs) {
 }
 
 // ---- the boxes as shown ----
-
-RECTL ScreenRect(HWND hwnd) {
-  SWP swp{};
-  WinQueryWindowPos(hwnd, &swp);
-  POINTL origin{0, 0};
-  WinMapWindowPoints(WinQueryWindow(hwnd, QW_PARENT), HWND_DESKTOP, &origin, 1);
-  return {origin.x + swp.x, origin.y + swp.y, origin.x + swp.x + swp.cx, origin.y + swp.y + swp.cy};
-}
-LONG Width(const RECTL& rect) { return rect.xRight - rect.xLeft; }
-LONG Height(const RECTL& rect) { return rect.yTop - rect.yBottom; }
 
 // A text field as the user sees it: whether every line it wraps to fits.
 struct FieldCheck {

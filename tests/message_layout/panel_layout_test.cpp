@@ -14,19 +14,12 @@
 #include "messages/message_reporter.h"
 #include "panels/help_panels.h"
 #include "program_support/program_harness.h"
+#include "program_support/screen_rect.h"
 
 namespace {
 
 using namespace harness;
 
-RECTL ScreenRect(HWND hwnd) {
-  SWP swp{};
-  WinQueryWindowPos(hwnd, &swp);
-  POINTL origin{0, 0};
-  WinMapWindowPoints(WinQueryWindow(hwnd, QW_PARENT), HWND_DESKTOP, &origin, 1);
-  return {origin.x + swp.x, origin.y + swp.y, origin.x + swp.x + swp.cx, origin.y + swp.y + swp.cy};
-}
-LONG Height(const RECTL& rect) { return rect.yTop - rect.yBottom; }
 LONG Middle(const RECTL& rect) { return (rect.yBottom + rect.yTop) / 2; }
 
 struct SeenPanel {

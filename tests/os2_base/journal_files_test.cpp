@@ -20,32 +20,20 @@
 #include <thread>
 #include <vector>
 
+#include "journal_program.h"
+#include "program_support/os2_name.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 
 namespace {
 
 using harness::Capture;
 using harness::Environment;
+using harness::Os2Name;
 using harness::Quoted;
-
-// Disk 0, three sectors on, a digit typed, File > Write back sector, both
-// questions answered Yes.
-const char kWriteSector3[] =
-    "wait 100\n"
-    "cmd 4225\n"
-    "key PageDown\n"
-    "key PageDown\n"
-    "key PageDown\n"
-    "click 1 3\n"
-    "type 4A\n"
-    "answer 4763 press ~Yes\n"
-    "answer 4763 press ~Yes\n"
-    "cmd 4409\n"
-    "quit\n";
-// Disk 0, sector 0, a byte typed and written back.
-const char kWriteSector0[] =
-    "wait 100\ncmd 4225\nclick 0 0\ntype 77\nanswer 4763 press ~Yes\nanswer 4763 press ~Yes\ncmd 4409\nquit\n";
+using journal_program::JournalProgram;
+using journal_program::NewestRecord;
+using journal_program::WriteSector0;
+using journal_program::WriteSector3;
 
 constexpr unsigned short kSaveBufferAs = 4426;
 constexpr unsigned short kPrintToFile = 4257;
@@ -61,15 +49,6 @@ void WriteBytes(const std::string& path, const std::string& bytes, std::ios::ope
   std::ofstream(path, std::ios::binary | std::ios::out | mode) << bytes;
 }
 
-// The OS/2 name of a host path (C: is /).
-std::string Os2Name(const std::string& hostPath) {
-  std::string name = "C:" + hostPath;
-  for (char& c : name) {
-    if (c == '/') c = '\\';
-  }
-  return name;
-}
-
 // The listing's line of record `number`.
 std::string LineOf(const std::string& listing, const std::string& number) {
   std::istringstream lines(listing);
@@ -81,52 +60,9 @@ std::string LineOf(const std::string& listing, const std::string& number) {
   return {};
 }
 
-std::string NewestRecord(const std::string& listing) {
-  std::istringstream lines(listing);
-  std::string header, first, number;
-  std::getline(lines, header);
-  std::getline(lines, first);
-  std::istringstream(first) >> number;
-  return number;
-}
-
-class JournalFiles : public ::testing::Test {
+class JournalFiles : public JournalProgram {
  protected:
-  void SetUp() override {
-    folder_ = harness::MakeTestFolder("kelvor-journal-files");
-    fixture_ = Environment("KELVOR_FIXTURES") + "/disk.img";
-    copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(fixture_) + " " + Quoted(copy_), status);
-    ASSERT_EQ(status, 0);
-    environment_ = "env XDG_STATE_HOME=" + Quoted(folder_ + "/state") + " ";
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  bool Same(const std::string& a, const std::string& b) {
-    int status = 0;
-    Capture("cmp -s " + Quoted(a) + " " + Quoted(b), status);
-    return status == 0;
-  }
-  std::string Binary() const { return Quoted(Environment("KELVOR_BINARY_DIR") + "/kelvor"); }
-  // kelvor with `arguments`, run in `folder`; its error output in stderr.txt.
-  std::string Kelvor(const std::string& arguments, int& status, const std::string& folder = "/") {
-    return Capture("cd " + Quoted(folder) + " && " + environment_ + Binary() + " " + arguments + " </dev/null 2>" +
-                       Quoted(folder_ + "/stderr.txt"),
-                   status);
-  }
-  // A script run on disk 0 (named `disk` from `folder`).
-  std::string Script(const std::string& script, int& status, const std::string& extra = "",
-                     const std::string& disk = "", const std::string& folder = "/") {
-    std::ofstream(folder_ + "/test.script") << script;
-    return Kelvor("--script " + Quoted(folder_ + "/test.script") + " --profile " + Quoted(folder_ + "/os2.ini") +
-                      " --disk " + Quoted("0=" + (disk.empty() ? copy_ : disk)) + " " + extra,
-                  status, folder);
-  }
-  std::string Errors() { return ReadText(folder_ + "/stderr.txt"); }
-  std::string Journal() const { return folder_ + "/state/kelvor/journal"; }
-
-  std::string folder_, fixture_, copy_, environment_;
+  JournalFiles() : JournalProgram("kelvor-journal-files") {}
 };
 
 // 2,000 bytes that no dump or buffer of the program looks like.
@@ -208,12 +144,10 @@ TEST_F(JournalFiles, WithTheJournalsFileSystemFullTheFileToBeReplacedKeepsEveryB
   const std::string target = folder_ + "/kept.bin";
   WriteBytes(target, OldContents(2000));
   WriteBytes(folder_ + "/kept.orig", OldContents(2000));
-  std::ofstream(folder_ + "/test.script") << "wait 100\ncmd 4225\nanswer 256 field 0 " << Os2Name(target)
-                                          << " press OK\ncmd 4426\ndump\nquit\n";
-  const std::string inside = "mount -t tmpfs -o size=64k tmpfs " + Quoted(state) + " || exit 77; dd if=/dev/zero of=" +
-                             Quoted(state + "/filler") + " bs=4k 2>/dev/null; exec " + environment_ + Binary() +
-                             " --script " + Quoted(folder_ + "/test.script") + " --profile " +
-                             Quoted(folder_ + "/os2.ini") + " --disk " + Quoted("0=" + copy_);
+  const std::string inside =
+      "mount -t tmpfs -o size=64k tmpfs " + Quoted(state) + " || exit 77; dd if=/dev/zero of=" +
+      Quoted(state + "/filler") + " bs=4k 2>/dev/null; exec " +
+      ScriptCommand("wait 100\ncmd 4225\nanswer 256 field 0 " + Os2Name(target) + " press OK\ncmd 4426\ndump\nquit\n");
   std::ofstream(folder_ + "/inside.sh") << inside << "\n";
   int status = 0;
   const std::string output = Capture("unshare -m --propagation private sh " + Quoted(folder_ + "/inside.sh") +
@@ -228,7 +162,7 @@ TEST_F(JournalFiles, WithTheJournalsFileSystemFullTheFileToBeReplacedKeepsEveryB
 
 TEST_F(JournalFiles, AMediumNamedByARelativePathIsFoundAndPutBackFromAnotherFolder) {
   int status = 0;
-  Script(kWriteSector3, status, "", "disk.img", folder_);
+  Script(WriteSector3(), status, "", "disk.img", folder_);
   ASSERT_EQ(status, 0) << Errors();
   ASSERT_FALSE(Same(copy_, fixture_));
   const std::string listing = Kelvor("--journal", status, "/");
@@ -240,7 +174,7 @@ TEST_F(JournalFiles, AMediumNamedByARelativePathIsFoundAndPutBackFromAnotherFold
 
 TEST_F(JournalFiles, AWriteThatNeverReachedTheMediumIsToldApartFromALaterChange) {
   int status = 0;
-  Script(kWriteSector3, status);
+  Script(WriteSector3(), status);
   ASSERT_EQ(status, 0) << Errors();
   // The medium as a kill between the record and the write leaves it: the
   // same file, still with the bytes from before.
@@ -261,7 +195,7 @@ TEST_F(JournalFiles, AWriteThatNeverReachedTheMediumIsToldApartFromALaterChange)
 
 TEST_F(JournalFiles, AnImageRemovedAndCopiedAnewIsNotTheMediumOfTheRecord) {
   int status = 0;
-  Script(kWriteSector3, status);
+  Script(WriteSector3(), status);
   ASSERT_EQ(status, 0) << Errors();
   const std::string written = folder_ + "/written.img";
   Capture("cp --sparse=always " + Quoted(copy_) + " " + Quoted(written), status);
@@ -282,15 +216,15 @@ TEST_F(JournalFiles, AnImageRemovedAndCopiedAnewIsNotTheMediumOfTheRecord) {
 
 TEST_F(JournalFiles, AJournalEndingInACopyOfAnOlderRecordKeepsNumbersUnique) {
   int status = 0;
-  Script(kWriteSector3, status);
-  Script(kWriteSector0, status);
+  Script(WriteSector3(), status);
+  Script(WriteSector0(), status);
   ASSERT_EQ(status, 0) << Errors();
   // Record 1 copied to the end, as a faulty backup or sync might leave it.
   const std::string journal = ReadText(Journal());
   const std::size_t first = static_cast<unsigned char>(journal[4]) | static_cast<unsigned char>(journal[5]) << 8 |
                             static_cast<unsigned char>(journal[6]) << 16;
   WriteBytes(Journal(), journal.substr(0, first), std::ios::app);
-  Script(kWriteSector3, status);
+  Script(WriteSector3(), status);
   ASSERT_EQ(status, 0) << Errors();
   const std::string listing = Kelvor("--journal", status);
   EXPECT_EQ(NewestRecord(listing), "3") << listing;
@@ -304,12 +238,12 @@ TEST_F(JournalFiles, AJournalEndingInACopyOfAnOlderRecordKeepsNumbersUnique) {
 
 TEST_F(JournalFiles, AMebibyteOfDamagedHeadsIsToldOnceAndLaterWritesStayUndoable) {
   int status = 0;
-  Script(kWriteSector3, status);
+  Script(WriteSector3(), status);
   ASSERT_EQ(status, 0) << Errors();
   std::string heads;
   while (heads.size() < (1u << 20)) heads += std::string("KVJ1\0\0\x08\0", 8);
   WriteBytes(Journal(), heads, std::ios::app);
-  Script(kWriteSector0, status);
+  Script(WriteSector0(), status);
   ASSERT_EQ(status, 0) << Errors();
   const std::string listing = Kelvor("--journal", status);
   EXPECT_EQ(status, 0);
@@ -327,7 +261,7 @@ TEST_F(JournalFiles, AMebibyteOfDamagedHeadsIsToldOnceAndLaterWritesStayUndoable
 
 TEST_F(JournalFiles, AnUndoIsRefusedWhenTheMediumChangesWhileItAsks) {
   int status = 0;
-  Script(kWriteSector3, status);
+  Script(WriteSector3(), status);
   ASSERT_EQ(status, 0) << Errors();
   const std::string answers = folder_ + "/answers";
   const std::string question = folder_ + "/question.txt";

@@ -18,17 +18,6 @@
 
 namespace {
 
-std::string Captured(const std::function<void(std::FILE*)>& run) {
-  char* text = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = open_memstream(&text, &length);
-  run(out);
-  std::fclose(out);
-  std::string result(text, length);
-  std::free(text);
-  return result;
-}
-
 TEST(JournalIdentity, AFileWithTheSameInodeButOtherMarksIsAnotherMedium) {
   media_test::ScratchFolder scratch;
   setenv("XDG_STATE_HOME", scratch.File("state").c_str(), 1);
@@ -55,12 +44,16 @@ TEST(JournalIdentity, AFileWithTheSameInodeButOtherMarksIsAnotherMedium) {
   if (target.marks.generation) *target.marks.generation ^= 1;
   ASSERT_TRUE(os2::journal::RecordWrite(target, 0, old.data(), now.data(), 512, error)) << error;
 
-  const std::string listing = Captured([](std::FILE* out) { os2::journal::ListJournal(out, stderr); });
+  const std::string listing =
+      media_test::CaptureStreams([](std::FILE* out, std::FILE*) { return os2::journal::ListJournal(out, stderr); }).out;
   EXPECT_NE(listing.find("drive A=" + image + ": holds the new bytes"), std::string::npos) << listing;
   EXPECT_NE(listing.find("drive A=" + image + ": not the same medium now"), std::string::npos) << listing;
   std::FILE* none = std::fopen("/dev/null", "r");
-  const std::string refused = Captured([&](std::FILE* err) { EXPECT_EQ(os2::journal::UndoRecord(2, true, none, stdout, err), 1); });
+  const media_test::StreamsRun undo = media_test::CaptureStreams(
+      [&](std::FILE*, std::FILE* err) { return os2::journal::UndoRecord(2, true, none, stdout, err); });
   std::fclose(none);
+  EXPECT_EQ(undo.result, 1);
+  const std::string& refused = undo.err;
   EXPECT_NE(refused.find("is not the medium record 2 wrote to"), std::string::npos) << refused;
   EXPECT_EQ(media_test::ReadFileBytes(image, 0, 512), now);
   unsetenv("XDG_STATE_HOME");

@@ -24,33 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = media_test::StreamsRun;
 
-// Runs `call` with two memory streams for its output and its errors.
-Outcome Run(const std::function<int(std::FILE*, std::FILE*)>& call) {
-  char* outText = nullptr;
-  char* errText = nullptr;
-  std::size_t outLength = 0, errLength = 0;
-  std::FILE* out = open_memstream(&outText, &outLength);
-  std::FILE* err = open_memstream(&errText, &errLength);
-  Outcome outcome;
-  outcome.exitCode = call(out, err);
-  std::fclose(out);
-  std::fclose(err);
-  outcome.out.assign(outText, outLength);
-  outcome.err.assign(errText, errLength);
-  std::free(outText);
-  std::free(errText);
-  return outcome;
+Outcome List() {
+  return media_test::CaptureStreams([](std::FILE* out, std::FILE* err) { return os2::journal::ListJournal(out, err); });
 }
-
-Outcome List() { return Run([](std::FILE* out, std::FILE* err) { return os2::journal::ListJournal(out, err); }); }
 Outcome Undo(std::uint64_t number) {
-  return Run([number](std::FILE* out, std::FILE* err) { return os2::journal::UndoRecord(number, true, stdin, out, err); });
+  return media_test::CaptureStreams(
+      [number](std::FILE* out, std::FILE* err) { return os2::journal::UndoRecord(number, true, stdin, out, err); });
 }
 
 std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {
@@ -99,7 +80,7 @@ TEST_F(JournalReplacement, TheWholeOldFileComesBackOnceTheReplacementIsComplete)
   // Cut and written, but never closed: what it should hold is not known.
   EXPECT_NE(List().out.find("(replaced whole): replacement not finished"), std::string::npos) << List().out;
   Outcome refused = Undo(1);
-  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.result, 1);
   EXPECT_NE(refused.err.find("was not finished"), std::string::npos) << refused.err;
   EXPECT_EQ(media_test::ReadFileBytes(file_, 0, 512), new_);
 
@@ -109,11 +90,11 @@ TEST_F(JournalReplacement, TheWholeOldFileComesBackOnceTheReplacementIsComplete)
       << List().out;
   EXPECT_EQ(List().out.find("\n       2  "), std::string::npos) << "the completing record has no line of its own";
   Outcome pointer = Undo(2);
-  EXPECT_EQ(pointer.exitCode, 1);
+  EXPECT_EQ(pointer.result, 1);
   EXPECT_NE(pointer.err.find("record 2 only completes record 1; undo record 1"), std::string::npos) << pointer.err;
 
   Outcome undone = Undo(1);
-  EXPECT_EQ(undone.exitCode, 0) << undone.err;
+  EXPECT_EQ(undone.result, 0) << undone.err;
   EXPECT_EQ(media_test::FileSize(file_), 2000u);
   EXPECT_EQ(media_test::ReadFileBytes(file_, 0, 2000), old_);
 }
@@ -141,7 +122,7 @@ TEST_F(JournalReplacement, TheUndoOfAReplacedFileIsRefusedWhileAFileSystemOnItIs
                                                              (root / "sys").string(), (root / "proc").string(),
                                                              (root / "dev").string()});
   Outcome refused = Undo(record);
-  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.result, 1);
   EXPECT_NE(refused.err.find("mounted file system"), std::string::npos) << refused.err;
   EXPECT_EQ(media_test::FileSize(file_), 512u);
   EXPECT_EQ(media_test::ReadFileBytes(file_, 0, 512), new_);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media_test_support.h"
@@ -169,20 +170,13 @@ class JournalWrites : public ::testing::Test {
   int Undo(std::uint64_t number, bool yes, const std::string& answer, std::string& out, std::string& err) {
     std::string input = answer;
     std::FILE* in = fmemopen(input.data(), input.size() + 1, "r");
-    char* outText = nullptr;
-    char* errText = nullptr;
-    std::size_t outLength = 0, errLength = 0;
-    std::FILE* outFile = open_memstream(&outText, &outLength);
-    std::FILE* errFile = open_memstream(&errText, &errLength);
-    int code = os2::journal::UndoRecord(number, yes, in, outFile, errFile);
+    media_test::StreamsRun run = media_test::CaptureStreams([&](std::FILE* outFile, std::FILE* errFile) {
+      return os2::journal::UndoRecord(number, yes, in, outFile, errFile);
+    });
     std::fclose(in);
-    std::fclose(outFile);
-    std::fclose(errFile);
-    out.assign(outText, outLength);
-    err.assign(errText, errLength);
-    std::free(outText);
-    std::free(errText);
-    return code;
+    out = std::move(run.out);
+    err = std::move(run.err);
+    return run.result;
   }
 
   media_test::ScratchFolder scratch_;

@@ -137,6 +137,23 @@ int RunCommand(const std::string& command, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+StreamsRun CaptureStreams(const std::function<int(std::FILE* out, std::FILE* err)>& call) {
+  char* outText = nullptr;
+  char* errText = nullptr;
+  std::size_t outLength = 0, errLength = 0;
+  std::FILE* out = open_memstream(&outText, &outLength);
+  std::FILE* err = open_memstream(&errText, &errLength);
+  StreamsRun run;
+  run.result = call(out, err);
+  std::fclose(out);
+  std::fclose(err);
+  run.out.assign(outText, outLength);
+  run.err.assign(errText, errLength);
+  std::free(outText);
+  std::free(errText);
+  return run;
+}
+
 std::vector<std::uint64_t> DifferingBytes(const std::string& first, const std::string& second) {
   std::string output;
   RunCommand("cmp -l '" + first + "' '" + second + "'", &output);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +61,15 @@ class ScopedMedia {
 
 // Runs a command through the shell; returns its exit status and output.
 int RunCommand(const std::string& command, std::string* output = nullptr);
+
+// What a call wrote on the two streams it was given, caught in memory, and
+// what it returned.
+struct StreamsRun {
+  int result = -1;
+  std::string out;
+  std::string err;
+};
+StreamsRun CaptureStreams(const std::function<int(std::FILE* out, std::FILE* err)>& call);
 
 // Byte offsets (0-based) where two files differ, as cmp -l lists them.
 std::vector<std::uint64_t> DifferingBytes(const std::string& first, const std::string& second);

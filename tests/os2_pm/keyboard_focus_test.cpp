@@ -32,13 +32,14 @@ struct BarWindow {
   HWND client = NULLHANDLE;
   HWND menu = NULLHANDLE;
   QMenuBar* bar = nullptr;
-  BarWindow() {
+  // A frame with the test menu `menuId` as its bar.
+  explicit BarWindow(const char* title = "Keys", ULONG menuId = pmtest::kMainId) {
     pmtest::Main();
     pmtest::BindTestResources();
     WinRegisterClass(pmtest::Main().hab, "KEYCLIENT", KeyClientProc, 0, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU;
-    frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "KEYCLIENT", "Keys", WS_VISIBLE, NULLHANDLE,
-                               pmtest::kMainId, &client);
+    frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "KEYCLIENT", title, WS_VISIBLE, NULLHANDLE, menuId,
+                               &client);
     menu = WinWindowFromID(frame, FID_MENU);
     bar = qobject_cast<QMenuBar*>(os2::pm::BackingWidget(menu));
   }
@@ -75,6 +76,20 @@ void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
   QCoreApplication::sendEvent(widget, &release);
 }
 
+// Escape on the open menu closes it and leaves menu mode: the client has the
+// focus again and the next key is its own.
+void EscapeGivesTheKeysBackToTheClient(const BarWindow& window) {
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  Press(QApplication::activePopupWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(pmtest::PumpUntil([] { return !QApplication::activePopupWidget(); }));
+  EXPECT_TRUE(window.FocusBackOnClient());
+  EXPECT_EQ(window.bar->activeAction(), nullptr);
+  clientKeys.clear();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  Press(QApplication::focusWidget(), Qt::Key_PageDown);
+  EXPECT_EQ(clientKeys, std::vector<USHORT>{VK_PAGEDOWN});
+}
+
 TEST(MenuKeyboard, LeftAndRightMoveAlongTheBarAndEscapeGivesTheFocusBack) {
   BarWindow window;
   ASSERT_NE(window.bar, nullptr);
@@ -95,17 +110,7 @@ TEST(MenuKeyboard, LeftAndRightMoveAlongTheBarAndEscapeGivesTheFocusBack) {
            QApplication::activePopupWidget() == window.BarAction(0)->menu();
   }));
 
-  // Escape closes the menu and leaves menu mode: the client has the focus
-  // again and the next key is its own.
-  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-  Press(QApplication::activePopupWidget(), Qt::Key_Escape);
-  ASSERT_TRUE(pmtest::PumpUntil([] { return !QApplication::activePopupWidget(); }));
-  EXPECT_TRUE(window.FocusBackOnClient());
-  EXPECT_EQ(window.bar->activeAction(), nullptr);
-  clientKeys.clear();
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  Press(QApplication::focusWidget(), Qt::Key_PageDown);
-  EXPECT_EQ(clientKeys, std::vector<USHORT>{VK_PAGEDOWN});
+  EscapeGivesTheKeysBackToTheClient(window);
 }
 
 TEST(MenuKeyboard, EscapeLeavesMenuModeEvenWhenTheBarHadTheFocusBeforeItsMenuOpened) {
@@ -116,29 +121,16 @@ TEST(MenuKeyboard, EscapeLeavesMenuModeEvenWhenTheBarHadTheFocusBeforeItsMenuOpe
   ASSERT_TRUE(pmtest::PumpUntil([&] { return QApplication::focusWidget() == window.bar; }));
   window.bar->setActiveAction(window.BarAction(0));
   ASSERT_TRUE(pmtest::PumpUntil([&] { return QApplication::activePopupWidget() != nullptr; }));
-  Press(QApplication::activePopupWidget(), Qt::Key_Escape);
   // Neither the bar nor the frame keeps the focus: it is back on the client.
-  ASSERT_TRUE(pmtest::PumpUntil([] { return !QApplication::activePopupWidget(); }));
-  EXPECT_TRUE(window.FocusBackOnClient());
-  EXPECT_EQ(window.bar->activeAction(), nullptr);
-  clientKeys.clear();
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  Press(QApplication::focusWidget(), Qt::Key_PageDown);
-  EXPECT_EQ(clientKeys, std::vector<USHORT>{VK_PAGEDOWN});
+  EscapeGivesTheKeysBackToTheClient(window);
 }
 
 // A menu of columns moves among its columns first; from its last column, or
 // with no item chosen yet, Right goes on to the next menu of the bar.
 TEST(MenuKeyboard, RightLeavesAColumnMenuAtItsLastColumn) {
-  pmtest::Main();
-  pmtest::BindTestResources();
-  WinRegisterClass(pmtest::Main().hab, "KEYCLIENT", KeyClientProc, 0, 0);
-  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU;
-  HWND client = NULLHANDLE;
-  HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "KEYCLIENT", "Columns", WS_VISIBLE, NULLHANDLE,
-                                  pmtest::kColumnsId, &client);
-  HWND menu = WinWindowFromID(frame, FID_MENU);
-  auto* bar = qobject_cast<QMenuBar*>(os2::pm::BackingWidget(menu));
+  const BarWindow window("Columns", pmtest::kColumnsId);
+  QMenuBar* bar = window.bar;
+  const HWND menu = window.menu;
   ASSERT_NE(bar, nullptr);
   QAction* map = bar->actions()[0];
   QAction* file = bar->actions()[1];
@@ -162,8 +154,6 @@ TEST(MenuKeyboard, RightLeavesAColumnMenuAtItsLastColumn) {
   EXPECT_EQ(bar->activeAction(), map);
   Press(map->menu(), Qt::Key_Right);  // beyond the last column
   EXPECT_TRUE(opened(file));
-  file->menu()->close();
-  WinDestroyWindow(frame);
 }
 
 // ---- entry fields ----

@@ -12,9 +12,12 @@
 #include <string>
 
 #include "pm_test_support.h"
+#include "program_support/screen_rect.h"
 #include "test_resources.h"
 
 namespace {
+
+using harness::ScreenRect;
 
 struct Seen {
   RECTL box{};
@@ -41,14 +44,6 @@ struct OwnerFrame {
     WinDestroyWindow(frame);
   }
 };
-
-RECTL ScreenRect(HWND hwnd) {
-  SWP swp{};
-  WinQueryWindowPos(hwnd, &swp);
-  POINTL origin{0, 0};
-  WinMapWindowPoints(WinQueryWindow(hwnd, QW_PARENT), HWND_DESKTOP, &origin, 1);
-  return {origin.x + swp.x, origin.y + swp.y, origin.x + swp.x + swp.cx, origin.y + swp.y + swp.cy};
-}
 
 void RecordAndClose(HWND dialog, ULONG) {
   seen.box = ScreenRect(dialog);

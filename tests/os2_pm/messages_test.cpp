@@ -49,17 +49,8 @@ TEST(Messages, CrossThreadSendRunsOnTheOwningThread) {
   HWND window = MakeObjectWindow();
   received.clear();
   ULONG answer = 0;
-  std::thread worker([&] {
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
-    answer = LONGFROMMR(WinSendMsg(window, WM_USER + 7, MPFROMLONG(50), nullptr));
-    WinPostMsg(window, WM_QUIT, nullptr, nullptr);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
-  });
-  QMSG message;
-  while (WinGetMsg(pmtest::Main().hab, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(pmtest::Main().hab, &message);
-  worker.join();
+  pmtest::WorkOnAnotherThread(
+      window, [&](HAB) { answer = LONGFROMMR(WinSendMsg(window, WM_USER + 7, MPFROMLONG(50), nullptr)); });
   EXPECT_EQ(answer, 100u);
   EXPECT_EQ(received, (std::vector<ULONG>{WM_USER + 7}));
   EXPECT_EQ(procedureThread, std::this_thread::get_id());

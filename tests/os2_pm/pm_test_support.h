@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "os2.h"
 #include "os2/internal/seams.h"
@@ -45,6 +46,23 @@ inline bool PumpUntil(const std::function<bool()>& done, int rounds = 2000) {
     QThread::msleep(1);
   }
   return done();
+}
+
+// Runs `work` on another thread with its own anchor block and queue; this
+// thread dispatches its messages meanwhile, until `work` is done and a
+// WM_QUIT it posts to `window` arrives.
+inline void WorkOnAnotherThread(HWND window, const std::function<void(HAB hab)>& work) {
+  std::thread worker([&] {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    work(hab);
+    WinPostMsg(window, WM_QUIT, nullptr, nullptr);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  });
+  QMSG message;
+  while (WinGetMsg(Main().hab, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(Main().hab, &message);
+  worker.join();
 }
 
 inline void SendKey(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text,

@@ -2,8 +2,6 @@
 // this thread's, and the other thread's pending error stays as it was.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "pm_test_support.h"
 
 namespace {
@@ -30,19 +28,11 @@ TEST(Messages, AFailureInWorkDoneForAnotherThreadIsThatThreadsError) {
 
   ERRORID workerError = 0;
   ERRORID workerErrorBefore = 0;
-  std::thread worker([&] {
-    HAB hab = WinInitialize(0);
-    HMQ hmq = WinCreateMsgQueue(hab, 0);
+  pmtest::WorkOnAnotherThread(window, [&](HAB hab) {
     workerErrorBefore = WinGetLastError(hab);
     WinSendMsg(window, kFailInProcedure, nullptr, nullptr);
     workerError = WinGetLastError(hab);
-    WinPostMsg(window, WM_QUIT, nullptr, nullptr);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
   });
-  QMSG message;
-  while (WinGetMsg(pmtest::Main().hab, &message, NULLHANDLE, 0, 0)) WinDispatchMsg(pmtest::Main().hab, &message);
-  worker.join();
   EXPECT_EQ(workerErrorBefore, 0u);
   EXPECT_EQ(ERRORIDERROR(workerError), PMERR_INVALID_HWND);
   EXPECT_EQ(ERRORIDERROR(WinGetLastError(pmtest::Main().hab)), PMERR_PARAMETER_OUT_OF_RANGE);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/copied_disk.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 #include "resources/text_table.h"
 #include "shell/unscramble_messages.h"
 
@@ -98,19 +98,10 @@ std::string CmdLines(const std::string& command, int times) {
   return text;
 }
 
-class VolumeScript : public ::testing::Test {
+class VolumeScript : public CopiedDiskTest {
  protected:
+  VolumeScript() : CopiedDiskTest("kelvor-volume-e2e") {}
   static void SetUpTestSuite() { kelvor::UnscrambleMessages(); }
-
-  void SetUp() override {
-    folder_ = MakeTestFolder("kelvor-volume-e2e");
-    fixture_ = Environment("KELVOR_FIXTURES") + "/disk.img";
-    copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(fixture_) + " " + Quoted(copy_), status);
-    ASSERT_EQ(status, 0) << "cannot copy " << fixture_;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string Run(const std::string& script, const std::string& media = "") {
     return RunKelvorScript(folder_, script, media.empty() ? "--disk " + Quoted("0=" + copy_) : media, exitCode_);
@@ -126,9 +117,6 @@ class VolumeScript : public ::testing::Test {
     }
   }
 
-  std::string folder_;
-  std::string fixture_;
-  std::string copy_;
   int exitCode_ = -1;
 };
 

@@ -49,13 +49,6 @@ APIRET WriteDescriptor(int fd, const void* buffer, ULONG length, ULONG* actual) 
 
 namespace {
 
-APIRET JournalRefusal(const std::string& path, const std::string& error) {
-  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), path.c_str());
-  return WithText(ERROR_WRITE_FAULT,
-                  "Nothing was written: the journal of writes cannot record it. Make room for the journal, or start "
-                  "with --no-journal. (" + error + ")");
-}
-
 // Bytes a write overwrites in a file are recorded in the journal of writes
 // first (when it is on); without a record the file is not written.
 APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULONG length) {

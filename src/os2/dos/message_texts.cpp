@@ -1,6 +1,7 @@
 #include "os2/dos/message_texts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace os2::dos {
@@ -172,6 +173,13 @@ APIRET DriveLocked(LockedCause cause) {
   return WithText(ERROR_DRIVE_LOCKED,
                   "The medium holds a mounted file system, so nothing is written to it. Unmount every file system "
                   "on it (its partitions and any loop device over it) first.");
+}
+
+APIRET JournalRefusal(const std::string& what, const std::string& error) {
+  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), what.c_str());
+  return WithText(ERROR_WRITE_FAULT,
+                  "Nothing was written: the journal of writes cannot record it. Make room for the journal, or start "
+                  "with --no-journal. (" + error + ")");
 }
 
 const char* SystemMessageText(ULONG number) {

@@ -17,6 +17,11 @@ const char* SystemMessageText(ULONG number);
 enum class LockedCause { OtherHolder, MountedFileSystem };
 APIRET DriveLocked(LockedCause cause);
 
+// ERROR_WRITE_FAULT (29) for a write to `what` that the journal of writes
+// cannot record (`error` says why): said on standard error too, and its text
+// tells how to go on.
+APIRET JournalRefusal(const std::string& what, const std::string& error);
+
 // Returns `code`, and makes the next text of that code asked for on this
 // thread `text` (a refusal that says its own reason); later it is the
 // code's own text again.

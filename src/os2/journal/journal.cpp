@@ -335,17 +335,27 @@ std::vector<std::size_t> ChangedBlocks(const std::vector<std::uint8_t>& now, con
   return ChangedBlocks(BlockChecksums(now.data(), now.size()), sums);
 }
 
-// The checksums of a whole medium, read a piece at a time.
-std::optional<std::vector<std::uint64_t>> WholeChecksums(const os2::media::Medium& medium) {
+// The checksums of `size` bytes read a piece at a time by `read(offset,
+// bytes, length)`, true when it read them all: the bytes need not fit in
+// memory, only their checksums.
+template <typename Read>
+std::optional<std::vector<std::uint64_t>> ChecksumsInPieces(std::uint64_t size, Read read) {
   std::vector<std::uint64_t> sums;
-  std::vector<std::uint8_t> piece(std::size_t{1} << 20);
-  for (std::uint64_t at = 0; at < medium.Bytes(); at += piece.size()) {
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), medium.Bytes() - at));
-    if (medium.Read(at, piece.data(), length) != NO_ERROR) return std::nullopt;
+  std::vector<std::uint8_t> piece(std::size_t{1} << 20);  // whole checksum blocks
+  for (std::uint64_t at = 0; at < size; at += piece.size()) {
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at));
+    if (!read(at, piece.data(), length)) return std::nullopt;
     std::vector<std::uint64_t> more = BlockChecksums(piece.data(), length);
     sums.insert(sums.end(), more.begin(), more.end());
   }
   return sums;
+}
+
+// The checksums of a whole medium.
+std::optional<std::vector<std::uint64_t>> WholeChecksums(const os2::media::Medium& medium) {
+  return ChecksumsInPieces(medium.Bytes(), [&](std::uint64_t at, std::uint8_t* bytes, std::size_t length) {
+    return medium.Read(at, bytes, length) == NO_ERROR;
+  });
 }
 
 // Whether the medium holds the bytes an in-place write put there, still the
@@ -652,19 +662,17 @@ bool RecordReplacementDone(int fd, const std::string& path, std::uint64_t replac
   JournalRecord record = FileRecord(fd, status, path);
   record.kind = RecordKind::ReplacementDone;
   record.replaces = replaced;
-  // The checksums are taken a piece at a time: the new contents need not fit
-  // in the journal, only their checksums.
+  // The new contents need not fit in the journal, only their checksums.
   const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
-  std::vector<std::uint8_t> piece(std::size_t{1} << 20);
-  for (std::uint64_t at = 0; at < size; at += piece.size()) {
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at));
-    if (!ReadRange(fd, at, piece.data(), length)) {
-      error = path + ": the new contents cannot be read";
-      return false;
-    }
-    std::vector<std::uint64_t> sums = BlockChecksums(piece.data(), length);
-    record.newChecksums.insert(record.newChecksums.end(), sums.begin(), sums.end());
+  std::optional<std::vector<std::uint64_t>> sums =
+      ChecksumsInPieces(size, [&](std::uint64_t at, std::uint8_t* bytes, std::size_t length) {
+        return ReadRange(fd, at, bytes, length);
+      });
+  if (!sums) {
+    error = path + ": the new contents cannot be read";
+    return false;
   }
+  record.newChecksums = std::move(*sums);
   record.mediumBytes = size;
   return AppendRecord(record, error);
 }

@@ -146,14 +146,19 @@ bool DeviceOrPartitionsInUse(const fs::path& folder, dev_t device, const Devices
   return false;
 }
 
-// The partitions of a device by their numbers.
-std::vector<dev_t> PartitionsOf(const fs::path& folder) {
-  std::vector<dev_t> partitions;
+struct Partition {
+  fs::path folder;
+  dev_t device;
+};
+
+// The partitions of a device: their sysfs folders and numbers.
+std::vector<Partition> PartitionsOf(const fs::path& folder) {
+  std::vector<Partition> partitions;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     dev_t partition;
     if (IsPartition(entry.path()) && ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), partition)) {
-      partitions.push_back(partition);
+      partitions.push_back(Partition{entry.path(), partition});
     }
   }
   return partitions;
@@ -261,7 +266,7 @@ bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view) 
     std::set<dev_t> covered = devices;
     for (dev_t device : devices) {
       if (fs::path folder = SysfsFolder(view, device); !folder.empty()) {
-        for (dev_t partition : PartitionsOf(folder)) covered.insert(partition);
+        for (const Partition& partition : PartitionsOf(folder)) covered.insert(partition.device);
       }
     }
     for (bool grew = true; grew;) {
@@ -275,7 +280,7 @@ bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view) 
         devices.insert(loop.device);
         covered.insert(loop.device);
         if (fs::path folder = SysfsFolder(view, loop.device); !folder.empty()) {
-          for (dev_t partition : PartitionsOf(folder)) covered.insert(partition);
+          for (const Partition& partition : PartitionsOf(folder)) covered.insert(partition.device);
         }
         grew = true;
       }
@@ -291,12 +296,8 @@ bool HoldsFileSystemInUse(const MediumIdentity& medium, const SystemView& view) 
       }
       if (DeviceOrPartitionsInUse(folder, device, inUse)) return true;
       if (ClaimedByKernel(view, folder, device)) return true;
-      for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        dev_t partition;
-        if (IsPartition(entry.path()) && ParseDeviceNumber(ReadFirstLine(entry.path() / "dev"), partition) &&
-            ClaimedByKernel(view, entry.path(), partition)) {
-          return true;
-        }
+      for (const Partition& partition : PartitionsOf(folder)) {
+        if (ClaimedByKernel(view, partition.folder, partition.device)) return true;
       }
       // A partition lies inside its whole disk: a file system mounted from
       // the disk itself (or a driver holding it) covers the partition too.

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "os2/dos/message_texts.h"
@@ -151,10 +150,7 @@ APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::si
                                    os2::journal::ReadMarks(fd_)};
   std::string error;
   if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
-  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), label.c_str());
-  return os2::dos::WithText(ERROR_WRITE_FAULT,
-                            "Nothing was written: the journal of writes cannot record it. Make room for the journal, "
-                            "or start with --no-journal. (" + error + ")");
+  return os2::dos::JournalRefusal(label, error);
 }
 
 bool Medium::HoldsFileSystemInUse() const {
