@@ -71,17 +71,22 @@ void DrawGlyphPels(const CellPicture& picture, QRgb* pels, qsizetype stride, uns
   }
 }
 
+constexpr int kMostCellImages = 4096;
+
+// Empties the cache of cell images unless `count` more fit in it.
+void RoomForCellImages(CellPicture& picture, int count) {
+  if (picture.cellImageCount + count <= kMostCellImages) return;
+  for (auto& image : picture.cellImages) image.reset();
+  picture.cellImageCount = 0;
+}
+
 // A cell's pels in its colours, from the cache (made at first use; the cache
 // starts again when it holds very many pairs).
 const QRgb* CellImage(CellPicture& picture, unsigned char character, unsigned char attribute) {
-  constexpr int kMostCellImages = 4096;
   const std::size_t index = character | static_cast<std::size_t>(attribute) << 8;
   std::unique_ptr<QRgb[]>& slot = picture.cellImages[index];
   if (!slot) {
-    if (picture.cellImageCount >= kMostCellImages) {
-      for (auto& image : picture.cellImages) image.reset();
-      picture.cellImageCount = 0;
-    }
+    RoomForCellImages(picture, 1);
     const int width = picture.cellWidth * picture.factor;
     slot = std::make_unique<QRgb[]>(GlyphPels(picture));
     DrawGlyphPels(picture, slot.get(), width, character, attribute, false);
@@ -170,8 +175,22 @@ bool FindDirectTarget(QPainter& painter, int factor, DirectTarget& target) {
   return true;
 }
 
+// `pels` pels from `from` to `to`; the widths of whole cells at the usual
+// factors are copied with a size known here, which the compiler turns into a
+// few vector moves instead of a call.
+inline void CopyPels(QRgb* to, const QRgb* from, int pels) {
+  switch (pels) {
+    case 8: std::memcpy(to, from, 8 * sizeof(QRgb)); break;
+    case 16: std::memcpy(to, from, 16 * sizeof(QRgb)); break;
+    case 24: std::memcpy(to, from, 24 * sizeof(QRgb)); break;
+    case 32: std::memcpy(to, from, 32 * sizeof(QRgb)); break;
+    default: std::memcpy(to, from, static_cast<std::size_t>(pels) * sizeof(QRgb)); break;
+  }
+}
+
 // Copies the cells of the visible range that fall in `area` (device pels of
-// the target) from their cell images.
+// the target) from their cell images. The target is written a device row at
+// a time across the cells of a row, in the order of its memory.
 void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTarget& target,
                    const CellRange& visible, const QRect& area) {
   const int width = space.cellWidth * picture.factor;
@@ -183,22 +202,31 @@ void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTar
   const int lastRow = std::min(visible.lastRow, (area.bottom() - originY) / height);
   const int firstColumn = std::max(visible.firstColumn, (area.left() - originX) / width);
   const int lastColumn = std::min(visible.lastColumn, (area.right() - originX) / width);
+  if (firstColumn > lastColumn) return;
+  std::vector<CopyPiece>& pieces = picture.copyPieces;
   for (int row = firstRow; row <= lastRow; ++row) {
     const int cellTop = originY + row * height;
     const int top = std::max(cellTop, area.top());
     const int bottom = std::min(cellTop + height - 1, area.bottom());
+    if (top > bottom) continue;
+    pieces.clear();
+    // The images of one row stay while it is copied.
+    RoomForCellImages(picture, lastColumn - firstColumn + 1);
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const int cellLeft = originX + column * width;
       const int left = std::max(cellLeft, area.left());
       const int right = std::min(cellLeft + width - 1, area.right());
-      if (left > right || top > bottom) continue;
+      if (left > right) continue;
       const std::uint32_t value = CellValue(space, row, column);
       const QRgb* source = CellImage(picture, static_cast<unsigned char>(value),
                                      static_cast<unsigned char>(value >> 8));
-      const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
-      for (int y = top; y <= bottom; ++y) {
-        std::memcpy(target.bits + y * target.stride + left * static_cast<qsizetype>(sizeof(QRgb)),
-                    source + (y - cellTop) * width + (left - cellLeft), bytes);
+      pieces.push_back(CopyPiece{source, left, left - cellLeft, right - left + 1});
+    }
+    for (int y = top; y <= bottom; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(target.bits + y * target.stride);
+      const int sourceRow = (y - cellTop) * width;
+      for (const CopyPiece& piece : pieces) {
+        CopyPels(line + piece.left, piece.source + sourceRow + piece.skip, piece.pels);
       }
     }
   }
