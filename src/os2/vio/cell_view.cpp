@@ -76,22 +76,23 @@ constexpr int kMostCellImages = 4096;
 // Empties the cache of cell images unless `count` more fit in it.
 void RoomForCellImages(CellPicture& picture, int count) {
   if (picture.cellImageCount + count <= kMostCellImages) return;
-  for (auto& image : picture.cellImages) image.reset();
+  for (auto& images : picture.cellImages) images.reset();
   picture.cellImageCount = 0;
 }
 
 // A cell's pels in its colours, from the cache (made at first use; the cache
 // starts again when it holds very many pairs).
 const QRgb* CellImage(CellPicture& picture, unsigned char character, unsigned char attribute) {
-  const std::size_t index = character | static_cast<std::size_t>(attribute) << 8;
-  std::unique_ptr<QRgb[]>& slot = picture.cellImages[index];
-  if (!slot) {
-    RoomForCellImages(picture, 1);
-    const int width = picture.cellWidth * picture.factor;
-    slot = std::make_unique<QRgb[]>(GlyphPels(picture));
-    DrawGlyphPels(picture, slot.get(), width, character, attribute, false);
-    ++picture.cellImageCount;
+  if (const auto& images = picture.cellImages[attribute]; images && images[character]) {
+    return images[character].get();
   }
+  RoomForCellImages(picture, 1);
+  std::unique_ptr<std::unique_ptr<QRgb[]>[]>& images = picture.cellImages[attribute];
+  if (!images) images = std::make_unique<std::unique_ptr<QRgb[]>[]>(256);
+  std::unique_ptr<QRgb[]>& slot = images[character];
+  slot = std::make_unique<QRgb[]>(GlyphPels(picture));
+  DrawGlyphPels(picture, slot.get(), picture.cellWidth * picture.factor, character, attribute, false);
+  ++picture.cellImageCount;
   return slot.get();
 }
 
@@ -349,7 +350,6 @@ void FitPicture(CellSpace& space, int factor) {
   picture->factor = factor;
   picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
   MagnifyGlyphs(*picture);
-  picture->cellImages.resize(65536);
   space.picture = std::move(picture);
   MarkChanged(space, WholeSpace(space));
 }
