@@ -176,22 +176,26 @@ bool FindDirectTarget(QPainter& painter, int factor, DirectTarget& target) {
   return true;
 }
 
-// `pels` pels from `from` to `to`; the widths of whole cells at the usual
-// factors are copied with a size known here, which the compiler turns into a
-// few vector moves instead of a call.
-inline void CopyPels(QRgb* to, const QRgb* from, int pels) {
-  switch (pels) {
-    case 8: std::memcpy(to, from, 8 * sizeof(QRgb)); break;
-    case 16: std::memcpy(to, from, 16 * sizeof(QRgb)); break;
-    case 24: std::memcpy(to, from, 24 * sizeof(QRgb)); break;
-    case 32: std::memcpy(to, from, 32 * sizeof(QRgb)); break;
-    default: std::memcpy(to, from, static_cast<std::size_t>(pels) * sizeof(QRgb)); break;
+// Copies the device rows from `top` to `bottom` of one cell row (whose first
+// device row is `cellTop`) from the pieces' cell images. `Pels` is the width
+// of every piece when it is known here (whole cells at the usual factors),
+// which the compiler turns into a few vector moves instead of a call; 0 for
+// pieces of any width.
+template <int Pels>
+void CopyPieceRows(const DirectTarget& target, const std::vector<CopyPiece>& pieces, int width, int cellTop,
+                   int top, int bottom) {
+  const qsizetype stride = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* const firstLine = reinterpret_cast<QRgb*>(target.bits + top * target.stride);
+  for (const CopyPiece& piece : pieces) {
+    const std::size_t bytes = static_cast<std::size_t>(Pels != 0 ? Pels : piece.pels) * sizeof(QRgb);
+    QRgb* to = firstLine + piece.left;
+    const QRgb* from = piece.source + (top - cellTop) * width + piece.skip;
+    for (int y = top; y <= bottom; ++y, to += stride, from += width) std::memcpy(to, from, bytes);
   }
 }
 
 // Copies the cells of the visible range that fall in `area` (device pels of
-// the target) from their cell images. The target is written a device row at
-// a time across the cells of a row, in the order of its memory.
+// the target) from their cell images, a row of cells at a time.
 void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTarget& target,
                    const CellRange& visible, const QRect& area) {
   const int width = space.cellWidth * picture.factor;
@@ -223,12 +227,14 @@ void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTar
                                      static_cast<unsigned char>(value >> 8));
       pieces.push_back(CopyPiece{source, left, left - cellLeft, right - left + 1});
     }
-    for (int y = top; y <= bottom; ++y) {
-      QRgb* line = reinterpret_cast<QRgb*>(target.bits + y * target.stride);
-      const int sourceRow = (y - cellTop) * width;
-      for (const CopyPiece& piece : pieces) {
-        CopyPels(line + piece.left, piece.source + sourceRow + piece.skip, piece.pels);
-      }
+    const bool whole = std::all_of(pieces.begin(), pieces.end(),
+                                   [&](const CopyPiece& piece) { return piece.pels == width; });
+    switch (whole ? width : 0) {
+      case 8: CopyPieceRows<8>(target, pieces, width, cellTop, top, bottom); break;
+      case 16: CopyPieceRows<16>(target, pieces, width, cellTop, top, bottom); break;
+      case 24: CopyPieceRows<24>(target, pieces, width, cellTop, top, bottom); break;
+      case 32: CopyPieceRows<32>(target, pieces, width, cellTop, top, bottom); break;
+      default: CopyPieceRows<0>(target, pieces, width, cellTop, top, bottom); break;
     }
   }
 }
