@@ -13,11 +13,14 @@
 //        a new sector's cells for each key and paints them: the time from each key's X time stamp
 //        to the end of the paint that shows it (median and 99th percentile),
 //        the keys, the steps done and the paints
-//   BM_StartUpDesktop, BM_StartUpOffscreen
-//        the program from its start to its quit at the first turn of its
-//        script after the first paint of the dump, against a bare Qt 6 Widgets
-//        program that quits on its first paint; "ratio" is the median of the
-//        program's times over the median of the bare program's
+//   BM_StartUpDesktop/scale:0, /scale:1, BM_StartUpOffscreen
+//        the program from its start to its end by a script that lets the
+//        message loop turn for a millisecond, then quits (the drive check, the
+//        survey, the profile, the main window and its first paint, then the
+//        Exit question answered), against a bare Qt 6
+//        Widgets program that quits on its first paint; "ratio" is the median
+//        of the program's times over the median of the bare program's. At
+//        scale:0 the program measures the screen to choose its scale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -152,7 +155,7 @@ void BM_KeyToPaintDesktop(benchmark::State& state) {
 BENCHMARK(BM_KeyToPaintDesktop)->ArgName("scale")->Arg(2)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
 
-// Alternate runs of the program (a script that quits at once) and of the bare program.
+// Alternate runs of the program (a script that quits after its first paint) and of the bare program.
 void StartUp(benchmark::State& state, const std::vector<std::string>& platform) {
   const std::string bare = bench::BesideBenchmark("kelvor_bare_window");
   if (!fs::exists(bare)) {
@@ -161,7 +164,9 @@ void StartUp(benchmark::State& state, const std::vector<std::string>& platform) 
   }
   PagingSetting setting;
   const std::string script = (setting.Folder() / "quit.txt").string();
-  std::ofstream(script) << "quit\n";
+  // The first turn of the script comes before the window's first paint,
+  // which a millisecond's turn of the message loop lets through.
+  std::ofstream(script) << "wait 1\nquit\n";
   std::vector<std::string> environment = platform;
   environment.push_back("XDG_CONFIG_HOME=" + (setting.Folder() / "config").string());
   environment.push_back("XDG_CACHE_HOME=" + (setting.Folder() / "cache").string());
@@ -188,11 +193,16 @@ void StartUp(benchmark::State& state, const std::vector<std::string>& platform) 
   state.counters["ratio"] = benchmark::Counter(Median(programTimes) / Median(bareTimes));
 }
 
+// scale:0 leaves the scale to the program, which measures the screen first
+// (in a child process); scale:1 chooses it with KELVOR_SCALE.
 void BM_StartUpDesktop(benchmark::State& state) {
   if (!DesktopReady(state)) return;
-  StartUp(state, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + bench::Desktop().display});
+  std::vector<std::string> environment{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + bench::Desktop().display};
+  environment.push_back(state.range(0) == 0 ? "KELVOR_SCALE=" : "KELVOR_SCALE=" + std::to_string(state.range(0)));
+  StartUp(state, environment);
 }
-BENCHMARK(BM_StartUpDesktop)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpDesktop)->ArgName("scale")->Arg(0)->Arg(1)->UseManualTime()->Iterations(21)->Unit(
+    benchmark::kMillisecond);
 
 void BM_StartUpOffscreen(benchmark::State& state) { StartUp(state, {"QT_QPA_PLATFORM=offscreen"}); }
 BENCHMARK(BM_StartUpOffscreen)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
