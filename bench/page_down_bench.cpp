@@ -15,129 +15,31 @@
 //                                      mean that none grow with the steps
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ProgramPath() {
-  if (const char* chosen = std::getenv("KELVOR_PROGRAM")) return chosen;
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (self.parent_path().parent_path() / "kelvor").string();
-}
-
-// A temporary folder with the image, a profile and the scripts; removed at the end.
-struct PagingSetting {
-  fs::path folder;
-  std::string image;
-  std::string profile;
-
-  PagingSetting() {
-    std::string pattern = (fs::temp_directory_path() / "kelvor-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    folder = pattern;
-    image = (folder / "disk.img").string();
-    profile = (folder / "os2.ini").string();
-    std::ofstream out(image, std::ios::binary);
-    std::vector<char> chunk(1 << 20);
-    std::uint32_t value = 12345;
-    for (int mebibyte = 0; mebibyte < 64; ++mebibyte) {
-      for (char& byte : chunk) {
-        value = value * 1103515245u + 12345u;
-        byte = static_cast<char>(value >> 24);
-      }
-      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    }
-  }
-  ~PagingSetting() {
-    std::error_code error;
-    if (!folder.empty()) fs::remove_all(folder, error);
-  }
-  bool Ready() const { return !folder.empty(); }
-
-  std::string Script(int steps) const {
-    const std::string path = (folder / ("steps" + std::to_string(steps) + ".txt")).string();
-    if (!fs::exists(path)) {
-      std::ofstream out(path);
-      out << "wait 50\ncmd 4225\n";
-      for (int i = 0; i < steps; ++i) out << "key PageDown\n";
-      out << "quit\n";
-    }
-    return path;
-  }
-
-  // Runs the script; its wall time in seconds, or a negative value on failure.
-  // With a counter library, the program runs with it preloaded and it writes
-  // its count of allocations to `countFile`.
-  double Run(int steps, const std::string& counter = {}, const std::string& countFile = {}) const {
-    const std::string program = ProgramPath();
-    const std::string script = Script(steps);
-    std::vector<std::string> arguments{program, "--script", script, "--profile", profile, "--disk",
-                                       "0=" + image};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    std::vector<std::string> added;
-    if (!counter.empty()) {
-      added.push_back("LD_PRELOAD=" + counter);
-      added.push_back("KELVOR_ALLOCATION_COUNT=" + countFile);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : added) envp.push_back(entry.data());
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (!added.empty() && (std::strncmp(*entry, "LD_PRELOAD=", 11) == 0 ||
-                             std::strncmp(*entry, "KELVOR_ALLOCATION_COUNT=", 24) == 0)) {
-        continue;
-      }
-      envp.push_back(*entry);
-    }
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double>(end - start).count();
-  }
-};
+using bench::PagingSetting;
 
 void BM_PageDownEndToEnd(benchmark::State& state) {
   const int steps = static_cast<int>(state.range(0));
   PagingSetting setting;
-  if (!setting.Ready() || setting.Run(0) < 0) {  // the first run also writes the profile
+  if (!setting.Ready() || !setting.Run(0).ok) {  // the first run also writes the profile
     state.SkipWithError("the program did not run (is it built next to the benchmark?)");
     return;
   }
   double stepping = 0;
   for (auto _ : state) {
-    const double base = setting.Run(0);
-    const double paged = setting.Run(steps);
-    if (base < 0 || paged < 0) {
+    const double base = setting.Run(0).seconds;
+    const double paged = setting.Run(steps).seconds;
+    if (base <= 0 || paged <= 0) {
       state.SkipWithError("the program failed");
       return;
     }
@@ -152,17 +54,15 @@ BENCHMARK(BM_PageDownEndToEnd)->Arg(2000)->Arg(20000)->UseManualTime()->Iteratio
 // The counter library beside the benchmark (or KELVOR_ALLOCATION_COUNTER).
 std::string CounterPath() {
   if (const char* chosen = std::getenv("KELVOR_ALLOCATION_COUNTER")) return chosen;
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (self.parent_path() / "kelvor_allocation_count.so").string();
+  return bench::BesideBenchmark("kelvor_allocation_count.so");
 }
 
 // The count a preloaded run left in its file, or -1.
 double CountedAllocations(const PagingSetting& setting, int steps) {
-  const std::string file = (setting.folder / "allocations.txt").string();
+  const std::string file = (setting.Folder() / "allocations.txt").string();
   std::error_code error;
   fs::remove(file, error);
-  if (setting.Run(steps, CounterPath(), file) < 0) return -1;
+  if (!setting.Run(steps, {"LD_PRELOAD=" + CounterPath(), "KELVOR_ALLOCATION_COUNT=" + file}).ok) return -1;
   std::ifstream in(file);
   double count = -1;
   if (!(in >> count)) return -1;
@@ -176,7 +76,7 @@ void BM_PageDownAllocations(benchmark::State& state) {
     state.SkipWithError("no kelvor_allocation_count.so beside the benchmark");
     return;
   }
-  if (!setting.Ready() || setting.Run(0) < 0) {
+  if (!setting.Ready() || !setting.Run(0).ok) {
     state.SkipWithError("the program did not run (is it built next to the benchmark?)");
     return;
   }

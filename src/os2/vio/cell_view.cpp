@@ -71,22 +71,28 @@ void DrawGlyphPels(const CellPicture& picture, QRgb* pels, qsizetype stride, uns
   }
 }
 
+constexpr int kMostCellImages = 4096;
+
+// Empties the cache of cell images unless `count` more fit in it.
+void RoomForCellImages(CellPicture& picture, int count) {
+  if (picture.cellImageCount + count <= kMostCellImages) return;
+  for (auto& images : picture.cellImages) images.reset();
+  picture.cellImageCount = 0;
+}
+
 // A cell's pels in its colours, from the cache (made at first use; the cache
 // starts again when it holds very many pairs).
 const QRgb* CellImage(CellPicture& picture, unsigned char character, unsigned char attribute) {
-  constexpr int kMostCellImages = 4096;
-  const std::size_t index = character | static_cast<std::size_t>(attribute) << 8;
-  std::unique_ptr<QRgb[]>& slot = picture.cellImages[index];
-  if (!slot) {
-    if (picture.cellImageCount >= kMostCellImages) {
-      for (auto& image : picture.cellImages) image.reset();
-      picture.cellImageCount = 0;
-    }
-    const int width = picture.cellWidth * picture.factor;
-    slot = std::make_unique<QRgb[]>(GlyphPels(picture));
-    DrawGlyphPels(picture, slot.get(), width, character, attribute, false);
-    ++picture.cellImageCount;
+  if (const auto& images = picture.cellImages[attribute]; images && images[character]) {
+    return images[character].get();
   }
+  RoomForCellImages(picture, 1);
+  std::unique_ptr<std::unique_ptr<QRgb[]>[]>& images = picture.cellImages[attribute];
+  if (!images) images = std::make_unique<std::unique_ptr<QRgb[]>[]>(256);
+  std::unique_ptr<QRgb[]>& slot = images[character];
+  slot = std::make_unique<QRgb[]>(GlyphPels(picture));
+  DrawGlyphPels(picture, slot.get(), picture.cellWidth * picture.factor, character, attribute, false);
+  ++picture.cellImageCount;
   return slot.get();
 }
 
@@ -170,8 +176,26 @@ bool FindDirectTarget(QPainter& painter, int factor, DirectTarget& target) {
   return true;
 }
 
+// Copies the device rows from `top` to `bottom` of one cell row (whose first
+// device row is `cellTop`) from the pieces' cell images. `Pels` is the width
+// of every piece when it is known here (whole cells at the usual factors),
+// which the compiler turns into a few vector moves instead of a call; 0 for
+// pieces of any width.
+template <int Pels>
+void CopyPieceRows(const DirectTarget& target, const std::vector<CopyPiece>& pieces, int width, int cellTop,
+                   int top, int bottom) {
+  const qsizetype stride = target.stride / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* const firstLine = reinterpret_cast<QRgb*>(target.bits + top * target.stride);
+  for (const CopyPiece& piece : pieces) {
+    const std::size_t bytes = static_cast<std::size_t>(Pels != 0 ? Pels : piece.pels) * sizeof(QRgb);
+    QRgb* to = firstLine + piece.left;
+    const QRgb* from = piece.source + (top - cellTop) * width + piece.skip;
+    for (int y = top; y <= bottom; ++y, to += stride, from += width) std::memcpy(to, from, bytes);
+  }
+}
+
 // Copies the cells of the visible range that fall in `area` (device pels of
-// the target) from their cell images.
+// the target) from their cell images, a row of cells at a time.
 void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTarget& target,
                    const CellRange& visible, const QRect& area) {
   const int width = space.cellWidth * picture.factor;
@@ -183,23 +207,34 @@ void CopyCellsInto(CellPicture& picture, const CellSpace& space, const DirectTar
   const int lastRow = std::min(visible.lastRow, (area.bottom() - originY) / height);
   const int firstColumn = std::max(visible.firstColumn, (area.left() - originX) / width);
   const int lastColumn = std::min(visible.lastColumn, (area.right() - originX) / width);
+  if (firstColumn > lastColumn) return;
+  std::vector<CopyPiece>& pieces = picture.copyPieces;
   for (int row = firstRow; row <= lastRow; ++row) {
     const int cellTop = originY + row * height;
     const int top = std::max(cellTop, area.top());
     const int bottom = std::min(cellTop + height - 1, area.bottom());
+    if (top > bottom) continue;
+    pieces.clear();
+    // The images of one row stay while it is copied.
+    RoomForCellImages(picture, lastColumn - firstColumn + 1);
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const int cellLeft = originX + column * width;
       const int left = std::max(cellLeft, area.left());
       const int right = std::min(cellLeft + width - 1, area.right());
-      if (left > right || top > bottom) continue;
+      if (left > right) continue;
       const std::uint32_t value = CellValue(space, row, column);
       const QRgb* source = CellImage(picture, static_cast<unsigned char>(value),
                                      static_cast<unsigned char>(value >> 8));
-      const std::size_t bytes = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
-      for (int y = top; y <= bottom; ++y) {
-        std::memcpy(target.bits + y * target.stride + left * static_cast<qsizetype>(sizeof(QRgb)),
-                    source + (y - cellTop) * width + (left - cellLeft), bytes);
-      }
+      pieces.push_back(CopyPiece{source, left, left - cellLeft, right - left + 1});
+    }
+    const bool whole = std::all_of(pieces.begin(), pieces.end(),
+                                   [&](const CopyPiece& piece) { return piece.pels == width; });
+    switch (whole ? width : 0) {
+      case 8: CopyPieceRows<8>(target, pieces, width, cellTop, top, bottom); break;
+      case 16: CopyPieceRows<16>(target, pieces, width, cellTop, top, bottom); break;
+      case 24: CopyPieceRows<24>(target, pieces, width, cellTop, top, bottom); break;
+      case 32: CopyPieceRows<32>(target, pieces, width, cellTop, top, bottom); break;
+      default: CopyPieceRows<0>(target, pieces, width, cellTop, top, bottom); break;
     }
   }
 }
@@ -321,7 +356,6 @@ void FitPicture(CellSpace& space, int factor) {
   picture->factor = factor;
   picture->drawn.assign(static_cast<std::size_t>(space.CellCount()), kNeverDrawn);
   MagnifyGlyphs(*picture);
-  picture->cellImages.resize(65536);
   space.picture = std::move(picture);
   MarkChanged(space, WholeSpace(space));
 }

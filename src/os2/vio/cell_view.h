@@ -30,6 +30,14 @@ namespace os2::vio {
 
 struct CellFace;
 
+// Part of one cell's image row copied into a window's picture.
+struct CopyPiece {
+  const QRgb* source;  // the cell image
+  int left;            // device pel of the target
+  int skip;            // pels of the cell left of the part
+  int pels;
+};
+
 struct CellPicture {
   int rows = 0;
   int columns = 0;
@@ -41,9 +49,12 @@ struct CellPicture {
   std::vector<std::uint32_t> drawn;   // per cell: character | attribute << 8 as the window was last told
   std::vector<std::uint8_t> glyphs;   // 256 glyph masks at the factor
   // Each (character, attribute) pair drawn once, in device pels, made at its
-  // first use; index character | attribute << 8.
-  std::vector<std::unique_ptr<QRgb[]>> cellImages;
+  // first use: per attribute, made with its first cell, the images of its 256
+  // characters.
+  std::unique_ptr<std::unique_ptr<QRgb[]>[]> cellImages[256];
   int cellImageCount = 0;
+  // Scratch of the direct copy into a window's picture: the cells of one row.
+  std::vector<CopyPiece> copyPieces;
   // What the window was last told to show, besides the cells: whether it was
   // told to repaint all of them yet, the origin and the cursor.
   bool toldWhole = false;

@@ -69,12 +69,13 @@ void MeasureScreen(int& width, int& height) {
     argv.push_back(nullptr);
     int argc = static_cast<int>(storage.size());
     int size[2] = {0, 0};
-    {
-      QGuiApplication application(argc, argv.data());
-      if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        size[0] = screen->geometry().width();
-        size[1] = screen->geometry().height();
-      }
+    // The child only reads the screen's size: no OpenGL integration to load,
+    // and it ends as soon as it has answered, without taking Qt down.
+    setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+    QGuiApplication application(argc, argv.data());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      size[0] = screen->geometry().width();
+      size[1] = screen->geometry().height();
     }
     const ssize_t written = write(fds[1], size, sizeof size);
     _exit(written == static_cast<ssize_t>(sizeof size) ? 0 : 1);
