@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/script_folder.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ constexpr unsigned kRangeText = 4755;      // the range message's text
 constexpr unsigned kErrorList = 4333;
 constexpr unsigned kProgressLine = 4331;
 
-class MediaEnds : public ::testing::Test {
+class MediaEnds : public ScriptFolderTest {
  protected:
-  void SetUp() override { folder_ = MakeTestFolder("kelvor-media-ends"); }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  MediaEnds() : ScriptFolderTest("kelvor-media-ends") {}
 
   std::string Shell(const std::string& command) {
     int status = 0;
@@ -66,13 +65,6 @@ class MediaEnds : public ::testing::Test {
     const std::string output = Capture("cmp -l " + Quoted(expected) + " " + Quoted(actual) + " 2>&1 | head -5", status);
     return output;
   }
-
-  std::string Run(const std::string& script, const std::string& media) {
-    return RunKelvorScript(folder_, script, media, exitCode_);
-  }
-
-  std::string folder_;
-  int exitCode_ = -1;
 };
 
 // The range a value dialog states when it refuses a value.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/script_folder.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 
 namespace {
 
@@ -19,25 +19,9 @@ using namespace harness;
 constexpr unsigned kProgressLine = 4331;
 constexpr unsigned kErrorList = 4333;
 
-class SurfaceProgress : public ::testing::Test {
+class SurfaceProgress : public ScriptFolderTest {
  protected:
-  void SetUp() override { folder_ = MakeTestFolder("kelvor-surface-progress"); }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  // A blank (sparse) disk image of `sectors` sectors in the test's folder.
-  std::string BlankImage(unsigned long sectors) {
-    const std::string path = folder_ + "/blank.img";
-    std::ofstream(path, std::ios::binary).close();
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(sectors) * 512);
-    return path;
-  }
-
-  std::string Run(const std::string& script, const std::string& media) {
-    return RunKelvorScript(folder_, script, media, exitCode_);
-  }
-
-  std::string folder_;
-  int exitCode_ = -1;
+  SurfaceProgress() : ScriptFolderTest("kelvor-surface-progress") {}
 };
 
 // The lines "C=c H=h" of every track from (0, 0) on, `count` of them.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "program_support/script_folder.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 
 namespace {
 
@@ -18,25 +18,9 @@ using namespace harness;
 constexpr unsigned kProgressLine = 4331;
 constexpr unsigned kErrorList = 4333;
 
-class SurfaceAnalysis : public ::testing::Test {
+class SurfaceAnalysis : public ScriptFolderTest {
  protected:
-  void SetUp() override { folder_ = MakeTestFolder("kelvor-surface"); }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  // A blank disk image of `sectors` sectors in the test's folder.
-  std::string BlankImage(unsigned long sectors) {
-    const std::string path = folder_ + "/blank.img";
-    std::ofstream(path, std::ios::binary).close();
-    std::filesystem::resize_file(path, sectors * 512);
-    return path;
-  }
-
-  std::string Run(const std::string& script, const std::string& media) {
-    return RunKelvorScript(folder_, script, media, exitCode_);
-  }
-
-  std::string folder_;
-  int exitCode_ = -1;
+  SurfaceAnalysis() : ScriptFolderTest("kelvor-surface") {}
 };
 
 // 4 cylinders of 16 heads and 63 sectors: 64 tracks of 1008 sectors a cylinder.
