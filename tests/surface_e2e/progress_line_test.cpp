@@ -103,6 +103,8 @@ TEST_F(SurfaceProgress, AStopEndsTheRunAfterTheTrackBeingRead) {
       "in 4330 show press 1\n"
       "wait 300\n"
       "dump\n"
+      "wait 300\n"
+      "dump\n"
       "quit\n",
       "--disk " + Quoted("0=" + image + ",chs=16/4095/16,bad=0-1048319"));
   EXPECT_EQ(exitCode_, 0);
@@ -116,11 +118,12 @@ TEST_F(SurfaceProgress, AStopEndsTheRunAfterTheTrackBeingRead) {
   // Meanwhile the line has followed the worker: it names a track of cylinder 0.
   EXPECT_EQ(ControlLine(dialog, kProgressLine).rfind("4331 static \"Disk 0, Track = 0, Head = ", 0), 0u)
       << ControlLine(dialog, kProgressLine);
-  // After the stop at most the track being read (and the one whose line was
-  // on its way) is read: nothing more.
+  // Every listed track was read. The worker reads on until the press reaches
+  // the window (its error lines are served meanwhile), so more may have been
+  // read by the first dump; once stopped, no further track is read.
   const unsigned read = Occurrences(Field(DumpBlock(output, 0), "beeps"), "100/100");
   EXPECT_GE(read, shown);
-  EXPECT_LE(read, shown + 2) << "tracks were read after the stop";
+  EXPECT_EQ(Field(DumpBlock(output, 1), "beeps"), "") << "tracks were read after the stop";
 }
 
 }  // namespace
