@@ -13,6 +13,25 @@
 
 namespace os2::vio {
 
+bool ResourcesLeaveDpiAlone(std::string_view resources) {
+  constexpr std::string_view kName = "Xft.dpi:";
+  for (std::size_t start = 0; start < resources.size();) {
+    std::size_t end = resources.find('\n', start);
+    if (end == std::string_view::npos) end = resources.size();
+    const std::string_view line = resources.substr(start, end - start);
+    if (line.substr(0, kName.size()) == kName) {
+      std::string_view value = line.substr(kName.size());
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+        value.remove_suffix(1);
+      }
+      if (value != "96") return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 #ifdef KELVOR_HAVE_XCB
 namespace {
 
@@ -34,28 +53,14 @@ xcb_screen_t* ScreenNumber(xcb_connection_t* connection, int number) {
   return nullptr;
 }
 
-// The Xft.dpi line of the server's resource database, or "" when there is none.
-std::string ResourceDpi(xcb_connection_t* connection, xcb_window_t root) {
+// The server's resource database (RESOURCE_MANAGER), or "" when there is none.
+std::string Resources(xcb_connection_t* connection, xcb_window_t root) {
   ReplyPtr<xcb_get_property_reply_t> resources(xcb_get_property_reply(
       connection,
       xcb_get_property(connection, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20), nullptr));
   if (!resources) return "";
-  const std::string_view text(static_cast<const char*>(xcb_get_property_value(resources.get())),
-                              static_cast<std::size_t>(xcb_get_property_value_length(resources.get())));
-  constexpr std::string_view kName = "Xft.dpi:";
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    if (line.substr(0, kName.size()) == kName) {
-      std::string_view value = line.substr(kName.size());
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-      return std::string(value);
-    }
-    start = end + 1;
-  }
-  return "";
+  return std::string(static_cast<const char*>(xcb_get_property_value(resources.get())),
+                     static_cast<std::size_t>(xcb_get_property_value_length(resources.get())));
 }
 
 }  // namespace
@@ -71,8 +76,7 @@ bool XPrimaryScreenSize(const std::string& display, int& width, int& height) {
   const xcb_screen_t* screen = ScreenNumber(x, screenNumber);
   if (!screen) return false;
   // A desktop scaled through Xft.dpi gives Qt smaller screens than the pels.
-  const std::string dpi = ResourceDpi(x, screen->root);
-  if (!dpi.empty() && dpi != "96") return false;
+  if (!ResourcesLeaveDpiAlone(Resources(x, screen->root))) return false;
   const xcb_query_extension_reply_t* randr = xcb_get_extension_data(x, &xcb_randr_id);
   if (!randr || !randr->present) return false;
   ReplyPtr<xcb_randr_query_version_reply_t> version(

@@ -4,8 +4,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace os2::vio {
+
+// Whether an X server's resource database (the text of RESOURCE_MANAGER) sets
+// no Xft.dpi, or sets every one to 96: then Qt's screens are the server's pels.
+bool ResourcesLeaveDpiAlone(std::string_view resources);
 
 // The primary monitor's size in pels on the display (empty: DISPLAY), true
 // when it is exactly the size Qt will report: the server answers RandR 1.5
