@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os2/internal/bounded_read.h"
+#include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
@@ -71,5 +72,6 @@ int main(int argc, char* argv[]) {
   if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", warning.c_str());
   // After the last change to the environment: the fonts are read while Qt starts.
   os2::vio::StartReadingCellFonts();
+  os2::config::StartLoadingFontConfiguration();
   return Os2ProgramMain(argc, argv);
 }
