@@ -194,7 +194,7 @@ void StartUp(benchmark::State& state, const std::vector<std::string>& platform) 
 }
 
 // scale:0 leaves the scale to the program, which measures the screen first
-// (in a child process); scale:1 chooses it with KELVOR_SCALE.
+// (from the X server; through a child Qt process elsewhere); scale:1 chooses it with KELVOR_SCALE.
 void BM_StartUpDesktop(benchmark::State& state) {
   if (!DesktopReady(state)) return;
   std::vector<std::string> environment{"QT_QPA_PLATFORM=xcb", "DISPLAY=" + bench::Desktop().display};

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "os2/internal/bounded_read.h"
+#include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
 #include "os2/media/startup_notice.h"
+#include "os2/vio/cell_fonts.h"
 #include "os2/vio/display_scale.h"
 
 int Os2ProgramMain(int argc, char* argv[]);
@@ -68,5 +70,8 @@ int main(int argc, char* argv[]) {
   std::string warning;
   os2::vio::ChooseDisplayScale(warning);
   if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", warning.c_str());
+  // After the last change to the environment: the fonts are read while Qt starts.
+  os2::vio::StartReadingCellFonts();
+  os2::config::StartLoadingFontConfiguration();
   return Os2ProgramMain(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,9 +60,8 @@ struct FontFiles {
   std::optional<PsfFont> unifont;
 };
 
-FontFiles ReadFontFiles() {
+FontFiles ReadFontFiles(const std::vector<std::string>& folders) {
   FontFiles result;
-  const std::vector<std::string> folders = FontFolders();
   for (const char* name : kFaceFiles) {
     if (auto font = FindFont(folders, name); font && font->glyphCount >= 256) {
       result.faces.push_back(std::move(*font));
@@ -77,6 +77,7 @@ FontFiles ReadFontFiles() {
 struct FaceTable {
   std::mutex lock;
   std::unique_ptr<FontFiles> files;  // read at first use
+  std::future<FontFiles> reading;    // or being read on a thread of its own
   std::map<std::tuple<int, int, int>, std::unique_ptr<CellFace>> faces;
 };
 
@@ -87,7 +88,10 @@ FaceTable& Table() {
 
 // Requires the table's lock.
 const FontFiles& Files(FaceTable& table) {
-  if (!table.files) table.files = std::make_unique<FontFiles>(ReadFontFiles());
+  if (!table.files) {
+    table.files = std::make_unique<FontFiles>(table.reading.valid() ? table.reading.get()
+                                                                    : ReadFontFiles(FontFolders()));
+  }
   return *table.files;
 }
 
@@ -321,9 +325,18 @@ const CellFace& FaceForCell(int width, int height, CodeTable code) {
   return *slot;
 }
 
+void StartReadingCellFonts() {
+  FaceTable& table = Table();
+  std::lock_guard guard(table.lock);
+  if (table.files || table.reading.valid()) return;
+  // The folders are found here: the thread reads files and nothing else.
+  table.reading = std::async(std::launch::async, ReadFontFiles, FontFolders());
+}
+
 void ReloadCellFonts() {
   FaceTable& table = Table();
   std::lock_guard guard(table.lock);
+  if (table.reading.valid()) table.reading.get();
   table.files.reset();
   table.faces.clear();
 }

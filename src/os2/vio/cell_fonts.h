@@ -42,6 +42,11 @@ std::vector<CellSize> BitmapCellSizes();
 // Any thread.
 const CellFace& FaceForCell(int width, int height, CodeTable table = CodeTable::Cp437Glyphs);
 
+// Starts reading the font files on a thread of their own, so that the first
+// face is made without waiting for them (the process entry calls it as Qt
+// starts). The folders are taken from XDG_DATA_DIRS now.
+void StartReadingCellFonts();
+
 // Looks for the font files again at the next use and forgets the faces made
 // so far (for tests that change XDG_DATA_DIRS; no face may be in use).
 void ReloadCellFonts();

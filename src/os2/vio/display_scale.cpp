@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "os2/internal/layer_options.h"
+#include "os2/vio/x_screen_size.h"
 
 namespace os2::vio {
 namespace {
@@ -43,9 +44,36 @@ bool CanMeasureScreen() {
   return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
 
+// The X display Qt's xcb platform will open, when it is the platform Qt will
+// load and nothing but the server decides the size Qt gives the screen:
+// -display, else DISPLAY; false otherwise.
+bool XcbDisplayToMeasure(std::string& display) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  std::string chosen = platform != nullptr ? platform : "";
+  display = Set("DISPLAY") ? std::getenv("DISPLAY") : "";
+  const std::vector<std::string>& arguments = os2::config::CurrentOptions().platformArguments;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i + 1 < arguments.size() && arguments[i] == "-platform") {
+      chosen = arguments[++i];
+    } else if (i + 1 < arguments.size() && arguments[i] == "-display") {
+      display = arguments[++i];
+    } else {
+      return false;
+    }
+  }
+  const bool xcb = chosen == "xcb" ||
+                   (chosen.empty() && !Set("WAYLAND_DISPLAY") &&
+                    std::string(Set("XDG_SESSION_TYPE") ? std::getenv("XDG_SESSION_TYPE") : "") != "wayland");
+  if (!xcb || display.empty()) return false;
+  for (const char* setting : {"QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"}) {
+    if (Set(setting)) return false;
+  }
+  return true;
+}
+
 // The screen's size, measured by a child process (connecting to a display
 // that is not there ends a process), or 0 x 0.
-void MeasureScreen(int& width, int& height) {
+void MeasureScreenThroughQt(int& width, int& height) {
   width = 0;
   height = 0;
   int fds[2];
@@ -114,7 +142,10 @@ void ChooseDisplayScale(std::string& warning) {
   if (scale == 0 && !Set("QT_SCALE_FACTOR") && CanMeasureScreen()) {
     int width = 0;
     int height = 0;
-    MeasureScreen(width, height);
+    std::string display;
+    if (!XcbDisplayToMeasure(display) || !XPrimaryScreenSize(display, width, height)) {
+      MeasureScreenThroughQt(width, height);
+    }
     if (width > 0 && height > 0) scale = ScaleForScreen(width, height);
   }
   if (scale > 1) {
