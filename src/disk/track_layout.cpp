@@ -5,10 +5,8 @@
 #include <new>
 
 #include "messages/message_reporter.h"
-#include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 
@@ -22,25 +20,6 @@ void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
 }
 
 }  // namespace
-
-bool IsCarriedSectorSize(ULONG bytes) { return bytes == 1024 || bytes == 512 || bytes == 256 || bytes == 128; }
-
-USHORT ChosenSectorSize() {
-  USHORT size = 512;
-  if (IsChecked(IDM_SECTOR_SIZE_1024)) size = 1024;
-  if (IsChecked(IDM_SECTOR_SIZE_512)) size = 512;
-  if (IsChecked(IDM_SECTOR_SIZE_256)) size = 256;
-  if (IsChecked(IDM_SECTOR_SIZE_128)) size = 128;
-  return size;
-}
-
-void CheckSectorSizeItem(ULONG bytes) {
-  if (!IsCarriedSectorSize(bytes)) return;
-  SetChecked(IDM_SECTOR_SIZE_1024, bytes == 1024);
-  SetChecked(IDM_SECTOR_SIZE_512, bytes == 512);
-  SetChecked(IDM_SECTOR_SIZE_256, bytes == 256);
-  SetChecked(IDM_SECTOR_SIZE_128, bytes == 128);
-}
 
 TrackLayoutPacket BuildTrackLayout(USHORT entries) { return BuildTrackLayout(entries, ChosenSectorSize()); }
 

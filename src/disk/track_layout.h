@@ -8,7 +8,8 @@
 #pragma once
 
 #include "os2.h"
-#include "disk/sector_location.h"
+#include "core/sector_location.h"
+#include "core/sector_size_option.h"
 
 namespace kelvor {
 
@@ -42,17 +43,6 @@ char CurrentTransferOrigin();
 constexpr ULONG TrackLayoutLength(const TrackLayoutPacket& packet) {
   return kTrackLayoutHeaderSize + kTrackLayoutEntrySize * packet.entries;
 }
-
-// The sector sizes a packet carries and the buffers hold: 1024, 512, 256
-// and 128 bytes.
-bool IsCarriedSectorSize(ULONG bytes);
-
-// The sector size checked under Options > Sector size: 1024, 512, 256 and 128
-// are tested in that order and the last checked one wins (512 when none is).
-USHORT ChosenSectorSize();
-// Checks the Options > Sector size item of `bytes`, and unchecks the others,
-// when it is a size a packet carries; leaves the items as they are otherwise.
-void CheckSectorSizeItem(ULONG bytes);
 
 // A new packet with `entries` table entries: entry k holds sector number k + 1
 // and the chosen sector size. The header is zero, for the caller to fill. On

@@ -4,18 +4,17 @@
 #include <string>
 
 #include "disk/disk_views.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/start_state.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/status_bar.h"
 #include "view/buffer_file_dialog.h"
 #include "view/sector_display.h"
 #include "view/sector_editor.h"
@@ -299,19 +298,20 @@ void GoFileOffset(HWND client) {
   ShowFileElement();
 }
 
-void EditFile() {
+bool EditFile() {
   const HWND frame = editor.frameWindow;
   const EditorMode previousMode = editor.mode;
   char previousTitle[kProgramTitleLength + CCHMAXPATH + kStringResourceMax + 1] = {};
   WinQueryWindowText(frame, sizeof previousTitle, previousTitle);
   // A command that ends without a file leaves everything as it was.
-  auto giveUp = [&] {
+  auto giveUp = [&]() -> bool {
     editor.mode = previousMode;
     WinSetWindowText(frame, previousTitle);
     if (ShowsBlock(previousMode) && editor.blockShown) {
       RenderSector('V');
       ShowPresentationSpace();
     }
+    return true;
   };
 
   editor.mode = EditorMode::FileOpened;
@@ -342,8 +342,7 @@ void EditFile() {
   }
   if (!KeepFileName()) {
     if (!WinSetWindowText(frame, editor.programTitle)) ReportWindowError(kLocationResetTitle, frame);
-    ResetToStartState();
-    return;
+    return false;
   }
   elementFile = editor.pathBuffer;
   ShowFileTitle(kLocationEditTitle);
@@ -355,6 +354,7 @@ void EditFile() {
   editor.mode = EditorMode::FileOpened;
   ShowFileElement();
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+  return true;
 }
 
 void WriteFileElement() {

@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "disk/disk_views.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "partition/partition_entry.h"
 #include "resources/partition_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/option_items.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/option_items.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 

@@ -4,7 +4,7 @@
 
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "view/dump_cells.h"
 #include "view/dump_line.h"
 

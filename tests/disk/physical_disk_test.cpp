@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "disk/physical_disk.h"
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 #include "disk/track_layout.h"
 #include "program_support/fixture_media.h"
 #include "program_support/program_harness.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 

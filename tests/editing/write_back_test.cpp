@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "disk/disk_views.h"
+#include "fat/sector_steps.h"
 #include "disk/track_layout.h"
 #include "editing_harness.h"
 #include "view/sector_editor.h"

@@ -23,8 +23,8 @@
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 #include "shell/program_run.h"
 
 namespace files_test {

@@ -22,7 +22,7 @@
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/program_run.h"
 
 namespace {

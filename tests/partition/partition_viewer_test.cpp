@@ -10,7 +10,7 @@
 
 #include "partition/partition_viewer.h"
 #include "resources/text_table.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 #include "viewer_harness.h"
 
 namespace partition_test {

@@ -22,7 +22,7 @@
 #include "resources/partition_ids.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/program_run.h"
 
 namespace partition_test {

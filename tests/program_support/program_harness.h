@@ -17,7 +17,7 @@
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/unscramble_messages.h"
 
 namespace harness {

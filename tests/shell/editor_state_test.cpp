@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace {
 

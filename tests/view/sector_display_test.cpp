@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/unscramble_messages.h"
 #include "view/sector_display.h"
 

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "disk/fat_copy.h"
-#include "disk/logical_drive.h"
-#include "disk/text_window.h"
+#include "fat/fat_copy.h"
+#include "fat/logical_drive.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 #include "editing/editing_harness.h"
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "fat/volume_navigation.h"
 #include "program_support/fixture_media.h"
-#include "shell/navigation_buttons.h"
+#include "core/navigation_buttons.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "os2.h"
-#include "shell/shared_value.h"
+#include "core/shared_value.h"
 
 namespace kelvor {
 

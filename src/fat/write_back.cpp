@@ -1,15 +1,15 @@
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 
-#include "disk/logical_drive.h"
+#include "fat/logical_drive.h"
 #include "disk/physical_disk.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "view/status_bar.h"
 
 namespace kelvor {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 #include <cstring>
 #include <new>

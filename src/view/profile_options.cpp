@@ -1,11 +1,11 @@
-#include "shell/profile_options.h"
+#include "view/profile_options.h"
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 
 namespace kelvor {
 namespace {

@@ -1,23 +1,23 @@
-#include "disk/logical_drive.h"
+#include "fat/logical_drive.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "disk/fat_copy.h"
+#include "fat/fat_copy.h"
 #include "disk/physical_disk.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
 
 namespace kelvor {
 namespace {
