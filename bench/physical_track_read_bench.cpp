@@ -73,10 +73,10 @@ class DiskEditor {
     editor.diskGeometry = {static_cast<USHORT>(bench::kDiskCylinders), static_cast<USHORT>(bench::kDiskHeads),
                            static_cast<USHORT>(bench::kDiskSectorsPerTrack), bench::kDiskSectors};
     editor.activeBuffer = &buffer_;
-    redrawSectorView = nullptr;
+    editor.redrawSectorView = nullptr;
   }
   ~DiskEditor() {
-    FreeTrackLayout(transferPacket);
+    FreeTrackLayout(editor.transferPacket);
     editor.activeBuffer = nullptr;
     editor.mode = EditorMode::Idle;
   }

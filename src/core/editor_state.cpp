@@ -41,4 +41,10 @@ void FreeWorkMemory() {
   editor.secondBuffer = nullptr;
 }
 
+void ResetEditorState() {
+  FreeWorkMemory();
+  FreeTrackLayout(editor.transferPacket);
+  editor = EditorState{};
+}
+
 }  // namespace kelvor

@@ -14,15 +14,13 @@
 
 namespace kelvor {
 
-void (*redrawSectorView)() = nullptr;
-
 namespace {
 
 constexpr int kMaxPhysicalDisks = 4;
 constexpr int kGeometryLineRoom = 83;
 
 void RedrawSectorView() {
-  if (redrawSectorView != nullptr) redrawSectorView();
+  if (editor.redrawSectorView != nullptr) editor.redrawSectorView();
 }
 
 
@@ -145,7 +143,7 @@ void ReadPhysicalSector(USHORT handle) {
   const DiskGeometry& geometry = editor.diskGeometry;
   // Until this read succeeds the buffer holds no sector of the position the
   // status line names: nothing may be written back.
-  FreeTrackLayout(transferPacket);
+  FreeTrackLayout(editor.transferPacket);
   TrackPosition position = {};
   // A device that answers no heads or no sectors per track gives no place to
   // read: refuse before any division.
@@ -182,7 +180,7 @@ void ReadPhysicalSector(USHORT handle) {
     packet.origin = editor.diskSpec[0];
     packet.sector = editor.diskSector;
     packet.trackPlace = true;
-    transferPacket = packet;
+    editor.transferPacket = packet;
   }
   // In the partition view the result is left for the viewer, unreported.
   if (!reportFailures) {

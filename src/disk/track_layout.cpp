@@ -10,8 +10,6 @@
 
 namespace kelvor {
 
-TrackLayoutPacket transferPacket;
-
 namespace {
 
 void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
@@ -65,15 +63,6 @@ void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPo
   PutUshort(packet.bytes, 3, position.cylinder);
   PutUshort(packet.bytes, 5, position.firstSector);
   PutUshort(packet.bytes, 7, sectorCount);
-}
-
-void FreeTrackLayout(TrackLayoutPacket& packet) {
-  delete[] packet.bytes;
-  packet.bytes = nullptr;
-  packet.entries = 0;
-  packet.origin = 0;
-  packet.sector = 0;
-  packet.trackPlace = false;
 }
 
 void DumpTrackLayout(const TrackLayoutPacket& packet) {

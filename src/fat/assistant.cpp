@@ -133,8 +133,8 @@ bool InVolumeMode() { return editor.mode == EditorMode::Volume; }
 
 // The active buffer holds volumeSector, read just now: the last read did not fail.
 bool SectorJustRead() {
-  return transferPacket.origin != 0 && transferPacket.origin == CurrentTransferOrigin() &&
-         transferPacket.sector == editor.volumeSector;
+  return editor.transferPacket.origin != 0 && editor.transferPacket.origin == CurrentTransferOrigin() &&
+         editor.transferPacket.sector == editor.volumeSector;
 }
 
 void NextEntryOfForm(HWND dialog) {

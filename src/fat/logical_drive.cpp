@@ -550,7 +550,7 @@ void ReadLogicalSector(HFILE handle) {
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   const ULONG sector = editor.volumeSector;
   // Until this read succeeds nothing may be written back.
-  FreeTrackLayout(transferPacket);
+  FreeTrackLayout(editor.transferPacket);
   if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
     ReportZeroGeometry(kLocationRead, frame);
@@ -565,7 +565,7 @@ void ReadLogicalSector(HFILE handle) {
   if (rc == NO_ERROR) {
     packet.origin = editor.driveSpec[0];
     packet.sector = sector;
-    transferPacket = packet;
+    editor.transferPacket = packet;
     RedrawAfterTransfer();
     return;
   }
@@ -584,7 +584,7 @@ void WriteLogicalSector() {
     return;
   }
   const bool written = editor.activeBuffer != nullptr &&
-                       WriteVolumeSector(handle, editor.fatVolume.bpb, transferPacket, editor.activeBuffer->bytes,
+                       WriteVolumeSector(handle, editor.fatVolume.bpb, editor.transferPacket, editor.activeBuffer->bytes,
                                          ReportStep);
   if (written) {
     ShowSectorWritten();

@@ -126,7 +126,7 @@ void EditVolume() {
   OpenVolume();
   // Told once, here, when a sector of this drive was read: the parameter
   // block in hand is then the drive's own.
-  if (transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
+  if (editor.transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
   ShowPresentationSpace();
 }
 

@@ -25,9 +25,9 @@ ULONG CurrentSector() { return editor.mode == EditorMode::Volume ? editor.volume
 // The packet holds the sector now shown, read from the disk or drive shown.
 bool PacketIsOfCurrentTarget() {
   const char origin = CurrentTransferOrigin();
-  if (transferPacket.bytes == nullptr || origin == 0 || transferPacket.origin != origin) return false;
+  if (editor.transferPacket.bytes == nullptr || origin == 0 || editor.transferPacket.origin != origin) return false;
   if (IsDiskMode(editor.mode) && editor.diskSpec[0] != origin) return false;
-  return transferPacket.sector == CurrentSector();
+  return editor.transferPacket.sector == CurrentSector();
 }
 
 void WritePhysicalSector() {
@@ -39,10 +39,10 @@ void WritePhysicalSector() {
     return;
   }
   if (editor.activeBuffer != nullptr) {
-    ULONG parameterLength = TrackLayoutLength(transferPacket);
+    ULONG parameterLength = TrackLayoutLength(editor.transferPacket);
     ULONG dataLength = kTransferDataLength;
-    rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, transferPacket.bytes,
-                     TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+    rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, editor.transferPacket.bytes,
+                     TrackLayoutLength(editor.transferPacket), &parameterLength, editor.activeBuffer->bytes,
                      kTransferDataLength, &dataLength);
     if (rc == NO_ERROR) {
       ShowSectorWritten();

@@ -80,7 +80,7 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
   DosError(FERR_DISABLEHARDERR | FERR_DISABLEEXCEPTION);
   editor.osVersion = QueryOsVersion();
   CreateShellSemaphores();
-  redrawSectorView = RedrawSectorView;
+  editor.redrawSectorView = RedrawSectorView;
 
   editor.anchorBlock = WinInitialize(0);
   if (editor.anchorBlock == NULLHANDLE) return StartResult::Failed;

@@ -76,9 +76,9 @@ ULONG SaveBufferFile(const char* name, char kind) {
       WarnAboutFile(kAdvancedFunctions, "Unable to write 512 bytes to file -", name);
     }
   } else {
-    dumpFile = file;
+    editor.dumpFile = file;
     RenderSector(kind);
-    dumpFile = NULLHANDLE;
+    editor.dumpFile = NULLHANDLE;
   }
   DosClose(file);
   return 1;
