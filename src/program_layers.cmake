@@ -8,7 +8,8 @@
 #   core       the editor's state and what every subsystem shares: the state
 #              record with its FAT volume, the menu's option check marks and
 #              the chosen sector size, the text window and its presentation
-#              space, the navigation buttons, sector places on a track
+#              space, the navigation buttons, sector places on a track, the
+#              transfer packet the state keeps
 #   messages   message boxes, value entry, the error reports and the
 #              "Non Dos Format" dialog they open on a medium that is not DOS
 #   filedlg16  the 16-bit file dialogs (kelvor16 only)
