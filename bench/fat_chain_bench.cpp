@@ -4,7 +4,7 @@
 // steps run once per move.
 #include <benchmark/benchmark.h>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "allocation_counter.h"
 #include "program_window.h"
 #include "resources/resource_ids.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "disk/track_layout.h"
 #include "program_window.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 #include "track_packet.h"
 
 namespace {
@@ -73,10 +73,10 @@ class DiskEditor {
     editor.diskGeometry = {static_cast<USHORT>(bench::kDiskCylinders), static_cast<USHORT>(bench::kDiskHeads),
                            static_cast<USHORT>(bench::kDiskSectorsPerTrack), bench::kDiskSectors};
     editor.activeBuffer = &buffer_;
-    redrawSectorView = nullptr;
+    editor.redrawSectorView = nullptr;
   }
   ~DiskEditor() {
-    FreeTrackLayout(transferPacket);
+    FreeTrackLayout(editor.transferPacket);
     editor.activeBuffer = nullptr;
     editor.mode = EditorMode::Idle;
   }

@@ -4,7 +4,7 @@
 
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace bench {
 namespace {

@@ -46,9 +46,9 @@
 #include "program_window.h"
 #include "resources/resource_ids.h"
 #include "resources/surface_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "bench_media.h"
-#include "disk/fat_copy.h"
+#include "fat/fat_copy.h"
 #include "fat/volume_map_cells.h"
 #include "os2.h"
 #include "program_window.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace {
 

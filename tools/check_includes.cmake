@@ -1,9 +1,13 @@
 # The program's include boundary: every file of a program folder includes only
-# "os2.h", headers of the program's own folders and the C++ standard library.
-# Nothing of the layer behind os2.h (Qt, POSIX, Linux, CUPS, the layer's own
-# internals) may be named.
+# "os2.h", headers of its own folder and of the folders its layer may use, and
+# the C++ standard library. Nothing of the layer behind os2.h (Qt, POSIX,
+# Linux, CUPS, the layer's own internals) may be named, and no folder includes
+# a folder above it.
 #
 #   cmake -DSOURCE_ROOT=<folder holding the program folders> -P check_includes.cmake
+#
+# The folders and their allowed uses are the table of program_layers.cmake in
+# SOURCE_ROOT.
 #
 # Exits with an error that lists every include outside the boundary.
 
@@ -13,7 +17,43 @@ if(NOT SOURCE_ROOT)
   message(FATAL_ERROR "usage: cmake -DSOURCE_ROOT=DIR -P check_includes.cmake")
 endif()
 
-set(program_folders shell disk view print fat partition panels messages resources filedlg16)
+set(layers_file "${SOURCE_ROOT}/program_layers.cmake")
+if(NOT EXISTS "${layers_file}")
+  message(FATAL_ERROR "no layer table ${layers_file}")
+endif()
+include("${layers_file}")
+
+# The folders, the lowest first, and for each the folders it may use:
+# uses_<folder>.
+set(program_folders "")
+foreach(layer IN LISTS KELVOR_PROGRAM_LAYERS)
+  if(NOT layer MATCHES "^([a-z0-9_]+):(.*)$")
+    message(FATAL_ERROR "not a layer of the table ${layers_file}: \"${layer}\"")
+  endif()
+  set(folder "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" names)
+  set(uses_${folder} "")
+  if(names)
+    string(REGEX REPLACE "[ \t]+" ";" uses_${folder} "${names}")
+  endif()
+  list(APPEND program_folders ${folder})
+endforeach()
+
+# The table itself: a folder may only use folders below it (listed before it),
+# so that the allowed includes between folders form no cycle.
+set(table_problems "")
+set(seen "")
+foreach(folder IN LISTS program_folders)
+  foreach(used IN LISTS uses_${folder})
+    if(NOT used IN_LIST seen)
+      string(APPEND table_problems "  ${folder} uses ${used}, which is not a folder below it\n")
+    endif()
+  endforeach()
+  list(APPEND seen ${folder})
+endforeach()
+if(table_problems)
+  message(FATAL_ERROR "the layer table ${layers_file} is not ordered from the lowest folder up:\n${table_problems}")
+endif()
 
 # The headers of the C++20 standard library (the C library in its <c...> form).
 set(standard_headers
@@ -44,7 +84,7 @@ foreach(folder IN LISTS program_folders)
           set(allowed TRUE)
         elseif(name MATCHES "^([a-z0-9_]+)/([A-Za-z0-9_]+\\.h)$")
           set(owner "${CMAKE_MATCH_1}")
-          if(owner IN_LIST program_folders AND EXISTS "${SOURCE_ROOT}/${name}")
+          if((owner STREQUAL folder OR owner IN_LIST uses_${folder}) AND EXISTS "${SOURCE_ROOT}/${name}")
             set(allowed TRUE)
           endif()
         endif()
@@ -66,6 +106,7 @@ if(checked EQUAL 0)
 endif()
 if(problems)
   message(FATAL_ERROR "includes outside the program's boundary (only \"os2.h\", \"<folder>/<header>.h\" "
-                      "of the program's folders and the C++ standard library):\n${problems}")
+                      "of the file's own folder or of a folder its layer uses in program_layers.cmake, "
+                      "and the C++ standard library):\n${problems}")
 endif()
-message(STATUS "${checked} program files include only os2.h, their own folders and the standard library")
+message(STATUS "${checked} program files include only os2.h, their own folders, the folders below them and the standard library")

@@ -4,16 +4,14 @@
 #include <new>
 
 #include "disk/physical_disk.h"
-#include "fat/file_element.h"
-#include "disk/text_window.h"
-#include "fat/volume_navigation.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
 #include "view/sector_editor.h"
 
 namespace kelvor {
@@ -65,6 +63,8 @@ bool AtLastSector() {
   return static_cast<unsigned long long>(editor.diskSector) + 1 >= editor.diskGeometry.totalSectors;
 }
 
+}  // namespace
+
 // The previous sector of a physical disk. The unsaved-changes question comes
 // first, as for every plain step; only then is the edge of the disk tested
 // (the first half of sector 0, or sector 0 in full-sector display).
@@ -101,8 +101,6 @@ void PhysicalNextSector() {
   ShowPhysicalEdit();
 }
 
-}  // namespace
-
 bool AskDropUnsaved() {
   ComposedMessage hold;
   SetMessageTitle(textTable[14]);
@@ -121,39 +119,6 @@ bool ConfirmDiscard() {
   ClearTextWindow();
   ScrollHome();
   return true;
-}
-
-void NextSector() {
-  switch (editor.mode) {
-    case EditorMode::FileForward:
-    case EditorMode::FileBackward:
-      // The file element viewer asks about unsaved changes itself.
-      editor.mode = EditorMode::FileForward;
-      ShowFileElement();
-      return;
-    case EditorMode::Volume:
-      if (ConfirmDiscard()) VolumeNextSector();
-      return;
-    default:
-      if (IsDiskMode(editor.mode)) PhysicalNextSector();
-      return;
-  }
-}
-
-void PreviousSector() {
-  switch (editor.mode) {
-    case EditorMode::FileForward:
-    case EditorMode::FileBackward:
-      editor.mode = EditorMode::FileBackward;
-      ShowFileElement();
-      return;
-    case EditorMode::Volume:
-      if (ConfirmDiscard()) VolumePreviousSector();
-      return;
-    default:
-      if (IsDiskMode(editor.mode)) PhysicalPreviousSector();
-      return;
-  }
 }
 
 void ShowPhysicalEdit() {

@@ -4,7 +4,8 @@
 // (ShowPhysicalEdit); View > Disk Format > Disk n shows its geometry
 // (ShowDiskFormat). Page Down and Page Up, and the NxtSec and PrvSec buttons
 // outside a directory, step by the mode: sectors of a physical disk here,
-// sectors of a volume and elements of a file in their own parts.
+// sectors of a volume and elements of a file in their own parts
+// (fat/sector_steps.h steps by mode).
 #pragma once
 
 #include "os2.h"
@@ -21,12 +22,11 @@ bool AskDropUnsaved();
 // on: true. No cancels the step: false. Without changes nothing is asked.
 bool ConfirmDiscard();
 
-// One block forward or back, by mode: the next or previous sector of a
-// physical disk (the other half of the sector first, in half-sector display),
-// of a volume, or the next or previous element of a file. Any other mode does
-// nothing. At the first or last sector of a disk: a beep, no move, no read.
-void NextSector();
-void PreviousSector();
+// The next or previous sector of a physical disk (the other half of the
+// sector first, in half-sector display), after the unsaved-changes question.
+// At the first or last sector of the disk: a beep, no move, no read.
+void PhysicalNextSector();
+void PhysicalPreviousSector();
 
 // Shows diskSector of the disk named by diskSpec's digit for editing: title,
 // Select entries, buttons, then the read and the redraw. The caller sets mode

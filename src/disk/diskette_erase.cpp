@@ -5,13 +5,13 @@
 #include <new>
 
 #include "disk/erase_tables.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 
 namespace kelvor {
 namespace {

@@ -4,17 +4,15 @@
 #include <cstring>
 #include <new>
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 
 namespace kelvor {
-
-void (*redrawSectorView)() = nullptr;
 
 namespace {
 
@@ -22,7 +20,7 @@ constexpr int kMaxPhysicalDisks = 4;
 constexpr int kGeometryLineRoom = 83;
 
 void RedrawSectorView() {
-  if (redrawSectorView != nullptr) redrawSectorView();
+  if (editor.redrawSectorView != nullptr) editor.redrawSectorView();
 }
 
 
@@ -145,7 +143,7 @@ void ReadPhysicalSector(USHORT handle) {
   const DiskGeometry& geometry = editor.diskGeometry;
   // Until this read succeeds the buffer holds no sector of the position the
   // status line names: nothing may be written back.
-  FreeTrackLayout(transferPacket);
+  FreeTrackLayout(editor.transferPacket);
   TrackPosition position = {};
   // A device that answers no heads or no sectors per track gives no place to
   // read: refuse before any division.
@@ -182,7 +180,7 @@ void ReadPhysicalSector(USHORT handle) {
     packet.origin = editor.diskSpec[0];
     packet.sector = editor.diskSector;
     packet.trackPlace = true;
-    transferPacket = packet;
+    editor.transferPacket = packet;
   }
   // In the partition view the result is left for the viewer, unreported.
   if (!reportFailures) {

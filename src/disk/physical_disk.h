@@ -32,14 +32,10 @@ void ReadPhysicalSector(USHORT handle);
 APIRET RequestDiskHandle(USHORT& handle);
 APIRET ReleaseDiskHandle(USHORT handle);
 
-// The redraw after a transfer (redrawSectorView, when set).
+// The redraw after a transfer (editor.redrawSectorView, when set).
 void RedrawAfterTransfer();
 // After a sector was written back: the buffer is clean, the write commands
 // are off, and the sector is shown again from its top.
 void ShowSectorWritten();
-
-// Redraws the sector view after a successful read or write. The sector view
-// sets it when it starts; while it is null nothing is redrawn.
-extern void (*redrawSectorView)();
 
 }  // namespace kelvor

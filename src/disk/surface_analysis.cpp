@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "disk/physical_disk.h"
-#include "disk/sector_location.h"
-#include "disk/text_window.h"
+#include "core/sector_location.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
@@ -22,9 +22,9 @@
 #include "resources/resource_ids.h"
 #include "resources/surface_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

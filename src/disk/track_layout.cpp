@@ -5,14 +5,10 @@
 #include <new>
 
 #include "messages/message_reporter.h"
-#include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
-
-TrackLayoutPacket transferPacket;
 
 namespace {
 
@@ -22,25 +18,6 @@ void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
 }
 
 }  // namespace
-
-bool IsCarriedSectorSize(ULONG bytes) { return bytes == 1024 || bytes == 512 || bytes == 256 || bytes == 128; }
-
-USHORT ChosenSectorSize() {
-  USHORT size = 512;
-  if (IsChecked(IDM_SECTOR_SIZE_1024)) size = 1024;
-  if (IsChecked(IDM_SECTOR_SIZE_512)) size = 512;
-  if (IsChecked(IDM_SECTOR_SIZE_256)) size = 256;
-  if (IsChecked(IDM_SECTOR_SIZE_128)) size = 128;
-  return size;
-}
-
-void CheckSectorSizeItem(ULONG bytes) {
-  if (!IsCarriedSectorSize(bytes)) return;
-  SetChecked(IDM_SECTOR_SIZE_1024, bytes == 1024);
-  SetChecked(IDM_SECTOR_SIZE_512, bytes == 512);
-  SetChecked(IDM_SECTOR_SIZE_256, bytes == 256);
-  SetChecked(IDM_SECTOR_SIZE_128, bytes == 128);
-}
 
 TrackLayoutPacket BuildTrackLayout(USHORT entries) { return BuildTrackLayout(entries, ChosenSectorSize()); }
 
@@ -86,15 +63,6 @@ void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPo
   PutUshort(packet.bytes, 3, position.cylinder);
   PutUshort(packet.bytes, 5, position.firstSector);
   PutUshort(packet.bytes, 7, sectorCount);
-}
-
-void FreeTrackLayout(TrackLayoutPacket& packet) {
-  delete[] packet.bytes;
-  packet.bytes = nullptr;
-  packet.entries = 0;
-  packet.origin = 0;
-  packet.sector = 0;
-  packet.trackPlace = false;
 }
 
 void DumpTrackLayout(const TrackLayoutPacket& packet) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include "os2.h"
-#include "disk/sector_location.h"
+#include "core/sector_location.h"
+#include "core/track_layout_packet.h"
+#include "core/sector_size_option.h"
 
 namespace kelvor {
 
@@ -16,23 +18,6 @@ inline constexpr ULONG kTrackLayoutHeaderSize = 9;
 inline constexpr ULONG kTrackLayoutEntrySize = 4;
 // Every sector transfer passes the whole sector buffer as its data.
 inline constexpr ULONG kTransferDataLength = 1025;
-
-struct TrackLayoutPacket {
-  unsigned char* bytes = nullptr;  // the TRACKLAYOUT; null when there is none
-  USHORT entries = 0;              // table entries the packet holds
-  // Where the sector read with the packet came from: the unit digit ("1"-"4")
-  // of a physical disk or the letter ("A"-"Z") of a logical drive; 0 for a
-  // packet through which nothing was read. The head, cylinder and sector of
-  // the header only mean a place on that medium.
-  char origin = 0;
-  // The sector read: diskSector for a disk, volumeSector for a drive.
-  ULONG sector = 0;
-  // The header names the sector's track place. False for a sector read by
-  // the positioned read because it has none (its cylinder does not fit the
-  // header, or its size is not one a packet carries): it is written back the
-  // same way, never through the header.
-  bool trackPlace = false;
-};
 
 // The origin of a transfer from the disk or drive the editor now shows: the
 // disk digit in Disk0-Disk3, the drive letter in Volume mode, else 0.
@@ -42,17 +27,6 @@ char CurrentTransferOrigin();
 constexpr ULONG TrackLayoutLength(const TrackLayoutPacket& packet) {
   return kTrackLayoutHeaderSize + kTrackLayoutEntrySize * packet.entries;
 }
-
-// The sector sizes a packet carries and the buffers hold: 1024, 512, 256
-// and 128 bytes.
-bool IsCarriedSectorSize(ULONG bytes);
-
-// The sector size checked under Options > Sector size: 1024, 512, 256 and 128
-// are tested in that order and the last checked one wins (512 when none is).
-USHORT ChosenSectorSize();
-// Checks the Options > Sector size item of `bytes`, and unchecks the others,
-// when it is a size a packet carries; leaves the items as they are otherwise.
-void CheckSectorSizeItem(ULONG bytes);
 
 // A new packet with `entries` table entries: entry k holds sector number k + 1
 // and the chosen sector size. The header is zero, for the caller to fill. On
@@ -68,11 +42,6 @@ void SetTrackLayoutSectorSize(TrackLayoutPacket& packet, USHORT size);
 USHORT TrackLayoutSectorSize(const TrackLayoutPacket& packet);
 void SetTrackLayoutHeader(TrackLayoutPacket& packet, BYTE command, const TrackPosition& position,
                           USHORT sectorCount);
-void FreeTrackLayout(TrackLayoutPacket& packet);
-
-// The packet of the last sector read into the active buffer (by a physical or
-// a logical read); the write-back uses it unchanged.
-extern TrackLayoutPacket transferPacket;
 
 // The diagnostic in the text window after a failed read: captions (entries
 // 193 and 194), the 9 header bytes and the table, as many entries as the

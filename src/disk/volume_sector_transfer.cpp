@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "disk/sector_location.h"
-#include "shell/editor_state.h"
+#include "core/sector_location.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "disk/logical_drive.h"
+#include "fat/logical_drive.h"
 #include "disk/track_layout.h"
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 #include "fat/cluster_listing.h"
 #include "fat/dir_entry.h"
 #include "messages/check_range.h"
@@ -15,12 +15,12 @@
 #include "resources/assistant_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/status_bar.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/status_bar.h"
+#include "core/trim_system_menu.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -133,8 +133,8 @@ bool InVolumeMode() { return editor.mode == EditorMode::Volume; }
 
 // The active buffer holds volumeSector, read just now: the last read did not fail.
 bool SectorJustRead() {
-  return transferPacket.origin != 0 && transferPacket.origin == CurrentTransferOrigin() &&
-         transferPacket.sector == editor.volumeSector;
+  return editor.transferPacket.origin != 0 && editor.transferPacket.origin == CurrentTransferOrigin() &&
+         editor.transferPacket.sector == editor.volumeSector;
 }
 
 void NextEntryOfForm(HWND dialog) {

@@ -7,7 +7,7 @@
 // entryIndex and directorySectorCount of the editor state.
 #pragma once
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "os2.h"
 
 namespace kelvor {

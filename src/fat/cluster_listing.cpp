@@ -9,9 +9,9 @@
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/presentation_space.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/presentation_space.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

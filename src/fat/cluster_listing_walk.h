@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "os2.h"
 
 namespace kelvor {

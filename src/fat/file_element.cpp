@@ -4,18 +4,17 @@
 #include <string>
 
 #include "disk/disk_views.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/start_state.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/status_bar.h"
 #include "view/buffer_file_dialog.h"
 #include "view/sector_display.h"
 #include "view/sector_editor.h"
@@ -47,17 +46,6 @@ constexpr StepLocations kRereadAfterDiscard = {750, 745, 740};
 constexpr StepLocations kBackwardAfterDiscard = {765, 760, 755};
 constexpr USHORT kLocationFirstOpen = 768;
 
-// The file Edit > File chose, kept apart from pathBuffer, which the buffer
-// file commands reuse for their own names: stepping and writing always go to
-// the file whose element is shown.
-std::string elementFile;
-// The file named on the command line, as it was first taken.
-std::string argumentFile;
-// The offset of the element the buffer holds. A jump or a step moves
-// fileOffset only once its element has been read, so that the element shown
-// and fileOffset never disagree.
-ULONG shownOffset = 0;
-
 void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
 
 void ScrollHome() {
@@ -69,7 +57,7 @@ void ScrollHome() {
 
 APIRET OpenElementFile(HFILE& file, ULONG share) {
   ULONG action = 0;
-  return DosOpen(elementFile.c_str(), &file, &action, 0, kElementAttributes, kOpenIfExists,
+  return DosOpen(editor.elementFile.c_str(), &file, &action, 0, kElementAttributes, kOpenIfExists,
                  kOpenFlags | share | OPEN_ACCESS_READONLY, nullptr);
 }
 
@@ -83,12 +71,12 @@ APIRET SeekTo(HFILE file, ULONG offset) {
 void FailStep(APIRET rc, USHORT location) {
   ReportSystemError(rc, location, editor.frameWindow);
   editor.mode = EditorMode::Idle;
-  editor.fileOffset = shownOffset;
+  editor.fileOffset = editor.shownOffset;
 }
 
 void ShowElement(ULONG offset, ULONG length) {
   editor.fileOffset = offset;
-  shownOffset = offset;
+  editor.shownOffset = offset;
   editor.blockLength = length;
   editor.blockShown = 1;
   RenderSector('V');
@@ -165,7 +153,7 @@ void ReadForward(ULONG offset, const StepLocations& at) {
     Beep(100, 300);
     if (SeekTo(file, offset) != NO_ERROR) {
       Beep(300, 300);
-      editor.fileOffset = shownOffset;
+      editor.fileOffset = editor.shownOffset;
       DosClose(file);
       return;
     }
@@ -236,7 +224,7 @@ void StepDiscardingChanges() {
     // No: nothing moves. A jump typed in the offset dialog is dropped with
     // the step, so that the offset still names the element shown.
     if (editor.mode == EditorMode::FilePointerSet) {
-      editor.fileOffset = shownOffset;
+      editor.fileOffset = editor.shownOffset;
       editor.mode = EditorMode::FileForward;
     }
     return;
@@ -278,7 +266,7 @@ void SetPathBuffer(const std::string& name) {
 
 }  // namespace
 
-const char* ElementFileName() { return elementFile.c_str(); }
+const char* ElementFileName() { return editor.elementFile.c_str(); }
 
 void ShowFileElement() {
   StartElementCall();
@@ -299,19 +287,20 @@ void GoFileOffset(HWND client) {
   ShowFileElement();
 }
 
-void EditFile() {
+bool EditFile() {
   const HWND frame = editor.frameWindow;
   const EditorMode previousMode = editor.mode;
   char previousTitle[kProgramTitleLength + CCHMAXPATH + kStringResourceMax + 1] = {};
   WinQueryWindowText(frame, sizeof previousTitle, previousTitle);
   // A command that ends without a file leaves everything as it was.
-  auto giveUp = [&] {
+  auto giveUp = [&]() -> bool {
     editor.mode = previousMode;
     WinSetWindowText(frame, previousTitle);
     if (ShowsBlock(previousMode) && editor.blockShown) {
       RenderSector('V');
       ShowPresentationSpace();
     }
+    return true;
   };
 
   editor.mode = EditorMode::FileOpened;
@@ -325,10 +314,10 @@ void EditFile() {
   } else {
     // The same file every time, whatever the buffer file commands put into
     // pathBuffer meanwhile.
-    if (argumentFile.empty()) {
-      argumentFile = editor.pathBuffer;
+    if (editor.argumentFile.empty()) {
+      editor.argumentFile = editor.pathBuffer;
     } else {
-      SetPathBuffer(argumentFile);
+      SetPathBuffer(editor.argumentFile);
     }
     std::strncpy(editor.lastFileName, editor.pathBuffer, sizeof editor.lastFileName - 1);
     editor.lastFileName[sizeof editor.lastFileName - 1] = 0;
@@ -342,10 +331,9 @@ void EditFile() {
   }
   if (!KeepFileName()) {
     if (!WinSetWindowText(frame, editor.programTitle)) ReportWindowError(kLocationResetTitle, frame);
-    ResetToStartState();
-    return;
+    return false;
   }
-  elementFile = editor.pathBuffer;
+  editor.elementFile = editor.pathBuffer;
   ShowFileTitle(kLocationEditTitle);
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
   FillPresentationSpace(static_cast<unsigned char>(editor.textAttribute >> 4),
@@ -355,17 +343,18 @@ void EditFile() {
   editor.mode = EditorMode::FileOpened;
   ShowFileElement();
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
+  return true;
 }
 
 void WriteFileElement() {
   // Only the element of a file goes back into it: after another target was
   // chosen the buffer holds something else.
-  if (!IsFileMode(editor.mode) || elementFile.empty() || editor.activeBuffer == nullptr) return;
+  if (!IsFileMode(editor.mode) || editor.elementFile.empty() || editor.activeBuffer == nullptr) return;
   const HWND frame = editor.frameWindow;
   if (AskYesNo(frame, kFirstWriteQuestion) != 1 || AskYesNo(frame, kSecondWriteQuestion) != 1) return;
   HFILE file = NULLHANDLE;
   ULONG action = 0;
-  APIRET rc = DosOpen(elementFile.c_str(), &file, &action, 0, FILE_NORMAL, kOpenIfExists,
+  APIRET rc = DosOpen(editor.elementFile.c_str(), &file, &action, 0, FILE_NORMAL, kOpenIfExists,
                       kOpenFlags | OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
   if (rc != NO_ERROR) {
     ReportSystemError(rc, 830, frame);

@@ -9,8 +9,10 @@ namespace kelvor {
 
 // Edit > File: asks about unsaved changes, takes the file from the file
 // dialog (or, when the program was started with a file, that file again),
-// names it in the title and shows its first element.
-void EditFile();
+// names it in the title and shows its first element. False when the file's
+// name cannot be kept: the title is the program's again, and the caller
+// returns to the start state.
+[[nodiscard]] bool EditFile();
 
 // Reads and shows the element the mode asks for: FileOpened the first one,
 // FileForward the next, FileBackward the previous, FilePointerSet the one

@@ -6,7 +6,7 @@
 #include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
 #include "messages/message_reporter.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 

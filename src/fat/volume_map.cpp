@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string>
 
-#include "disk/fat_copy.h"
-#include "disk/logical_drive.h"
-#include "disk/text_window.h"
+#include "fat/fat_copy.h"
+#include "fat/logical_drive.h"
+#include "core/text_window.h"
 #include "fat/hpfs_date.h"
 #include "fat/volume_map_cells.h"
 #include "messages/message_reporter.h"
 #include "panels/help_panels.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 
 namespace kelvor {
 namespace {
@@ -177,9 +177,7 @@ void MapDrive() {
   }
   ReleaseFatCopy(editor.fatVolume);
   mapWentOn = false;
-  continueWithMap = GoOnWithTheMap;
-  LoadFatCopy();
-  continueWithMap = nullptr;
+  LoadFatCopy(GoOnWithTheMap);
   // The volume could not be opened, or its FAT is too large (warning 49).
   if (!mapWentOn) LeaveFailedMap();
   ShowPointer(SPTR_ARROW);

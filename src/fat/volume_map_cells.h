@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "os2.h"
 
 namespace kelvor {

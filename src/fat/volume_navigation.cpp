@@ -4,20 +4,20 @@
 #include <new>
 
 #include "disk/disk_views.h"
-#include "disk/fat_copy.h"
-#include "disk/logical_drive.h"
+#include "fat/fat_copy.h"
+#include "fat/logical_drive.h"
 #include "disk/track_layout.h"
-#include "disk/text_window.h"
-#include "fat/fat_volume.h"
+#include "core/text_window.h"
+#include "core/fat_volume.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/status_bar.h"
 #include "view/sector_display.h"
 
 namespace kelvor {
@@ -126,7 +126,7 @@ void EditVolume() {
   OpenVolume();
   // Told once, here, when a sector of this drive was read: the parameter
   // block in hand is then the drive's own.
-  if (transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
+  if (editor.transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
   ShowPresentationSpace();
 }
 

@@ -9,8 +9,8 @@
 #include "filedlg16/file_name_rules.h"
 #include "resources/file_dialog16_ids.h"
 #include "resources/string_ids.h"
-#include "shell/editor_state.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

@@ -6,7 +6,7 @@
 #include "messages/composed_message_pause.h"
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

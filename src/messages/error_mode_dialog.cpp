@@ -1,8 +1,8 @@
 #include "messages/error_mode_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

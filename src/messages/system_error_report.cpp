@@ -1,11 +1,11 @@
 // Reports of failed system calls, and the switch to the forced non-DOS
 // geometry on return code 26.
-#include "disk/non_dos_format_dialog.h"
+#include "messages/non_dos_format_dialog.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 
 namespace kelvor {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "disk/sector_location.h"
+#include "core/sector_location.h"
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

@@ -3,7 +3,7 @@
 #include "messages/error_mode_dialog.h"
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

@@ -8,7 +8,7 @@
 #include "resources/drive_check_picture.h"
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

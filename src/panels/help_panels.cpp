@@ -7,8 +7,8 @@
 #include "panels/panel_layout.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

@@ -4,21 +4,18 @@
 #include <cstring>
 
 #include "disk/disk_views.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "partition/partition_entry.h"
 #include "resources/partition_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/option_items.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/option_items.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
-
-unsigned partitionDisk = 0;
-ULONG extendedBase = 0;
 
 namespace {
 
@@ -87,7 +84,7 @@ void StartDialog(HWND dialog) {
   EnableItem(IDM_HEAD, false);
   EnableItem(IDM_WRITE_BACK_SECTOR, false);
   EnableItem(IDM_WRITE_FILE_ELEMENT, false);
-  partitionDisk = 0;
+  editor.partitionDisk = 0;
   for (unsigned disk = 0; disk < 4; ++disk) {
     if (!DiskExists(disk)) WinSetDlgItemText(dialog, static_cast<ULONG>(ID_PARTITION_DISK_BUTTON + disk), kMissingDisk);
   }
@@ -155,10 +152,10 @@ MRESULT EXPENTRY PartitionTableProcedure(HWND dialog, ULONG message, MPARAM mp1,
     if (disk >= 0) {
       if (!DiskExists(static_cast<unsigned>(disk))) {
         RefusalBeep();
-        partitionDisk = 0;
+        editor.partitionDisk = 0;
       } else {
-        partitionDisk = static_cast<unsigned>(disk);
-        ShowMasterBootRecord(dialog, partitionDisk);
+        editor.partitionDisk = static_cast<unsigned>(disk);
+        ShowMasterBootRecord(dialog, editor.partitionDisk);
       }
     }
     return MRFROMSHORT(TRUE);
@@ -176,7 +173,7 @@ MRESULT EXPENTRY ExtendedProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
   if (HandleCommonMessage(dialog, message, mp1)) return MRFROMSHORT(TRUE);
   if (message == WM_COMMAND) {
     if (SHORT1FROMMP(mp1) == ID_PARTITION_NEXT) {
-      ShowNextExtendedRecord(dialog, partitionDisk);
+      ShowNextExtendedRecord(dialog, editor.partitionDisk);
       return MRFROMSHORT(TRUE);
     }
     const int disk = DiskOfButton(mp1);
@@ -186,8 +183,8 @@ MRESULT EXPENTRY ExtendedProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
       if (!DiskExists(static_cast<unsigned>(disk))) {
         RefusalBeep();
       } else {
-        partitionDisk = static_cast<unsigned>(disk);
-        ShowNextExtendedRecord(dialog, partitionDisk);
+        editor.partitionDisk = static_cast<unsigned>(disk);
+        ShowNextExtendedRecord(dialog, editor.partitionDisk);
       }
     }
     return MRFROMSHORT(TRUE);
@@ -260,12 +257,12 @@ void ShowNextExtendedRecord(HWND dialog, unsigned disk) {
     return;
   }
   const PartitionEntry linkEntry = BootRecordEntry(record, kBootRecordSize, static_cast<unsigned>(link));
-  std::uint32_t base = extendedBase;
+  std::uint32_t base = editor.extendedBase;
   std::uint32_t next = 0;
   const bool reachable = NextExtendedSector(editor.diskSector == 0, linkEntry.firstSector, base, next);
   const unsigned char* extended = nullptr;
   if (reachable) {
-    extendedBase = base;
+    editor.extendedBase = base;
     editor.diskSector = next;
     extended = ReadBootRecord(disk);
   }

@@ -18,9 +18,4 @@ bool ShowExtendedDialog();
 void ShowMasterBootRecord(HWND dialog, unsigned disk);
 void ShowNextExtendedRecord(HWND dialog, unsigned disk);
 
-// The disk whose tables are shown, and the first sector of its primary
-// extended partition (set whenever a walk starts at the master boot record).
-extern unsigned partitionDisk;
-extern ULONG extendedBase;
-
 }  // namespace kelvor

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "print/printing.h"
-#include "shell/editor_state.h"
-#include "shell/shell_semaphores.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "print/shell_semaphores.h"
+#include "view/status_bar.h"
 
 namespace kelvor {
 namespace {

@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
 #include "print/printer_target.h"
 #include "print/screen_image.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/shell_semaphores.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "print/shell_semaphores.h"
+#include "view/status_bar.h"
 
 namespace kelvor {
 

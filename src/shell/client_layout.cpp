@@ -1,8 +1,8 @@
 #include "shell/client_layout.h"
 
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/presentation_space.h"
 
 namespace kelvor {
 namespace {

@@ -1,17 +1,18 @@
 #include "shell/command_dispatch.h"
 
 #include "disk/disk_views.h"
+#include "fat/sector_steps.h"
 #include "disk/diskette_erase.h"
-#include "disk/non_dos_format_dialog.h"
-#include "disk/logical_drive.h"
-#include "disk/write_back.h"
+#include "messages/non_dos_format_dialog.h"
+#include "fat/logical_drive.h"
+#include "fat/write_back.h"
 #include "fat/cluster_listing.h"
 #include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
 #include "fat/assistant.h"
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "fat/file_element.h"
 #include "messages/message_reporter.h"
 #include "panels/drive_check.h"
@@ -20,15 +21,16 @@
 #include "print/printing.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
-#include "shell/context_help.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/profile_options.h"
+#include "panels/context_help.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/profile_options.h"
 #include "shell/select_commands.h"
-#include "shell/status_bar.h"
+#include "shell/start_state.h"
+#include "view/status_bar.h"
 #include "view/display_options.h"
 #include "view/buffer_choice.h"
 #include "view/buffer_files.h"
@@ -198,7 +200,7 @@ static void RunCommand(HWND client, USHORT command) {
 
     // ---- Edit ----
     case IDM_EDIT_FILE:
-      EditFile();
+      if (!EditFile()) ResetToStartState();
       return;
 
     // ---- Select ----

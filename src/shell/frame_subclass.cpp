@@ -1,6 +1,6 @@
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/main_window.h"
-#include "shell/presentation_space.h"
+#include "core/presentation_space.h"
 
 namespace kelvor {
 namespace {

@@ -1,11 +1,11 @@
 #include "shell/keyboard_input.h"
 
-#include "disk/disk_views.h"
-#include "disk/text_window.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/navigation_buttons.h"
-#include "shell/shell_semaphores.h"
+#include "fat/sector_steps.h"
+#include "core/text_window.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/navigation_buttons.h"
+#include "print/shell_semaphores.h"
 #include "view/sector_editor.h"
 
 namespace kelvor {

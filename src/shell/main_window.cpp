@@ -6,9 +6,9 @@
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/start_state.h"
-#include "shell/status_bar.h"
+#include "view/status_bar.h"
 #ifdef KELVOR16
 #include "filedlg16/file_dialogs16.h"
 #include "resources/string_ids.h"

@@ -1,7 +1,7 @@
 #include "messages/message_reporter.h"
 #include "resources/string_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/program_run.h"
 
 namespace kelvor {

@@ -1,7 +1,7 @@
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
 #include "shell/main_window.h"
-#include "shell/main_window_size.h"
+#include "view/main_window_size.h"
 
 namespace kelvor {
 

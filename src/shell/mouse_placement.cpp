@@ -1,9 +1,9 @@
 #include "shell/mouse_placement.h"
 
 #include "fat/volume_navigation.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "view/status_bar.h"
 #include "view/dump_cells.h"
 #include "view/sector_display.h"
 #include "view/sector_editor.h"

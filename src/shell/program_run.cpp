@@ -2,16 +2,16 @@
 
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/main_window.h"
-#include "shell/main_window_size.h"
-#include "shell/option_items.h"
-#include "shell/profile_options.h"
-#include "shell/shell_semaphores.h"
+#include "view/main_window_size.h"
+#include "core/option_items.h"
+#include "view/profile_options.h"
+#include "print/shell_semaphores.h"
 #include "shell/unscramble_messages.h"
 #include "view/sector_display.h"
 #ifdef KELVOR16
@@ -80,7 +80,7 @@ StartResult StartProgram(int argumentCount, char* arguments[]) {
   DosError(FERR_DISABLEHARDERR | FERR_DISABLEEXCEPTION);
   editor.osVersion = QueryOsVersion();
   CreateShellSemaphores();
-  redrawSectorView = RedrawSectorView;
+  editor.redrawSectorView = RedrawSectorView;
 
   editor.anchorBlock = WinInitialize(0);
   if (editor.anchorBlock == NULLHANDLE) return StartResult::Failed;

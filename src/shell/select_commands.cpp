@@ -5,10 +5,10 @@
 #include "fat/volume_navigation.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/status_bar.h"
 #include "view/sector_display.h"
 
 namespace kelvor {

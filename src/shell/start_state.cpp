@@ -1,13 +1,13 @@
 #include "shell/start_state.h"
 
-#include "disk/logical_drive.h"
+#include "fat/logical_drive.h"
 #include "messages/message_reporter.h"
 #include "panels/drive_check.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 
 namespace kelvor {
 namespace {

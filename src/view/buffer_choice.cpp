@@ -1,12 +1,12 @@
 #include "view/buffer_choice.h"
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/profile_options.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/profile_options.h"
 #include "view/sector_display.h"
 
 namespace kelvor {

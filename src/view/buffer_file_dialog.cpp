@@ -10,7 +10,7 @@
 #endif
 #include "resources/file_dialog16_ids.h"
 #include "resources/string_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

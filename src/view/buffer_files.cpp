@@ -4,9 +4,9 @@
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 #include "view/buffer_file_dialog.h"
 #include "view/sector_display.h"
 
@@ -76,9 +76,9 @@ ULONG SaveBufferFile(const char* name, char kind) {
       WarnAboutFile(kAdvancedFunctions, "Unable to write 512 bytes to file -", name);
     }
   } else {
-    dumpFile = file;
+    editor.dumpFile = file;
     RenderSector(kind);
-    dumpFile = NULLHANDLE;
+    editor.dumpFile = NULLHANDLE;
   }
   DosClose(file);
   return 1;

@@ -8,11 +8,11 @@
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
-#include "shell/editor_state.h"
-#include "shell/main_window_size.h"
-#include "shell/option_items.h"
-#include "shell/profile_options.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "view/main_window_size.h"
+#include "core/option_items.h"
+#include "view/profile_options.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

@@ -1,13 +1,13 @@
 #include "view/option_commands.h"
 
-#include "disk/non_dos_format_dialog.h"
-#include "disk/text_window.h"
+#include "messages/non_dos_format_dialog.h"
+#include "core/text_window.h"
 #include "resources/resource_ids.h"
-#include "shell/context_help.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/profile_options.h"
+#include "panels/context_help.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/profile_options.h"
 #include "view/sector_display.h"
 
 namespace kelvor {

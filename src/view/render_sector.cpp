@@ -1,7 +1,7 @@
-#include "disk/track_layout.h"
+#include "core/sector_size_option.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 #include "view/sector_display.h"
 
 namespace kelvor {

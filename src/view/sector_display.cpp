@@ -4,7 +4,7 @@
 
 #include "messages/message_reporter.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "view/dump_cells.h"
 #include "view/dump_line.h"
 
@@ -35,13 +35,12 @@ void EmitRow(char* line, unsigned row, char target, USHORT failureLocation) {
   line[kDumpLineLength] = '\r';
   line[kDumpLineLength + 1] = '\n';
   ULONG written = 0;
-  const APIRET rc = DosWrite(dumpFile, line, kDumpLineLength + 2, &written);
+  const APIRET rc = DosWrite(editor.dumpFile, line, kDumpLineLength + 2, &written);
   ReportSystemError(rc, failureLocation, editor.frameWindow);
 }
 
 }  // namespace
 
-HFILE dumpFile = NULLHANDLE;
 
 void PaintMarkerColumn(bool active) {
   BYTE cell[4] = {static_cast<BYTE>(active ? kDirectoryMarker : ' '),

@@ -20,8 +20,8 @@ struct DumpOptions {
 DumpOptions CurrentDumpOptions();
 
 // Draws the dump. Target 'V' draws into the presentation space (the caller
-// shows it); any other target writes the dump to dumpFile, each line ended by
-// carriage return and line feed.
+// shows it); any other target writes the dump to editor.dumpFile, each line
+// ended by carriage return and line feed.
 void RenderSector(char target);
 // The same with the options given.
 void RenderDump(const DumpOptions& options, char target);
@@ -32,8 +32,5 @@ void PaintMarkerColumn(bool active);
 // Writes text-table entry 92 down the marker column from row 4 (characters
 // only) and clears rootSelected.
 void WriteRootCaption();
-
-// The file that Print to File has opened for the dump lines.
-extern HFILE dumpFile;
 
 }  // namespace kelvor

@@ -1,13 +1,13 @@
 #include "view/sector_editor.h"
 
-#include "disk/text_window.h"
-#include "disk/track_layout.h"
+#include "core/text_window.h"
+#include "core/sector_size_option.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "view/status_bar.h"
 #include "view/dump_cells.h"
 
 namespace kelvor {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "disk/non_dos_format_dialog.h"
+#include "messages/non_dos_format_dialog.h"
 #include "program_support/program_harness.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 

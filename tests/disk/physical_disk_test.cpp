@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "disk/physical_disk.h"
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 #include "disk/track_layout.h"
 #include "program_support/fixture_media.h"
 #include "program_support/program_harness.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 
@@ -25,14 +25,12 @@ class PhysicalDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetEditor();
-    FreeTrackLayout(transferPacket);
     disk = LayoutDisk();
     ASSERT_FALSE(disk.path.empty()) << "media.layout has no disk";
     UseMedia({DiskStatement(0, disk)});
     redraws = 0;
-    redrawSectorView = CountRedraw;
+    editor.redrawSectorView = CountRedraw;
   }
-  void TearDown() override { redrawSectorView = nullptr; }
 
   void ShowDisk(EditorMode mode, ULONG sector) {
     editor.mode = mode;
@@ -47,7 +45,7 @@ class PhysicalDisk : public ::testing::Test {
     return std::vector<unsigned char>(editor.activeBuffer->bytes, editor.activeBuffer->bytes + 512);
   }
   USHORT PacketWord(ULONG offset) {
-    return static_cast<USHORT>(transferPacket.bytes[offset] | (transferPacket.bytes[offset + 1] << 8));
+    return static_cast<USHORT>(editor.transferPacket.bytes[offset] | (editor.transferPacket.bytes[offset + 1] << 8));
   }
 
   FixtureDisk disk;
@@ -106,7 +104,7 @@ TEST_F(PhysicalDisk, TheDiskFormatViewWritesTheGeometryAndReadsNothing) {
   for (int line = 0; line < 4; ++line) EXPECT_EQ(ScreenRow(static_cast<USHORT>(3 + line)), expected[line]);
   EXPECT_EQ(editor.activeBuffer->bytes[0], 0x5A);
   EXPECT_EQ(redraws, 0);
-  EXPECT_EQ(transferPacket.bytes, nullptr);
+  EXPECT_EQ(editor.transferPacket.bytes, nullptr);
   EXPECT_EQ(editor.blockShown, 1u);
   EXPECT_FALSE(IsDisabled(IDM_PRINT_BUFFER_MENU));
 }
@@ -115,7 +113,7 @@ TEST_F(PhysicalDisk, TheBusyRefreshReadsNothing) {
   std::memset(editor.activeBuffer->bytes, 0x5A, 512);
   ShowDisk(EditorMode::Busy, 5);
   EXPECT_EQ(editor.activeBuffer->bytes[0], 0x5A);
-  EXPECT_EQ(transferPacket.bytes, nullptr);
+  EXPECT_EQ(editor.transferPacket.bytes, nullptr);
   EXPECT_EQ(ScreenRow(3), "");
 }
 
@@ -135,9 +133,9 @@ TEST_F(PhysicalDisk, ReadsTheSectorThroughItsCylinderHeadAndSector) {
                            static_cast<ULONG>(disk.cylinders) * H * T - 1};
   for (ULONG sector : sectors) {
     ShowDisk(EditorMode::Disk0, sector);
-    ASSERT_NE(transferPacket.bytes, nullptr);
-    EXPECT_EQ(transferPacket.entries, T);
-    EXPECT_EQ(transferPacket.bytes[0], 0);
+    ASSERT_NE(editor.transferPacket.bytes, nullptr);
+    EXPECT_EQ(editor.transferPacket.entries, T);
+    EXPECT_EQ(editor.transferPacket.bytes[0], 0);
     EXPECT_EQ(PacketWord(1), (sector % (H * T)) / T) << sector;  // head
     EXPECT_EQ(PacketWord(3), sector / (H * T)) << sector;        // cylinder
     EXPECT_EQ(PacketWord(5), (sector % (H * T)) % T) << sector;  // index into the table
@@ -156,8 +154,8 @@ TEST_F(PhysicalDisk, EveryTableEntryCarriesTheChosenSectorSize) {
     SetChecked(IDM_SECTOR_SIZE_1024, size == 1024);
     std::memset(editor.activeBuffer->bytes, 0x5A, kSectorBufferSize);
     ShowDisk(EditorMode::Disk0, 3);
-    ASSERT_NE(transferPacket.bytes, nullptr);
-    for (USHORT k = 0; k < transferPacket.entries; ++k) {
+    ASSERT_NE(editor.transferPacket.bytes, nullptr);
+    for (USHORT k = 0; k < editor.transferPacket.entries; ++k) {
       EXPECT_EQ(PacketWord(9 + 4u * k), k + 1);
       EXPECT_EQ(PacketWord(11 + 4u * k), size) << k;
     }
@@ -208,7 +206,7 @@ TEST_F(PhysicalDisk, AGeometryWithoutHeadsOrSectorsIsNeverDividedBy) {
     ASSERT_EQ(dialogs().Templates(), std::vector<ULONG>{IDD_WARNING_BOX});
     EXPECT_EQ(dialogs().shown[0].upper, "Error !!!\nKELVOR0665");
     EXPECT_EQ(dialogs().shown[0].lower, textTable[181]);
-    EXPECT_EQ(transferPacket.bytes, nullptr);
+    EXPECT_EQ(editor.transferPacket.bytes, nullptr);
     EXPECT_EQ(editor.activeBuffer->bytes[0], 0x5A);
   }
   // In the partition view the refusal is silent, as every failed read there.

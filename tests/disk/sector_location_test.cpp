@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "disk/sector_location.h"
+#include "core/sector_location.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "program_support/program_harness.h"
 
 namespace {

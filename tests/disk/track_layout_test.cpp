@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "program_support/program_harness.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 

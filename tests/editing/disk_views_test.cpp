@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "disk/disk_views.h"
-#include "disk/text_window.h"
+#include "fat/sector_steps.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "editing_harness.h"
 #include "resources/string_ids.h"
-#include "shell/navigation_buttons.h"
+#include "core/navigation_buttons.h"
 #include "view/sector_editor.h"
 
 namespace editing {

@@ -16,14 +16,12 @@
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
-#include "program_support/beep_words.h"
-#include "program_support/private_profile.h"
-#include "program_support/test_folder.h"
+#include "program_support/program_fixture.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 #include "shell/program_run.h"
 
 namespace editing {
@@ -83,46 +81,30 @@ inline void OnDialog(HWND dialog, ULONG templateId) {
   WinSendMsg(dialog, WM_COMMAND, MPFROMSHORT(button), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
 }
 
-class EditingTest : public ::testing::Test {
+class EditingTest : public harness::ProgramTest {
  protected:
-  static void SetUpTestSuite() { KvrBindResources(&programResources); }
+  EditingTest() : ProgramTest("kelvor-editing", OnDialog) {}
 
   void SetUp() override {
-    folder_ = harness::MakeTestFolder("kelvor-editing");
+    boxes() = Boxes{};
+    ProgramTest::SetUp();
     image_ = folder_ + "/disk.img";
     std::vector<unsigned char> bytes(kTotalSectors * kSectorBytes);
     for (ULONG s = 0; s < kTotalSectors; ++s) {
       for (ULONG i = 0; i < kSectorBytes; ++i) bytes[s * kSectorBytes + i] = OriginalByte(s, i);
     }
     std::ofstream(image_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    boxes() = Boxes{};
-    harness::UsePrivateProfile(folder_, OnDialog);
-  }
-
-  void TearDown() override {
-    if (started_) EndProgram();
-    os2::config::CurrentOptions().media.clear();
-    harness::DropPrivateProfile(folder_);
   }
 
   // Starts the program with disk 0 = the test image; extra media options
   // (e.g. ",bad=6") follow the geometry. Further media statements (other
   // disks) may follow.
   void Start(const std::string& diskOptions = "", const std::vector<std::string>& otherMedia = {}) {
-    auto& options = os2::config::CurrentOptions();
-    options.media.clear();
-    options.media.push_back({os2::config::MediaSource::Kind::Statement,
-                             "disk 0=" + image_ + ",chs=4/2/8" + diskOptions});
-    for (const std::string& statement : otherMedia) {
-      options.media.push_back({os2::config::MediaSource::Kind::Statement, statement});
-    }
-    editor = EditorState{};
-    arguments_ = {"kelvor"};
-    argv_ = {arguments_[0].data(), nullptr};
-    ASSERT_EQ(StartProgram(1, argv_.data()), StartResult::Running);
-    started_ = true;
+    std::vector<std::string> media = {"disk 0=" + image_ + ",chs=4/2/8" + diskOptions};
+    media.insert(media.end(), otherMedia.begin(), otherMedia.end());
+    UseMediaStatements(media);
+    StartProgramWith();
     boxes().shown.clear();
-    os2::dos::TakeRecordedBeeps();
   }
 
   // Starts the program and opens disk 0 for editing at the given sector.
@@ -133,13 +115,6 @@ class EditingTest : public ::testing::Test {
     boxes().shown.clear();
     os2::dos::TakeRecordedBeeps();
   }
-
-  static void Command(USHORT id) {
-    WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-  }
-
-  // The beeps since the last call, as "frequency/duration" words.
-  static std::string Beeps() { return harness::TakeBeepWords(); }
 
   struct Cell {
     unsigned char character;
@@ -195,11 +170,7 @@ class EditingTest : public ::testing::Test {
     return changed;
   }
 
-  std::string folder_;
   std::string image_;
-  bool started_ = false;
-  std::vector<std::string> arguments_;
-  std::vector<char*> argv_;
 };
 
 }  // namespace editing

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "disk/disk_views.h"
+#include "fat/sector_steps.h"
 #include "disk/track_layout.h"
 #include "editing_harness.h"
 #include "view/sector_editor.h"
@@ -99,7 +99,7 @@ TEST_F(WriteBack, IsRefusedWhenThePositionMovedWithoutARead) {
 }
 
 ULONG PacketField(ULONG offset) {
-  return transferPacket.bytes[offset] | (transferPacket.bytes[offset + 1] << 8);
+  return editor.transferPacket.bytes[offset] | (editor.transferPacket.bytes[offset + 1] << 8);
 }
 
 TEST_F(WriteBack, AFailedReadRefusesTheWriteUntilASectorIsReadAgain) {
@@ -115,7 +115,7 @@ TEST_F(WriteBack, AFailedReadRefusesTheWriteUntilASectorIsReadAgain) {
   ASSERT_EQ(boxes().shown.size(), 2u);
   EXPECT_EQ(boxes().shown[1].templateId, IDD_WARNING_BOX);  // the read error
   EXPECT_EQ(BufferByte(0), 0x41);
-  EXPECT_EQ(transferPacket.bytes, nullptr);
+  EXPECT_EQ(editor.transferPacket.bytes, nullptr);
 
   // The dropped edits are not written after all: the write is refused with
   // no question, whatever is typed meanwhile.
@@ -134,7 +134,7 @@ TEST_F(WriteBack, AFailedReadRefusesTheWriteUntilASectorIsReadAgain) {
   boxes().Answer(IDD_QUESTION_BOX, ID_BOX_YES);
   PreviousSector();
   ASSERT_TRUE(BufferHoldsSector(5));
-  ASSERT_NE(transferPacket.bytes, nullptr);
+  ASSERT_NE(editor.transferPacket.bytes, nullptr);
   EXPECT_EQ(PacketField(1), 0u);
   EXPECT_EQ(PacketField(3), 0u);
   EXPECT_EQ(PacketField(5), 5u);

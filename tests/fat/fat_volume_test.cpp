@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "program_support/diskette_bpb.h"
 #include "program_support/fixture_media.h"
 #include "program_support/script_run.h"

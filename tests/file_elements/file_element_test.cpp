@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "disk/disk_views.h"
+#include "fat/sector_steps.h"
 #include "fat/file_element.h"
 #include "files_harness.h"
-#include "shell/status_bar.h"
+#include "view/status_bar.h"
 
 namespace files_test {
 namespace {

@@ -16,15 +16,13 @@
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
-#include "program_support/beep_words.h"
 #include "program_support/os2_name.h"
-#include "program_support/private_profile.h"
-#include "program_support/test_folder.h"
+#include "program_support/program_fixture.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 #include "shell/program_run.h"
 
 namespace files_test {
@@ -107,41 +105,24 @@ inline void WriteFile(const std::string& path, const std::vector<unsigned char>&
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public harness::ProgramTest {
  protected:
-  static void SetUpTestSuite() { KvrBindResources(&programResources); }
+  FilesTest() : ProgramTest("kelvor-files", OnDialog) {}
 
   void SetUp() override {
-    folder_ = harness::MakeTestFolder("kelvor-files");
+    dialogs() = Dialogs{};
+    ProgramTest::SetUp();
     disk_ = folder_ + "/disk.img";
     std::vector<unsigned char> sectors(64 * 512);
     for (std::size_t i = 0; i < sectors.size(); ++i) sectors[i] = static_cast<unsigned char>((i / 512) * 3 + i);
     WriteFile(disk_, sectors);
-    dialogs() = Dialogs{};
-    harness::UsePrivateProfile(folder_, OnDialog);
-  }
-
-  void TearDown() override {
-    if (started_) EndProgram();
-    os2::config::CurrentOptions().media.clear();
-    harness::DropPrivateProfile(folder_);
   }
 
   // Starts the program (with a file argument when one is given).
   void Start(const std::string& argument = "") {
-    auto& options = os2::config::CurrentOptions();
-    options.media.clear();
-    options.media.push_back({os2::config::MediaSource::Kind::Statement, "disk 0=" + disk_ + ",chs=4/2/8"});
-    editor = EditorState{};
-    arguments_ = {"kelvor"};
-    if (!argument.empty()) arguments_.push_back(argument);
-    argv_.clear();
-    for (auto& a : arguments_) argv_.push_back(a.data());
-    argv_.push_back(nullptr);
-    ASSERT_EQ(StartProgram(static_cast<int>(arguments_.size()), argv_.data()), StartResult::Running);
-    started_ = true;
+    UseMediaStatements({"disk 0=" + disk_ + ",chs=4/2/8"});
+    StartProgramWith(argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument});
     dialogs().shown.clear();
-    os2::dos::TakeRecordedBeeps();
   }
 
   std::string MakeFile(const std::string& name, const std::vector<unsigned char>& bytes) {
@@ -155,11 +136,6 @@ class FilesTest : public ::testing::Test {
     AnswerFileDialog(Os2Name(path));
     Command(IDM_EDIT_FILE);
   }
-
-  static void Command(USHORT id) {
-    WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-  }
-  static std::string Beeps() { return harness::TakeBeepWords(); }
 
   // The element in the active buffer: its blockLength bytes.
   static std::vector<unsigned char> Element() {
@@ -184,11 +160,7 @@ class FilesTest : public ::testing::Test {
     return title;
   }
 
-  std::string folder_;
   std::string disk_;
-  bool started_ = false;
-  std::vector<std::string> arguments_;
-  std::vector<char*> argv_;
 };
 
 }  // namespace files_test

@@ -15,14 +15,13 @@
 #include "os2/dos/drive_paths.h"
 #include "os2/internal/seams.h"
 #include "filedlg16/file_dialogs16.h"
-#include "program_support/private_profile.h"
 #include "program_support/os2_name.h"
-#include "program_support/test_folder.h"
+#include "program_support/program_fixture.h"
 #include "resources/file_dialog16_ids.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/program_run.h"
 
 namespace {
@@ -86,12 +85,12 @@ void OnDialog(HWND dialog, ULONG templateId) {
   Press(dialog, DID_CANCEL);
 }
 
-class FileDialogs16 : public ::testing::Test {
+class FileDialogs16 : public harness::ProgramTest {
  protected:
-  static void SetUpTestSuite() { KvrBindResources(&programResources); }
+  FileDialogs16() : ProgramTest("kelvor16-dialogs", OnDialog) {}
 
   void SetUp() override {
-    folder_ = harness::MakeTestFolder("kelvor16-dialogs");
+    ProgramTest::SetUp();
     std::filesystem::create_directories(folder_ + "/SUB");
     std::ofstream(folder_ + "/README.TXT") << "text";
     std::ofstream(folder_ + "/DATA.BIN") << std::string(600, 'D');
@@ -102,12 +101,7 @@ class FileDialogs16 : public ::testing::Test {
     saved_ = std::filesystem::current_path();
     savedMedia_ = os2::config::CurrentOptions().media;
     savedPathDrives_ = os2::config::CurrentOptions().pathDrives;
-    harness::UsePrivateProfile(folder_, OnDialog);
-    editor = EditorState{};
-    arguments_ = {"kelvor16"};
-    argv_ = {arguments_[0].data(), nullptr};
-    ASSERT_EQ(StartProgram(1, argv_.data()), StartResult::Running);
-    started_ = true;
+    StartProgramWith({}, "kelvor16");
     // The dialogs start in the test's folder.
     DosSetDefaultDisk(3);
     DosSetCurrentDir(Os2Name(folder_).c_str());
@@ -115,17 +109,13 @@ class FileDialogs16 : public ::testing::Test {
   }
   void TearDown() override {
     FailWorkBuffersForTesting(0);
-    if (started_) EndProgram();
+    EndStartedProgram();
     auto& options = os2::config::CurrentOptions();
     options.media = savedMedia_;
     options.pathDrives = savedPathDrives_;
     os2::dos::ResetDrivePaths();
     std::filesystem::current_path(saved_);
-    harness::DropPrivateProfile(folder_);
-  }
-
-  static void Command(USHORT id) {
-    WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    ProgramTest::TearDown();
   }
 
   // Drives of the media map without a medium ("drive B="), the test's folder
@@ -155,11 +145,7 @@ class FileDialogs16 : public ::testing::Test {
 
   std::vector<os2::config::MediaSource> savedMedia_;
   std::vector<std::pair<char, std::string>> savedPathDrives_;
-  std::string folder_;
   std::filesystem::path saved_;
-  bool started_ = false;
-  std::vector<std::string> arguments_;
-  std::vector<char*> argv_;
 };
 
 TEST_F(FileDialogs16, SaveAsWalksIntoADirectoryAndSavesThere) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 
 namespace {
 

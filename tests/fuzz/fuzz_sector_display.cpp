@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "os2.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/unscramble_messages.h"
 #include "view/sector_display.h"
 

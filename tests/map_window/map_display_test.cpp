@@ -5,7 +5,7 @@
 
 #include "fat/volume_map.h"
 #include "shell/main_window.h"
-#include "shell/navigation_buttons.h"
+#include "core/navigation_buttons.h"
 #include "shell_window/main_window_harness.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "messages/message_reporter.h"
 #include "program_support/program_harness.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 

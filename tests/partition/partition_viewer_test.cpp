@@ -10,7 +10,7 @@
 
 #include "partition/partition_viewer.h"
 #include "resources/text_table.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 #include "viewer_harness.h"
 
 namespace partition_test {
@@ -175,7 +175,7 @@ TEST_F(ViewerTest, NextPartitionWalksTheChainOfThreeLogicalDrives) {
   // the third: each Current entry is the logical drive sfdisk lists, counted
   // from its own record; each link is counted from the extended base.
   EXPECT_EQ(steps[0].sector, extendedStart);
-  EXPECT_EQ(extendedBase, extendedStart);
+  EXPECT_EQ(editor.extendedBase, extendedStart);
   for (unsigned k = 0; k < 3; ++k) {
     SCOPED_TRACE("logical drive " + std::to_string(k + 1));
     const Step& step = steps[k];
@@ -224,7 +224,7 @@ TEST_F(ViewerTest, AMissingDiskBeepsAndTheMasterDialogFallsBackToDiskZero) {
     Beeps();
     Press(dialog, ID_PARTITION_DISK_BUTTON + 2);
     beeps = Beeps();
-    diskAfter = partitionDisk;
+    diskAfter = editor.partitionDisk;
     view = ReadTable(dialog, 4);
   };
   Command(IDM_PARTITIONS);

@@ -15,14 +15,12 @@
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
-#include "program_support/beep_words.h"
-#include "program_support/private_profile.h"
+#include "program_support/program_fixture.h"
 #include "program_support/script_run.h"
-#include "program_support/test_folder.h"
 #include "resources/partition_ids.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/program_run.h"
 
 namespace partition_test {
@@ -129,20 +127,13 @@ inline std::vector<SfdiskPartition> SfdiskDump(const std::string& image) {
   return partitions;
 }
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public harness::ProgramTest {
  protected:
-  static void SetUpTestSuite() { KvrBindResources(&programResources); }
+  ViewerTest() : ProgramTest("kelvor-partition", OnDialog) {}
 
   void SetUp() override {
-    folder_ = harness::MakeTestFolder("kelvor-partition");
     seen() = Seen{};
-    harness::UsePrivateProfile(folder_, OnDialog);
-  }
-
-  void TearDown() override {
-    if (started_) EndProgram();
-    os2::config::CurrentOptions().media.clear();
-    harness::DropPrivateProfile(folder_);
+    ProgramTest::SetUp();
   }
 
   // A copy of the fixture disk in the test's folder.
@@ -172,31 +163,11 @@ class ViewerTest : public ::testing::Test {
 
   // Starts the program with the media statements.
   void Start(const std::vector<std::string>& media) {
-    auto& options = os2::config::CurrentOptions();
-    options.media.clear();
-    for (const std::string& statement : media) {
-      options.media.push_back({os2::config::MediaSource::Kind::Statement, statement});
-    }
-    editor = EditorState{};
-    arguments_ = {"kelvor"};
-    argv_ = {arguments_[0].data(), nullptr};
-    ASSERT_EQ(StartProgram(1, argv_.data()), StartResult::Running);
-    started_ = true;
+    UseMediaStatements(media);
+    StartProgramWith();
     seen().boxes.clear();
     seen().templates.clear();
-    os2::dos::TakeRecordedBeeps();
   }
-
-  static void Command(USHORT id) {
-    WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-  }
-
-  static std::string Beeps() { return harness::TakeBeepWords(); }
-
-  std::string folder_;
-  bool started_ = false;
-  std::vector<std::string> arguments_;
-  std::vector<char*> argv_;
 };
 
 }  // namespace partition_test

@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "print/printer_target.h"
 #include "print/printing.h"
 #include "print/screen_image.h"
 #include "program_support/program_harness.h"
 #include "program_support/test_printer.h"
-#include "shell/shell_semaphores.h"
+#include "print/shell_semaphores.h"
 #include "view/sector_display.h"
 
 namespace {

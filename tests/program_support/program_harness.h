@@ -17,7 +17,7 @@
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/unscramble_messages.h"
 
 namespace harness {
@@ -188,11 +188,10 @@ class ProgramWindow : public ::testing::Environment {
   static inline HVPS space = NULLHANDLE;
 };
 
-// Puts the editor into its start state bound to the test windows, with both
-// buffers, the 1st active, and the menu as defined.
+// Puts the editor into its start state (the program's whole reset) bound to
+// the test windows, with both buffers, the 1st active, and the menu as defined.
 inline void ResetEditor() {
-  FreeWorkMemory();
-  editor = EditorState{};
+  ResetEditorState();
   editor.anchorBlock = ProgramWindow::hab;
   editor.messageQueue = ProgramWindow::hmq;
   editor.frameWindow = ProgramWindow::frame;

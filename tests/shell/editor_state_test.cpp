@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace {
 
@@ -77,6 +77,45 @@ TEST(EditorState, WorkMemoryStartsWithItsPatterns) {
   EXPECT_EQ(state.secondBuffer, nullptr);
   EXPECT_EQ(state.activeBuffer, nullptr);
   EXPECT_EQ(state.mapTextLines, nullptr);
+}
+
+void RedrawNothing() {}
+
+// Everything a run leaves in the record goes back to the start, the fields
+// kept beside the record before as well.
+TEST(EditorState, TheResetGivesTheStartStateAndFreesWhatTheRecordOwns) {
+  auto& state = kelvor::editor;
+  ASSERT_TRUE(kelvor::AllocateWorkMemory());
+  state.activeBuffer = state.firstBuffer;
+  state.transferPacket.bytes = new unsigned char[13]();
+  state.transferPacket.entries = 1;
+  state.transferPacket.origin = 'C';
+  state.redrawSectorView = RedrawNothing;
+  state.dumpFile = 7;
+  state.partitionDisk = 2;
+  state.extendedBase = 4096;
+  state.optionsRecord[7] = 'm';
+  state.elementFile = "C:\\ELEMENT.BIN";
+  state.argumentFile = "C:\\ARGUMENT.BIN";
+  state.shownOffset = 1024;
+  state.mode = EditorMode::Volume;
+
+  kelvor::ResetEditorState();
+
+  EXPECT_EQ(state.mode, EditorMode::Idle);
+  EXPECT_EQ(state.firstBuffer, nullptr);
+  EXPECT_EQ(state.activeBuffer, nullptr);
+  EXPECT_EQ(state.transferPacket.bytes, nullptr);
+  EXPECT_EQ(state.transferPacket.entries, 0u);
+  EXPECT_EQ(state.transferPacket.origin, 0);
+  EXPECT_EQ(state.redrawSectorView, nullptr);
+  EXPECT_EQ(state.dumpFile, static_cast<HFILE>(NULLHANDLE));
+  EXPECT_EQ(state.partitionDisk, 0u);
+  EXPECT_EQ(state.extendedBase, 0u);
+  EXPECT_EQ(state.optionsRecord[7], 0);
+  EXPECT_TRUE(state.elementFile.empty());
+  EXPECT_TRUE(state.argumentFile.empty());
+  EXPECT_EQ(state.shownOffset, 0u);
 }
 
 }  // namespace

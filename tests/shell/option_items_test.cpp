@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "program_support/program_harness.h"
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace {
 

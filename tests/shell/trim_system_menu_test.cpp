@@ -5,7 +5,7 @@
 
 #include "messages/error_mode_dialog.h"
 #include "program_support/program_harness.h"
-#include "shell/trim_system_menu.h"
+#include "core/trim_system_menu.h"
 
 namespace {
 

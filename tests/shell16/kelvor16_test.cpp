@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "program_support/script_run.h"
-#include "shell/shell_semaphores.h"
-#include "shell/status_bar.h"
+#include "print/shell_semaphores.h"
+#include "view/status_bar.h"
 #include "shell_window/main_window_harness.h"
 
 #ifndef KELVOR16

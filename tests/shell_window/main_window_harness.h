@@ -15,13 +15,12 @@
 #include "os2.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
-#include "program_support/private_profile.h"
-#include "program_support/test_folder.h"
+#include "program_support/program_fixture.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
 #include "shell/program_run.h"
 
 namespace harness {
@@ -97,38 +96,26 @@ inline std::string FixturePath(const char* name) {
 
 // A test of the started program. The profile is new for every test unless a
 // test writes records into it before Start().
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ProgramTest {
  protected:
+  MainWindowTest() : ProgramTest("kelvor-shell", OnDialog) {}
+
   static void SetUpTestSuite() {
-    KvrBindResources(&programResources);
+    ProgramTest::SetUpTestSuite();
     auto& options = os2::config::CurrentOptions();
     options.media.clear();
     options.media.push_back({os2::config::MediaSource::Kind::Statement, "disk 0=" + FixturePath("disk.img") + ",ro"});
   }
 
   void SetUp() override {
-    folder_ = MakeTestFolder("kelvor-shell");
     boxes() = Boxes{};
-    UsePrivateProfile(folder_, OnDialog);
-  }
-
-  void TearDown() override {
-    if (started_) EndProgram();
-    DropPrivateProfile(folder_);
+    ProgramTest::SetUp();
   }
 
   // Starts the program as its main would, with the given arguments after the
   // program name.
   void Start(std::vector<std::string> arguments = {}) {
-    editor = EditorState{};
-    arguments_ = {"kelvor"};
-    for (auto& argument : arguments) arguments_.push_back(argument);
-    argv_.clear();
-    for (auto& argument : arguments_) argv_.push_back(argument.data());
-    argv_.push_back(nullptr);
-    ASSERT_EQ(StartProgram(static_cast<int>(arguments_.size()), argv_.data()), StartResult::Running);
-    started_ = true;
-    os2::dos::TakeRecordedBeeps();
+    StartProgramWith(arguments);
     // The drive check opens at every start; its own tests look at it.
     startUpBoxes_.clear();
     driveCheckShown_ = false;
@@ -158,10 +145,6 @@ class MainWindowTest : public ::testing::Test {
     return posted;
   }
 
-  static void Command(USHORT id) {
-    WinSendMsg(editor.clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
-  }
-
   static std::string Record(PCSZ key) {
     unsigned char bytes[64];
     ULONG length = sizeof bytes;
@@ -179,13 +162,9 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "KELVOR", key, bytes.data(), bytes.size()));
   }
 
-  std::string folder_;
-  bool started_ = false;
   static constexpr ULONG kDriveCheckTemplate = 4890;
   std::vector<ShownBox> startUpBoxes_;  // the boxes shown while the program started, but the drive check
   bool driveCheckShown_ = false;
-  std::vector<std::string> arguments_;
-  std::vector<char*> argv_;
 };
 
 }  // namespace harness

@@ -1,6 +1,6 @@
 // Maximizing keeps the frame to the text area, in whole rows.
 #include "main_window_harness.h"
-#include "shell/main_window_size.h"
+#include "view/main_window_size.h"
 
 namespace harness {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "main_window_harness.h"
 #include "shell/main_window.h"
-#include "shell/profile_options.h"
+#include "view/profile_options.h"
 
 namespace harness {
 namespace {

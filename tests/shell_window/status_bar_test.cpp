@@ -1,6 +1,6 @@
 // The status line: text and position per mode.
 #include "main_window_harness.h"
-#include "shell/status_bar.h"
+#include "view/status_bar.h"
 
 namespace harness {
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "shell/unscramble_messages.h"
 #include "view/sector_display.h"
 
@@ -230,7 +230,7 @@ class DumpFile : public SectorDisplay {
     const char* base = std::getenv("TMPDIR");
     path_ = std::string(base != nullptr ? base : "/tmp") + "/kelvor-dump-" + std::to_string(getpid()) + ".txt";
     ULONG action = 0;
-    ASSERT_EQ(DosOpen(path_.c_str(), &dumpFile, &action, 0, FILE_NORMAL,
+    ASSERT_EQ(DosOpen(path_.c_str(), &editor.dumpFile, &action, 0, FILE_NORMAL,
                       OPEN_ACTION_CREATE_IF_NEW | OPEN_ACTION_REPLACE_IF_EXISTS,
                       OPEN_ACCESS_WRITEONLY | OPEN_SHARE_DENYWRITE, nullptr),
               0u);
@@ -240,8 +240,8 @@ class DumpFile : public SectorDisplay {
     SectorDisplay::TearDown();
   }
   std::string WrittenText() {
-    DosClose(dumpFile);
-    dumpFile = NULLHANDLE;
+    DosClose(editor.dumpFile);
+    editor.dumpFile = NULLHANDLE;
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

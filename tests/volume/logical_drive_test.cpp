@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "disk/fat_copy.h"
-#include "disk/logical_drive.h"
-#include "disk/text_window.h"
+#include "fat/fat_copy.h"
+#include "fat/logical_drive.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 #include "editing/editing_harness.h"
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "fat/volume_navigation.h"
 #include "program_support/fixture_media.h"
-#include "shell/navigation_buttons.h"
+#include "core/navigation_buttons.h"
 
 namespace {
 
@@ -157,8 +157,8 @@ TEST_F(LogicalDrive, EditVolumeShowsTheBootSectorAndClampsThePosition) {
   EXPECT_TRUE(editor.fatVolume.loaded);
   EXPECT_TRUE(IsFat16(editor.fatVolume));
   EXPECT_EQ(editor.fatVolume.copy, harness::FileBytes(disk_, 512ull * (kDriveCFirst + 4), 40 * 512));
-  EXPECT_EQ(transferPacket.origin, 'C');
-  EXPECT_EQ(transferPacket.sector, kDriveCFirst);
+  EXPECT_EQ(editor.transferPacket.origin, 'C');
+  EXPECT_EQ(editor.transferPacket.sector, kDriveCFirst);
   EXPECT_FALSE(IsDisabled(IDM_ROOT_DIRECTORY));
   EXPECT_TRUE(IsDisabled(IDM_ABSOLUTE_SECTOR));
   struct Case {
@@ -212,8 +212,8 @@ TEST_F(LogicalDrive, ThePositionedFallbacksReachTheSectorTheTrackPacketNames) {
   DosClose(handle);
   EXPECT_TRUE(boxes().shown.empty());
   EXPECT_EQ(Buffer(), DiskSector(sector));  // not sector + hidden
-  ASSERT_NE(transferPacket.bytes, nullptr);
-  EXPECT_EQ(transferPacket.sector, sector);
+  ASSERT_NE(editor.transferPacket.bytes, nullptr);
+  EXPECT_EQ(editor.transferPacket.sector, sector);
 
   // The positioned write goes there too, and nowhere else.
   const std::vector<unsigned char> before = harness::FileBytes(disk_, 0, 512 * 5000);
@@ -425,7 +425,7 @@ TEST_F(LogicalDrive, AReadWithoutHeadsSectorsOrSectorSizeIsRefusedBeforeAnyDivis
     DosClose(handle);
     ASSERT_EQ(boxes().shown.size(), 1u) << c.name;
     EXPECT_EQ(boxes().shown[0].lower, textTable[181]) << c.name;
-    EXPECT_EQ(transferPacket.bytes, nullptr) << c.name;  // and nothing to write back
+    EXPECT_EQ(editor.transferPacket.bytes, nullptr) << c.name;  // and nothing to write back
     editor.fatVolume.bpb = good;
   }
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fat/cluster_listing_walk.h"
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "fat/volume_map_cells.h"
 
 namespace {

@@ -1,16 +1,14 @@
-#include "disk/fat_copy.h"
+#include "fat/fat_copy.h"
 
-#include "disk/logical_drive.h"
-#include "disk/sector_location.h"
+#include "fat/logical_drive.h"
+#include "core/sector_location.h"
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "messages/message_reporter.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
-
-void (*continueWithMap)() = nullptr;
 
 namespace {
 
@@ -89,7 +87,7 @@ bool ReadCopy(HFILE handle) {
 
 }  // namespace
 
-void LoadFatCopy() {
+void LoadFatCopy(void (*continueWithMap)()) {
   const HWND frame = editor.frameWindow;
   HFILE handle = NULLHANDLE;
   APIRET rc = OpenDrive(false, handle);

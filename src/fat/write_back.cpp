@@ -1,15 +1,15 @@
-#include "disk/write_back.h"
+#include "fat/write_back.h"
 
-#include "disk/logical_drive.h"
+#include "fat/logical_drive.h"
 #include "disk/physical_disk.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "view/status_bar.h"
 
 namespace kelvor {
 namespace {
@@ -25,9 +25,9 @@ ULONG CurrentSector() { return editor.mode == EditorMode::Volume ? editor.volume
 // The packet holds the sector now shown, read from the disk or drive shown.
 bool PacketIsOfCurrentTarget() {
   const char origin = CurrentTransferOrigin();
-  if (transferPacket.bytes == nullptr || origin == 0 || transferPacket.origin != origin) return false;
+  if (editor.transferPacket.bytes == nullptr || origin == 0 || editor.transferPacket.origin != origin) return false;
   if (IsDiskMode(editor.mode) && editor.diskSpec[0] != origin) return false;
-  return transferPacket.sector == CurrentSector();
+  return editor.transferPacket.sector == CurrentSector();
 }
 
 void WritePhysicalSector() {
@@ -39,10 +39,10 @@ void WritePhysicalSector() {
     return;
   }
   if (editor.activeBuffer != nullptr) {
-    ULONG parameterLength = TrackLayoutLength(transferPacket);
+    ULONG parameterLength = TrackLayoutLength(editor.transferPacket);
     ULONG dataLength = kTransferDataLength;
-    rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, transferPacket.bytes,
-                     TrackLayoutLength(transferPacket), &parameterLength, editor.activeBuffer->bytes,
+    rc = DosDevIOCtl(handle, IOCTL_PHYSICALDISK, PDSK_WRITEPHYSTRACK, editor.transferPacket.bytes,
+                     TrackLayoutLength(editor.transferPacket), &parameterLength, editor.activeBuffer->bytes,
                      kTransferDataLength, &dataLength);
     if (rc == NO_ERROR) {
       ShowSectorWritten();

@@ -1,20 +1,16 @@
-#include "disk/text_window.h"
+#include "core/text_window.h"
 
 #include <cstring>
-#include <new>
 
-#include "messages/message_reporter.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 
 void ClearTextWindow() {
+  // The blank line lives on the stack: clearing the window needs no memory
+  // that could fail to be had.
   constexpr int kLineRoom = 83;
-  char* line = new (std::nothrow) char[kLineRoom];
-  if (line == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 575, editor.frameWindow);
-    return;
-  }
+  char line[kLineRoom];
   int columns = editor.visibleColumns;
   if (columns > editor.psColumns) columns = editor.psColumns;
   if (columns > kLineRoom - 1) columns = kLineRoom - 1;
@@ -26,7 +22,6 @@ void ClearTextWindow() {
     VioWrtCharStr(line, static_cast<USHORT>(columns), row, 0, editor.presentationSpace);
     VioWrtNAttr(&editor.textAttribute, static_cast<USHORT>(columns), row, 0, editor.presentationSpace);
   }
-  delete[] line;
 }
 
 USHORT CountUsedRows() {

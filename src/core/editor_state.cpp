@@ -1,4 +1,4 @@
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 #include <cstring>
 #include <new>
@@ -39,6 +39,12 @@ void FreeWorkMemory() {
   editor.mapTextLines = nullptr;
   editor.firstBuffer = nullptr;
   editor.secondBuffer = nullptr;
+}
+
+void ResetEditorState() {
+  FreeWorkMemory();
+  FreeTrackLayout(editor.transferPacket);
+  editor = EditorState{};
 }
 
 }  // namespace kelvor

@@ -1,4 +1,4 @@
-#include "disk/sector_location.h"
+#include "core/sector_location.h"
 
 namespace kelvor {
 

@@ -1,7 +1,7 @@
-#include "shell/context_help.h"
+#include "panels/context_help.h"
 
 #include "panels/help_panels.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 

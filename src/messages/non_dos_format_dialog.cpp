@@ -1,15 +1,15 @@
-#include "disk/non_dos_format_dialog.h"
+#include "messages/non_dos_format_dialog.h"
 
 #include <cstdio>
 #include <initializer_list>
 
-#include "disk/track_layout.h"
+#include "core/sector_size_option.h"
 #include "messages/check_range.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/trim_system_menu.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 namespace {

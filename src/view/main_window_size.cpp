@@ -1,12 +1,12 @@
-#include "shell/main_window_size.h"
+#include "view/main_window_size.h"
 
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
-#include "shell/status_bar.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
+#include "view/status_bar.h"
 
 namespace kelvor {
 namespace {

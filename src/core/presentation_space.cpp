@@ -1,6 +1,6 @@
-#include "shell/presentation_space.h"
+#include "core/presentation_space.h"
 
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 

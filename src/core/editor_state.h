@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "os2.h"
-#include "shell/shared_value.h"
+#include "core/shared_value.h"
+#include "core/track_layout_packet.h"
 
 namespace kelvor {
 
@@ -87,6 +89,9 @@ inline constexpr int kProgramTitleLength = 80;
 inline constexpr int kSurfaceTargets = 6;  // disks 0-3, diskettes A and B
 inline constexpr int kDriveLetters = 26;
 
+// The options record of the user profile (see view/profile_options.h).
+inline constexpr ULONG kOptionsRecordSize = 14;
+
 // Values of errorMode beyond the count of reported window-system errors.
 inline constexpr unsigned char kErrorModeDisplay = 99;
 inline constexpr unsigned char kErrorModeCancel = 100;
@@ -133,6 +138,18 @@ struct EditorState {
   ULONG fileOffset = 0;
   ULONG lastBlockOffset = 0;
   ULONG blockLength = 0;
+  // The file Edit > File chose, kept apart from pathBuffer, which the buffer
+  // file commands reuse for their own names: stepping and writing always go
+  // to the file whose element is shown.
+  std::string elementFile;
+  // The file named on the command line, as it was first taken.
+  std::string argumentFile;
+  // The offset of the element the buffer holds. A jump or a step moves
+  // fileOffset only once its element has been read, so that the element
+  // shown and fileOffset never disagree.
+  ULONG shownOffset = 0;
+  // The file that Print to File has opened for the dump lines.
+  HFILE dumpFile = NULLHANDLE;
 
   // 5. Sector buffers
   SectorBuffer* firstBuffer = nullptr;
@@ -140,6 +157,9 @@ struct EditorState {
   SectorBuffer* activeBuffer = nullptr;
   BOOL clean = 1;
   BOOL blockShown = 0;
+  // The packet of the last sector read into the active buffer (by a physical
+  // or a logical read); the write-back uses it unchanged.
+  TrackLayoutPacket transferPacket;
 
   // 6. Display geometry
   USHORT psColumns = 76;
@@ -171,6 +191,9 @@ struct EditorState {
   unsigned char textAttribute = 0x1F;
   ULONG fontCellWidth = 8;
   ULONG fontCellHeight = 8;
+  // The one area that is both the read target and the write source of the
+  // profile's options record.
+  unsigned char optionsRecord[kOptionsRecordSize] = {};
 
   // 8. Activity and error flags
   SharedValue<BOOL> printing = 0;  // set and cleared by the print thread
@@ -199,6 +222,16 @@ struct EditorState {
   char* firstArgument = nullptr;
   USHORT osVersion = 0;  // major x 256 + minor
   char (*mapTextLines)[kMapTextLineLength] = nullptr;  // kMapTextLineCount lines
+  // Redraws the sector view after a successful read or write of a physical
+  // sector. The program sets it when it starts; while it is null nothing is
+  // redrawn.
+  void (*redrawSectorView)() = nullptr;
+
+  // 10. The partition viewer: the disk whose tables are shown, and the first
+  // sector of its primary extended partition (set whenever a walk starts at
+  // the master boot record).
+  unsigned partitionDisk = 0;
+  ULONG extendedBase = 0;
 };
 
 // The process-wide instance.
@@ -211,5 +244,10 @@ extern EditorState editor;
 bool AllocateWorkMemory();
 // Frees what AllocateWorkMemory gave; the references become null.
 void FreeWorkMemory();
+
+// The whole state back to its start: the work memory and the transfer
+// packet freed, every field as the record starts. The handles it held (the
+// windows, the presentation space) are forgotten, not destroyed.
+void ResetEditorState();
 
 }  // namespace kelvor

@@ -1,4 +1,4 @@
-#include "shell/shell_semaphores.h"
+#include "print/shell_semaphores.h"
 
 namespace kelvor {
 

@@ -9,6 +9,7 @@
 // last read.
 #pragma once
 
+#include "core/editor_state.h"
 #include "os2.h"
 
 namespace kelvor {
@@ -17,12 +18,9 @@ inline constexpr char kProfileApplication[] = "KELVOR";
 inline constexpr char kOptionsKey[] = "OPTIONS";
 inline constexpr char kFontWidthKey[] = "FONTX";
 inline constexpr char kFontHeightKey[] = "FONTY";
-inline constexpr ULONG kOptionsRecordSize = 14;
 inline constexpr unsigned char kOptionsMarker = 'm';
 inline constexpr ULONG kDefaultFontCell = 8;
 
-// The one area that is both the read target and the write source.
-extern unsigned char optionsRecord[kOptionsRecordSize];
 
 // The check marks the record holds.
 struct OptionMarks {

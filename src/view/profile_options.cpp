@@ -1,11 +1,11 @@
-#include "shell/profile_options.h"
+#include "view/profile_options.h"
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/option_items.h"
-#include "shell/presentation_space.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 
 namespace kelvor {
 namespace {
@@ -35,8 +35,6 @@ void ShowMissingOptionsNotice() {
 }
 
 }  // namespace
-
-unsigned char optionsRecord[kOptionsRecordSize] = {};
 
 void FillOptionsRecord(unsigned char* record, const OptionMarks& marks, unsigned char foregroundIndex,
                        unsigned char backgroundIndex) {
@@ -68,8 +66,8 @@ void SaveOptions() {
   marks.normal = IsChecked(IDM_NORMAL);
   marks.saveLabel = IsChecked(IDM_SAVE_LABEL);
   marks.ebcdic = IsChecked(IDM_EBCDIC);
-  FillOptionsRecord(optionsRecord, marks, editor.foregroundIndex, editor.backgroundIndex);
-  if (!PrfWriteProfileData(HINI_USERPROFILE, kProfileApplication, kOptionsKey, optionsRecord,
+  FillOptionsRecord(editor.optionsRecord, marks, editor.foregroundIndex, editor.backgroundIndex);
+  if (!PrfWriteProfileData(HINI_USERPROFILE, kProfileApplication, kOptionsKey, editor.optionsRecord,
                            kOptionsRecordSize)) {
     ReportWindowError(kLocationOptionsWrite, editor.frameWindow);
   }
@@ -87,14 +85,14 @@ void LoadOptions() {
   editor.fontCellHeight = ReadCellSize(kFontHeightKey);
 
   ULONG length = kOptionsRecordSize;
-  if (!PrfQueryProfileData(HINI_USERPROFILE, kProfileApplication, kOptionsKey, optionsRecord, &length)) {
+  if (!PrfQueryProfileData(HINI_USERPROFILE, kProfileApplication, kOptionsKey, editor.optionsRecord, &length)) {
     // Missing options are told by the notice, not as a failed call.
     ForgetWindowError();
     ShowMissingOptionsNotice();
     SaveOptions();
     return;
   }
-  const unsigned char* record = optionsRecord;
+  const unsigned char* record = editor.optionsRecord;
   if (record[0] == 1) {
     CheckOneOf(IDM_SECOND_BUFFER, IDM_FIRST_BUFFER);
   } else {

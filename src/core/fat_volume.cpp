@@ -1,4 +1,4 @@
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
-#include "shell/status_bar.h"
+#include "view/status_bar.h"
 
 #include <cstdio>
 
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
 #include "view/sector_editor.h"
 
 namespace kelvor {

@@ -1,23 +1,23 @@
-#include "disk/logical_drive.h"
+#include "fat/logical_drive.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "disk/fat_copy.h"
+#include "fat/fat_copy.h"
 #include "disk/physical_disk.h"
-#include "disk/text_window.h"
+#include "core/text_window.h"
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
-#include "fat/fat_volume.h"
+#include "core/fat_volume.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
-#include "shell/editor_state.h"
-#include "shell/leave_map.h"
-#include "shell/navigation_buttons.h"
-#include "shell/option_items.h"
+#include "core/editor_state.h"
+#include "fat/leave_map.h"
+#include "core/navigation_buttons.h"
+#include "core/option_items.h"
 
 namespace kelvor {
 namespace {
@@ -550,7 +550,7 @@ void ReadLogicalSector(HFILE handle) {
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   const ULONG sector = editor.volumeSector;
   // Until this read succeeds nothing may be written back.
-  FreeTrackLayout(transferPacket);
+  FreeTrackLayout(editor.transferPacket);
   if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
     ReportZeroGeometry(kLocationRead, frame);
@@ -565,7 +565,7 @@ void ReadLogicalSector(HFILE handle) {
   if (rc == NO_ERROR) {
     packet.origin = editor.driveSpec[0];
     packet.sector = sector;
-    transferPacket = packet;
+    editor.transferPacket = packet;
     RedrawAfterTransfer();
     return;
   }
@@ -584,7 +584,7 @@ void WriteLogicalSector() {
     return;
   }
   const bool written = editor.activeBuffer != nullptr &&
-                       WriteVolumeSector(handle, editor.fatVolume.bpb, transferPacket, editor.activeBuffer->bytes,
+                       WriteVolumeSector(handle, editor.fatVolume.bpb, editor.transferPacket, editor.activeBuffer->bytes,
                                          ReportStep);
   if (written) {
     ShowSectorWritten();

@@ -1,10 +1,10 @@
-#include "shell/leave_map.h"
+#include "fat/leave_map.h"
 
-#include "disk/logical_drive.h"
-#include "disk/text_window.h"
+#include "fat/logical_drive.h"
+#include "core/text_window.h"
 #include "fat/volume_map.h"
 #include "messages/message_reporter.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 #include "view/sector_display.h"
 
 namespace kelvor {

@@ -1,9 +1,9 @@
-#include "shell/navigation_buttons.h"
+#include "core/navigation_buttons.h"
 
 #include <initializer_list>
 
 #include "resources/resource_ids.h"
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

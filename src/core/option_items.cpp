@@ -1,6 +1,6 @@
-#include "shell/option_items.h"
+#include "core/option_items.h"
 
-#include "shell/editor_state.h"
+#include "core/editor_state.h"
 
 namespace kelvor {
 namespace {

@@ -10,12 +10,9 @@ namespace kelvor {
 // the first FAT sector by sector into the copy (the track packet first, the
 // positioned read as the fallback). A FAT above 131072 bytes gives warning
 // 49 and no copy. The active buffer, volumeSector and the transfer packet
-// are left as they were. Outside Volume mode the volume map follows
-// (continueWithMap, while it is set).
-void LoadFatCopy();
-
-// The volume map's continuation after the copy is loaded; null until the map
-// exists.
-extern void (*continueWithMap)();
+// are left as they were. Then, outside Volume mode, `continueWithMap`
+// follows when there is one (the volume map's drawing), unless the drive
+// could not be opened or warning 49 ended the loading.
+void LoadFatCopy(void (*continueWithMap)() = nullptr);
 
 }  // namespace kelvor

@@ -1,4 +1,4 @@
-#include "shell/trim_system_menu.h"
+#include "core/trim_system_menu.h"
 
 namespace kelvor {
 
