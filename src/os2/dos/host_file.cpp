@@ -8,9 +8,9 @@
 #include <string>
 
 #include "os2/dos/host_errors.h"
-#include "os2/dos/message_texts.h"
 #include "os2/journal/journal.h"
 #include "os2/media/in_use.h"
+#include "os2/media/locked_drive.h"
 
 namespace os2::dos {
 
@@ -52,10 +52,8 @@ namespace {
 // Bytes a write overwrites in a file are recorded in the journal of writes
 // first (when it is on); without a record the file is not written.
 APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULONG length) {
-  if (!os2::journal::JournalEnabled()) return NO_ERROR;
-  std::string error;
-  if (os2::journal::RecordFileWrite(fd, path, buffer, length, error)) return NO_ERROR;
-  return JournalRefusal(path, error);
+  return os2::journal::RecordOrRefuse(
+      path, [&](std::string& error) { return os2::journal::RecordFileWrite(fd, path, buffer, length, error); });
 }
 
 }  // namespace
@@ -72,15 +70,13 @@ APIRET RefuseWriteInUse(int fd) {
     return NO_ERROR;
   }
   if (!os2::media::HoldsFileSystemInUse(identity, os2::media::CurrentSystemView())) return NO_ERROR;
-  return DriveLocked(LockedCause::MountedFileSystem);
+  return os2::media::DriveLocked(os2::media::LockedCause::MountedFileSystem);
 }
 
 APIRET JournalReplacement(int fd, const std::string& path, std::uint64_t& record) {
   record = 0;
-  if (!os2::journal::JournalEnabled()) return NO_ERROR;
-  std::string error;
-  if (os2::journal::RecordReplacement(fd, path, record, error)) return NO_ERROR;
-  return JournalRefusal(path, error);
+  return os2::journal::RecordOrRefuse(
+      path, [&](std::string& error) { return os2::journal::RecordReplacement(fd, path, record, error); });
 }
 
 HostFile::HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite, bool ownsContents,

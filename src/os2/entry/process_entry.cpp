@@ -12,6 +12,7 @@
 #include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
 #include "os2/media/startup_notice.h"
+#include "os2/undo/undo_commands.h"
 #include "os2/vio/cell_fonts.h"
 #include "os2/vio/display_scale.h"
 
@@ -51,8 +52,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   os2::journal::SetJournalProgram(program);
-  if (options.listJournal) return os2::journal::ListJournal(stdout, stderr);
-  if (options.undoRecord != 0) return os2::journal::UndoRecord(options.undoRecord, options.yes, stdin, stdout, stderr);
+  if (options.listJournal) return os2::undo::ListJournal(stdout, stderr);
+  if (options.undoRecord != 0) return os2::undo::UndoRecord(options.undoRecord, options.yes, stdin, stdout, stderr);
   if (!options.scriptPath.empty()) {
     // A script runs without a visible window unless a platform was chosen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
