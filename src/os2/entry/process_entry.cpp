@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "os2/entry/startup_notice.h"
 #include "os2/internal/bounded_read.h"
 #include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
-#include "os2/media/startup_notice.h"
 #include "os2/undo/undo_commands.h"
 #include "os2/vio/cell_fonts.h"
 #include "os2/vio/display_scale.h"
@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   os2::config::ExitPlainlyWithoutDisplay(program);
-  os2::media::ArmStartupNotice(program, argc >= 2);
+  os2::entry::ArmStartupNotice(program, argc >= 2);
   std::string warning;
   os2::vio::ChooseDisplayScale(warning);
   if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", warning.c_str());

@@ -12,7 +12,7 @@
 #include "os2/media/demo_media.h"
 #include "os2/media/file_system_probe.h"
 #include "os2/media/media_statement.h"
-#include "os2/media/startup_notice.h"
+#include "os2/media/first_survey.h"
 
 namespace os2::media {
 
