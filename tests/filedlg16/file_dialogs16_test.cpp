@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "os2.h"
-#include "os2/internal/layer_options.h"
-#include "os2/dos/drive_paths.h"
-#include "os2/internal/seams.h"
 #include "filedlg16/file_dialogs16.h"
-#include "program_support/private_profile.h"
+#include "os2.h"
+#include "os2/dos/drive_paths.h"
+#include "os2/internal/layer_options.h"
 #include "program_support/os2_name.h"
+#include "program_support/private_profile.h"
 #include "program_support/test_folder.h"
 #include "resources/file_dialog16_ids.h"
 #include "resources/program_resources.h"

@@ -9,8 +9,7 @@
 
 #include "os2/dos/host_errors.h"
 #include "os2/journal/journal.h"
-#include "os2/media/in_use.h"
-#include "os2/media/locked_drive.h"
+#include "os2/media/media_seams.h"
 
 namespace os2::dos {
 
@@ -58,21 +57,6 @@ APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULO
 
 }  // namespace
 
-APIRET RefuseWriteInUse(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) return NO_ERROR;  // the write itself will fail
-  os2::media::MediumIdentity identity;
-  if (S_ISBLK(status.st_mode)) {
-    identity = {true, status.st_rdev, 0};
-  } else if (S_ISREG(status.st_mode)) {
-    identity = {false, status.st_dev, status.st_ino};
-  } else {
-    return NO_ERROR;
-  }
-  if (!os2::media::HoldsFileSystemInUse(identity, os2::media::CurrentSystemView())) return NO_ERROR;
-  return os2::media::DriveLocked(os2::media::LockedCause::MountedFileSystem);
-}
-
 APIRET JournalReplacement(int fd, const std::string& path, std::uint64_t& record) {
   record = 0;
   return os2::journal::RecordOrRefuse(
@@ -107,7 +91,7 @@ APIRET HostFile::Write(const void* buffer, ULONG length, ULONG* actual) {
   }
   int fd = fd_.load();
   if (fd < 0) return ERROR_INVALID_HANDLE;
-  if (APIRET inUse = RefuseWriteInUse(fd); inUse != NO_ERROR) {
+  if (APIRET inUse = os2::media::RefuseWriteInUse(fd); inUse != NO_ERROR) {
     if (actual) *actual = 0;
     return inUse;
   }

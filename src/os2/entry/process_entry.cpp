@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "os2/automation/automation_seams.h"
 #include "os2/entry/startup_notice.h"
 #include "os2/internal/bounded_read.h"
 #include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
 #include "os2/undo/undo_commands.h"
 #include "os2/vio/cell_fonts.h"

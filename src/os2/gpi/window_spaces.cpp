@@ -2,8 +2,9 @@
 // hands out (drawing with the paint's painter), the cached space of WinGetPS,
 // and the window device context of WinOpenWindowDC.
 #include "os2/gpi/gpi_objects.h"
+#include "os2/gpi/gpi_seams.h"
 #include "os2/gpi/paint_record.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::gpi {
 namespace {

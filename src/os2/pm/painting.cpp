@@ -9,11 +9,13 @@
 #include <map>
 #include <vector>
 
-#include "os2/internal/seams.h"
+#include "os2/gpi/gpi_seams.h"
 #include "os2/pm/backing_widget_qt.h"
 #include "os2/pm/painting.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
+#include "os2/vio/vio_seams.h"
 
 namespace os2::pm {
 namespace {

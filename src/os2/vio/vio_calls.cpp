@@ -11,9 +11,11 @@
 #include <cstring>
 #include <optional>
 
-#include "os2/internal/seams.h"
+#include "os2/gpi/gpi_seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/vio/cell_space.h"
 #include "os2/vio/cell_view.h"
+#include "os2/vio/vio_seams.h"
 
 namespace os2::vio {
 namespace {
