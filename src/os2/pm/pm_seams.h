@@ -18,6 +18,15 @@ HWND WindowOfWidget(const QWidget* widget);
 // The painter of the paint event that is running for this window, or nullptr
 // outside WM_PAINT.
 QPainter* ActivePainter(HWND window);
+// For WinBeginPaint: the area that the running paint of the window updates
+// (window coordinates), or the whole window outside a paint; false, with
+// the error recorded, for a handle that is no window.
+bool PaintUpdateArea(HWND window, RECTL& area);
+// The part of a window (its pels, top-left origin) that text cells cover and
+// paint entirely: no background is filled there first. Vio tells it when it
+// first shows cells in a window; until then no window has cells.
+using CellAreaSource = void (*)(HWND window, int& x, int& y, int& width, int& height);
+void SetCellAreaSource(CellAreaSource source);
 // Schedules a repaint (WM_PAINT) of the window.
 void RequestRepaint(HWND window);
 // Static texts and buttons show their texts in the dialog font, not in the
