@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "os2.h"
+#include "os2/dos/dos_seams.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
+#include "program_support/beep_words.h"
 #include "program_support/os2_name.h"
 #include "program_support/program_fixture.h"
 #include "resources/program_resources.h"

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "os2.h"
-#include "os2/internal/layer_options.h"
-#include "os2/dos/drive_paths.h"
-#include "os2/internal/seams.h"
 #include "filedlg16/file_dialogs16.h"
+#include "os2.h"
+#include "os2/dos/drive_paths.h"
+#include "os2/internal/layer_options.h"
 #include "program_support/os2_name.h"
 #include "program_support/program_fixture.h"
 #include "resources/file_dialog16_ids.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 TEST(CodePages, Cp850RoundTripsEveryPrintableByte) {
   for (int byte = 0x20; byte < 256; ++byte) {

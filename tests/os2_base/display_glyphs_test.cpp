@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 namespace {
 

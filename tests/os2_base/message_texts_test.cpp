@@ -11,6 +11,7 @@
 
 #include "os2.h"
 #include "os2/dos/message_texts.h"
+#include "os2/media/locked_drive.h"
 
 namespace {
 
@@ -65,14 +66,14 @@ TEST(MessageTexts, ARefusedCellSizeIsExplained) {
 
 TEST(MessageTexts, ALockedDriveSaysWhetherAMountedFileSystemIsTheCause) {
   const std::string lockText = os2::dos::SystemMessageText(ERROR_DRIVE_LOCKED);
-  EXPECT_EQ(os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem), ERROR_DRIVE_LOCKED);
+  EXPECT_EQ(os2::media::DriveLocked(os2::media::LockedCause::MountedFileSystem), ERROR_DRIVE_LOCKED);
   const std::string mountedText = os2::dos::SystemMessageText(ERROR_DRIVE_LOCKED);
   EXPECT_NE(mountedText, lockText);
   EXPECT_NE(mountedText.find("mounted file system"), std::string::npos);
   // Told once: the next 108 is a lock's again, unless its cause is noted anew.
   EXPECT_EQ(os2::dos::SystemMessageText(ERROR_DRIVE_LOCKED), lockText);
-  os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
-  os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
+  os2::media::DriveLocked(os2::media::LockedCause::MountedFileSystem);
+  os2::media::DriveLocked(os2::media::LockedCause::OtherHolder);
   EXPECT_EQ(os2::dos::SystemMessageText(ERROR_DRIVE_LOCKED), lockText);
 }
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "os2.h"
+#include "os2/dos/dos_seams.h"
 #include "os2/dos/system_values.h"
-#include "os2/internal/seams.h"
 
 namespace {
 

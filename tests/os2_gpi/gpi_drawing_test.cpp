@@ -10,8 +10,8 @@
 
 #include "gpi_test_application.h"
 #include "os2.h"
+#include "os2/gpi/gpi_seams.h"
 #include "os2/gpi/surface_image.h"
-#include "os2/internal/seams.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "gpi_test_application.h"
+#include "os2/gpi/gpi_seams.h"
 #include "os2/gpi/window_overlay.h"
-#include "os2/internal/seams.h"
 
 namespace {
 

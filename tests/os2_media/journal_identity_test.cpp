@@ -15,6 +15,7 @@
 #include "media_test_support.h"
 #include "os2/internal/layer_options.h"
 #include "os2/journal/journal.h"
+#include "os2/undo/undo_commands.h"
 
 namespace {
 
@@ -45,12 +46,12 @@ TEST(JournalIdentity, AFileWithTheSameInodeButOtherMarksIsAnotherMedium) {
   ASSERT_TRUE(os2::journal::RecordWrite(target, 0, old.data(), now.data(), 512, error)) << error;
 
   const std::string listing =
-      media_test::CaptureStreams([](std::FILE* out, std::FILE*) { return os2::journal::ListJournal(out, stderr); }).out;
+      media_test::CaptureStreams([](std::FILE* out, std::FILE*) { return os2::undo::ListJournal(out, stderr); }).out;
   EXPECT_NE(listing.find("drive A=" + image + ": holds the new bytes"), std::string::npos) << listing;
   EXPECT_NE(listing.find("drive A=" + image + ": not the same medium now"), std::string::npos) << listing;
   std::FILE* none = std::fopen("/dev/null", "r");
   const media_test::StreamsRun undo = media_test::CaptureStreams(
-      [&](std::FILE*, std::FILE* err) { return os2::journal::UndoRecord(2, true, none, stdout, err); });
+      [&](std::FILE*, std::FILE* err) { return os2::undo::UndoRecord(2, true, none, stdout, err); });
   std::fclose(none);
   EXPECT_EQ(undo.result, 1);
   const std::string& refused = undo.err;

@@ -19,6 +19,7 @@
 #include "os2/internal/layer_options.h"
 #include "os2/journal/journal.h"
 #include "os2/media/in_use.h"
+#include "os2/undo/undo_commands.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ namespace fs = std::filesystem;
 using Outcome = media_test::StreamsRun;
 
 Outcome List() {
-  return media_test::CaptureStreams([](std::FILE* out, std::FILE* err) { return os2::journal::ListJournal(out, err); });
+  return media_test::CaptureStreams([](std::FILE* out, std::FILE* err) { return os2::undo::ListJournal(out, err); });
 }
 Outcome Undo(std::uint64_t number) {
   return media_test::CaptureStreams(
-      [number](std::FILE* out, std::FILE* err) { return os2::journal::UndoRecord(number, true, stdin, out, err); });
+      [number](std::FILE* out, std::FILE* err) { return os2::undo::UndoRecord(number, true, stdin, out, err); });
 }
 
 std::vector<std::uint8_t> Pattern(std::size_t size, std::uint8_t seed) {

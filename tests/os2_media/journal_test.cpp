@@ -19,6 +19,7 @@
 #include "os2/journal/journal.h"
 #include "os2/journal/journal_format.h"
 #include "os2/media/medium.h"
+#include "os2/undo/undo_commands.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ class JournalWrites : public ::testing::Test {
     std::string input = answer;
     std::FILE* in = fmemopen(input.data(), input.size() + 1, "r");
     media_test::StreamsRun run = media_test::CaptureStreams([&](std::FILE* outFile, std::FILE* errFile) {
-      return os2::journal::UndoRecord(number, yes, in, outFile, errFile);
+      return os2::undo::UndoRecord(number, yes, in, outFile, errFile);
     });
     std::fclose(in);
     out = std::move(run.out);

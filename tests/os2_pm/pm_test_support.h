@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace pmtest {
 

@@ -13,7 +13,6 @@
 
 #include "os2/vio/cell_fonts.h"
 #include "os2/vio/psf_font.h"
-#include "os2/internal/seams.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/gpi/gpi_seams.h"
+#include "os2/vio/vio_seams.h"
 
 namespace {
 

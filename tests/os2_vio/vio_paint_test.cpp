@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/vio/display_scale.h"
+#include "os2/vio/vio_seams.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/vio/vio_seams.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "os2/internal/seams.h"
+#include "os2/dos/dos_seams.h"
 
 namespace harness {
 

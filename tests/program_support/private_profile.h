@@ -10,7 +10,7 @@
 
 #include "os2.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace harness {
 

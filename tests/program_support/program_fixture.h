@@ -15,7 +15,7 @@
 #include "core/editor_state.h"
 #include "os2.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
+#include "os2/dos/dos_seams.h"
 #include "program_support/beep_words.h"
 #include "program_support/private_profile.h"
 #include "program_support/test_folder.h"

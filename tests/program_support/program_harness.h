@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/dos/dos_seams.h"
+#include "os2/pm/pm_seams.h"
 #include "resources/dialog_templates.h"
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "os2.h"
+#include "os2/dos/dos_seams.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
 #include "program_support/program_fixture.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"

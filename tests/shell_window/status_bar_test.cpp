@@ -1,5 +1,6 @@
 // The status line: text and position per mode.
 #include "main_window_harness.h"
+#include "os2/gpi/gpi_seams.h"
 #include "view/status_bar.h"
 
 namespace harness {

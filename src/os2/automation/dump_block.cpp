@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 namespace os2::automation {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 namespace os2::automation {
 namespace {

@@ -6,10 +6,12 @@
 #include <memory>
 #include <sstream>
 
+#include "os2/automation/automation_seams.h"
 #include "os2/automation/script_driver.h"
 #include "os2/automation/window_host.h"
+#include "os2/dos/dos_seams.h"
 #include "os2/internal/bounded_read.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::automation {
 namespace {

@@ -14,7 +14,10 @@
 #include <optional>
 
 #include "os2/automation/reported_values.h"
-#include "os2/internal/seams.h"
+#include "os2/dos/dos_seams.h"
+#include "os2/gpi/gpi_seams.h"
+#include "os2/pm/pm_seams.h"
+#include "os2/vio/vio_seams.h"
 
 namespace os2::automation {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "os2/internal/seams.h"
+#include "os2/dos/dos_seams.h"
 
 #ifdef KELVOR_HAVE_ALSA
 #include <alsa/asoundlib.h>

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "os2/dos/drive_paths.h"
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 namespace os2::dos {
 

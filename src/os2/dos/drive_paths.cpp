@@ -11,10 +11,10 @@
 #include <optional>
 #include <string_view>
 
+#include "os2/dos/dos_seams.h"
+#include "os2/internal/code_pages.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
-#include "os2/media/media_map.h"
-#include "os2/media/media_statement.h"
+#include "os2/media/media_seams.h"
 
 namespace os2::dos {
 
@@ -100,22 +100,6 @@ DriveState* DriveOf(PathState& state, char drive) {
   return entry.mapped ? &entry : nullptr;
 }
 
-// The letters the media statements leave without a medium (the last
-// statement for a letter wins). Statements that do not parse are the media
-// map's to report.
-std::array<bool, 26> DrivesWithoutMedium() {
-  std::array<bool, 26> empty{};
-  std::vector<std::string> messages;
-  for (const media::SourcedStatement& source : media::CollectMediaStatements(messages)) {
-    std::string error;
-    std::optional<media::MediaStatement> statement = media::ParseMediaStatement(source.text, error);
-    if (!statement || statement->target != media::MediaStatement::Target::Drive) continue;
-    if (statement->letter < 'A' || statement->letter > 'Z') continue;
-    empty[statement->letter - 'A'] = statement->path.empty();
-  }
-  return empty;
-}
-
 // Whether the drive's files can be reached: its host directory is there.
 bool DriveReady(const DriveState& drive);
 
@@ -176,7 +160,7 @@ void LoadLocked(PathState& state) {
     entry.root = root;
   }
   // A drive without a medium is listed unless a host directory stands for it.
-  const std::array<bool, 26> withoutMedium = DrivesWithoutMedium();
+  const std::array<bool, 26> withoutMedium = media::DrivesWithoutMedium();
   for (int index = 0; index < 26; ++index) {
     DriveState& entry = state.drives[index];
     if (!withoutMedium[index] || entry.mapped) continue;

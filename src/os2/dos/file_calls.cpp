@@ -15,7 +15,7 @@
 #include "os2/dos/host_errors.h"
 #include "os2/dos/host_file.h"
 #include "os2/dos/share_locks.h"
-#include "os2/internal/seams.h"
+#include "os2/media/media_seams.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ APIRET APIENTRY DosOpen(PCSZ pszFileName, PHFILE phf, PULONG pulAction, ULONG cb
   // A file about to be replaced is refused while a file system on it is in
   // use, and its old contents are journaled before it is cut.
   std::uint64_t replacedRecord = 0;
-  if (rc == NO_ERROR && opened.replaced) rc = os2::dos::RefuseWriteInUse(opened.fd);
+  if (rc == NO_ERROR && opened.replaced) rc = os2::media::RefuseWriteInUse(opened.fd);
   if (rc == NO_ERROR && opened.replaced) rc = os2::dos::JournalReplacement(opened.fd, resolved.hostPath, replacedRecord);
   if (rc == NO_ERROR && (opened.created || opened.replaced))
     rc = PrepareNewContents(opened.fd, cbFile, ulAttribute);

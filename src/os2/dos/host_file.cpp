@@ -8,9 +8,8 @@
 #include <string>
 
 #include "os2/dos/host_errors.h"
-#include "os2/dos/message_texts.h"
 #include "os2/journal/journal.h"
-#include "os2/media/in_use.h"
+#include "os2/media/media_seams.h"
 
 namespace os2::dos {
 
@@ -52,35 +51,16 @@ namespace {
 // Bytes a write overwrites in a file are recorded in the journal of writes
 // first (when it is on); without a record the file is not written.
 APIRET JournalFileWrite(int fd, const std::string& path, const void* buffer, ULONG length) {
-  if (!os2::journal::JournalEnabled()) return NO_ERROR;
-  std::string error;
-  if (os2::journal::RecordFileWrite(fd, path, buffer, length, error)) return NO_ERROR;
-  return JournalRefusal(path, error);
+  return os2::journal::RecordOrRefuse(
+      path, [&](std::string& error) { return os2::journal::RecordFileWrite(fd, path, buffer, length, error); });
 }
 
 }  // namespace
 
-APIRET RefuseWriteInUse(int fd) {
-  struct stat status {};
-  if (fstat(fd, &status) != 0) return NO_ERROR;  // the write itself will fail
-  os2::media::MediumIdentity identity;
-  if (S_ISBLK(status.st_mode)) {
-    identity = {true, status.st_rdev, 0};
-  } else if (S_ISREG(status.st_mode)) {
-    identity = {false, status.st_dev, status.st_ino};
-  } else {
-    return NO_ERROR;
-  }
-  if (!os2::media::HoldsFileSystemInUse(identity, os2::media::CurrentSystemView())) return NO_ERROR;
-  return DriveLocked(LockedCause::MountedFileSystem);
-}
-
 APIRET JournalReplacement(int fd, const std::string& path, std::uint64_t& record) {
   record = 0;
-  if (!os2::journal::JournalEnabled()) return NO_ERROR;
-  std::string error;
-  if (os2::journal::RecordReplacement(fd, path, record, error)) return NO_ERROR;
-  return JournalRefusal(path, error);
+  return os2::journal::RecordOrRefuse(
+      path, [&](std::string& error) { return os2::journal::RecordReplacement(fd, path, record, error); });
 }
 
 HostFile::HostFile(int fd, std::string hostPath, bool mayRead, bool mayWrite, bool ownsContents,
@@ -111,7 +91,7 @@ APIRET HostFile::Write(const void* buffer, ULONG length, ULONG* actual) {
   }
   int fd = fd_.load();
   if (fd < 0) return ERROR_INVALID_HANDLE;
-  if (APIRET inUse = RefuseWriteInUse(fd); inUse != NO_ERROR) {
+  if (APIRET inUse = os2::media::RefuseWriteInUse(fd); inUse != NO_ERROR) {
     if (actual) *actual = 0;
     return inUse;
   }

@@ -39,10 +39,6 @@ class HostFile : public OpenObject {
   std::uint64_t replacedRecord_;
 };
 
-// 108 (with the text of a mounted file system) when the file or device of
-// `fd` holds a file system in use anywhere on it; NO_ERROR otherwise.
-APIRET RefuseWriteInUse(int fd);
-
 // Records the whole old contents of the file of `fd` before it is replaced;
 // `record` receives the record's number (0: none was needed). 29 with the
 // reason when the journal cannot record it, and the file is not to be cut.

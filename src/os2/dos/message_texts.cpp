@@ -1,8 +1,10 @@
 #include "os2/dos/message_texts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
+#include <optional>
+
+#include "os2/internal/refusal_text.h"
 
 namespace os2::dos {
 
@@ -150,42 +152,13 @@ static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
 
 namespace {
 
-struct NextText {
-  bool set = false;
-  ULONG code = 0;
-  std::string text;
-};
-thread_local NextText nextText;
 thread_local std::string shownText;  // keeps the text handed out alive
 
 }  // namespace
 
-APIRET WithText(APIRET code, const std::string& text) {
-  nextText = NextText{true, code, text};
-  return code;
-}
-
-APIRET DriveLocked(LockedCause cause) {
-  if (cause == LockedCause::OtherHolder) {
-    if (nextText.set && nextText.code == ERROR_DRIVE_LOCKED) nextText = NextText{};
-    return ERROR_DRIVE_LOCKED;
-  }
-  return WithText(ERROR_DRIVE_LOCKED,
-                  "The medium holds a mounted file system, so nothing is written to it. Unmount every file system "
-                  "on it (its partitions and any loop device over it) first.");
-}
-
-APIRET JournalRefusal(const std::string& what, const std::string& error) {
-  std::fprintf(stderr, "journal: %s; %s was not written\n", error.c_str(), what.c_str());
-  return WithText(ERROR_WRITE_FAULT,
-                  "Nothing was written: the journal of writes cannot record it. Make room for the journal, or start "
-                  "with --no-journal. (" + error + ")");
-}
-
 const char* SystemMessageText(ULONG number) {
-  if (nextText.set && nextText.code == number) {
-    shownText = std::move(nextText.text);
-    nextText = NextText{};
+  if (std::optional<std::string> reason = TakeText(number)) {
+    shownText = std::move(*reason);
     return shownText.c_str();
   }
   auto found = std::lower_bound(std::begin(kTexts), std::end(kTexts), number,

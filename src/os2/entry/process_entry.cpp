@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "os2/automation/automation_seams.h"
+#include "os2/entry/startup_notice.h"
 #include "os2/internal/bounded_read.h"
 #include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
 #include "os2/journal/journal.h"
-#include "os2/media/startup_notice.h"
+#include "os2/undo/undo_commands.h"
 #include "os2/vio/cell_fonts.h"
 #include "os2/vio/display_scale.h"
 
@@ -51,8 +52,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   os2::journal::SetJournalProgram(program);
-  if (options.listJournal) return os2::journal::ListJournal(stdout, stderr);
-  if (options.undoRecord != 0) return os2::journal::UndoRecord(options.undoRecord, options.yes, stdin, stdout, stderr);
+  if (options.listJournal) return os2::undo::ListJournal(stdout, stderr);
+  if (options.undoRecord != 0) return os2::undo::UndoRecord(options.undoRecord, options.yes, stdin, stdout, stderr);
   if (!options.scriptPath.empty()) {
     // A script runs without a visible window unless a platform was chosen.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -66,7 +67,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   os2::config::ExitPlainlyWithoutDisplay(program);
-  os2::media::ArmStartupNotice(program, argc >= 2);
+  os2::entry::ArmStartupNotice(program, argc >= 2);
   std::string warning;
   os2::vio::ChooseDisplayScale(warning);
   if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "kelvor", warning.c_str());

@@ -11,7 +11,7 @@
 #include "os2/gpi/colours.h"
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/surface.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::gpi {
 namespace {

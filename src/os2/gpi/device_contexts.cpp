@@ -6,7 +6,8 @@
 
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/print_job.h"
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::gpi {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "os2/gpi/colours.h"
 #include "os2/gpi/surface.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 BOOL APIENTRY WinFillRect(HPS hps, PRECTL prcl, LONG lColor) {
   if (prcl == nullptr) {

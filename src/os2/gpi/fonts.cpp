@@ -9,7 +9,7 @@
 #include "os2/gpi/gpi_objects.h"
 #include "os2/gpi/text_font.h"
 #include "os2/internal/ascii_names.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/vio/cell_fonts.h"
 
 namespace os2::gpi {

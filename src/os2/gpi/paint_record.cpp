@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "os2/internal/seams.h"
+#include "os2/gpi/gpi_seams.h"
 
 namespace os2::gpi {
 namespace {

@@ -1,7 +1,7 @@
 // GpiCreatePS, GpiAssociate and GpiDestroyPS: normal and micro presentation
 // spaces on a device context. Sizes are taken in pels whatever the units.
 #include "os2/gpi/gpi_objects.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::gpi {
 namespace {

@@ -6,7 +6,7 @@
 #include <QThread>
 
 #include "os2/gpi/window_overlay.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::gpi {
 namespace {

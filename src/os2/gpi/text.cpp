@@ -20,7 +20,7 @@
 #include "os2/gpi/paint_record.h"
 #include "os2/gpi/surface.h"
 #include "os2/gpi/text_font.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/vio/cell_fonts.h"
 #include "os2/vio/cell_view.h"
 

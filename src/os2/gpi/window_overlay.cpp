@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "os2/internal/seams.h"
+#include "os2/gpi/gpi_seams.h"
 
 namespace os2::gpi {
 namespace {

@@ -1,9 +1,14 @@
 // Presentation spaces and device contexts of windows: the space WinBeginPaint
-// hands out (drawing with the paint's painter), the cached space of WinGetPS,
-// and the window device context of WinOpenWindowDC.
+// hands out (drawing with the paint's painter) until WinEndPaint, the cached
+// space of WinGetPS, and the window device context of WinOpenWindowDC.
+#include <algorithm>
+#include <vector>
+
 #include "os2/gpi/gpi_objects.h"
+#include "os2/gpi/gpi_seams.h"
 #include "os2/gpi/paint_record.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
+#include "os2/vio/vio_seams.h"
 
 namespace os2::gpi {
 namespace {
@@ -13,6 +18,13 @@ namespace {
 std::map<HPS, PresentationSpace>::node_type& SpareSpace() {
   static std::map<HPS, PresentationSpace>::node_type spare;
   return spare;
+}
+
+// The spaces WinBeginPaint made that WinEndPaint has not destroyed yet
+// (paints run on the main thread).
+std::vector<HPS>& PaintSpaces() {
+  static std::vector<HPS> spaces;
+  return spaces;
 }
 
 HPS AddWindowSpace(HWND window, QPainter* painter, bool cached) {
@@ -76,6 +88,8 @@ HDC OpenWindowDC(HWND window) {
     os2::pm::RecordError(PMERR_INVALID_HWND);
     return NULLHANDLE;
   }
+  // A window's device context is the one vio can show cells through.
+  os2::vio::SetWindowOfDC(&WindowOfDC);
   std::lock_guard lock(GpiLock());
   auto found = Gpi().windowDeviceContexts.find(window);
   if (found != Gpi().windowDeviceContexts.end()) {
@@ -103,6 +117,27 @@ HWND WindowOfDC(HDC dc) {
 }  // namespace os2::gpi
 
 HDC APIENTRY WinOpenWindowDC(HWND hwnd) { return os2::gpi::OpenWindowDC(hwnd); }
+
+HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
+  RECTL area{};
+  if (!os2::pm::PaintUpdateArea(hwnd, area)) return NULLHANDLE;
+  if (prclPaint) *prclPaint = area;
+  if (hps != NULLHANDLE) return hps;
+  HPS created = os2::gpi::CreateWindowPS(hwnd, os2::pm::ActivePainter(hwnd));
+  if (created) os2::gpi::PaintSpaces().push_back(created);
+  return created;
+}
+
+BOOL APIENTRY WinEndPaint(HPS hps) {
+  std::vector<HPS>& spaces = os2::gpi::PaintSpaces();
+  auto found = std::find(spaces.begin(), spaces.end(), hps);
+  if (found != spaces.end()) {
+    *found = spaces.back();
+    spaces.pop_back();
+    os2::gpi::DestroyWindowPS(hps);
+  }
+  return TRUE;
+}
 
 HPS APIENTRY WinGetPS(HWND hwnd) {
   if (hwnd == NULLHANDLE) {

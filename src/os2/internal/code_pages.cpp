@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 namespace os2::text {
 namespace {

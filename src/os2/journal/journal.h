@@ -10,15 +10,15 @@
 // contents recorded before it is cut, and, when the new contents are complete,
 // a second record with their checksums, so that the old file can be put back.
 //
-// `kelvor --journal` lists the records, newest first; `kelvor --undo N` puts
-// back the old bytes of record N when the medium still holds exactly what
-// that record wrote.
+// `kelvor --journal` and `kelvor --undo N` read it (undo/undo_commands.h).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "os2.h"
+#include "os2/internal/function_ref.h"
 #include "os2/journal/journal_format.h"
 
 namespace os2::journal {
@@ -68,12 +68,15 @@ bool RecordReplacement(int fd, const std::string& path, std::uint64_t& number, s
 // checksums of what the file `fd` now holds.
 bool RecordReplacementDone(int fd, const std::string& path, std::uint64_t replaced, std::string& error);
 
-// --journal: the records, newest first; exit code 0, or 1 when the journal
-// cannot be read.
-int ListJournal(std::FILE* out, std::FILE* err);
+// The records of the journal as they are now; true with none when no write
+// was ever journaled, false with the reason when it cannot be read.
+bool ReadJournal(JournalContents& contents, std::string& error);
 
-// --undo N: exit code 0 when the old bytes are back, 1 when refused.
-// Without `yes`, asks on `in` first.
-int UndoRecord(std::uint64_t number, bool yes, std::FILE* in, std::FILE* out, std::FILE* err);
+// The one way a write is journaled: `record` (one of the calls above) makes
+// the record of a write about to be made to `what`. NO_ERROR when it did, or
+// when the journal is off (`record` is then not called); otherwise
+// ERROR_WRITE_FAULT (29), said on standard error too, and the next text of 29
+// tells how to go on. Without a record, the caller writes nothing.
+APIRET RecordOrRefuse(const std::string& what, FunctionRef<bool(std::string& error)> record);
 
 }  // namespace os2::journal

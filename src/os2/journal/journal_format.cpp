@@ -1,7 +1,8 @@
 #include "os2/journal/journal_format.h"
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <map>
 
@@ -192,18 +193,15 @@ bool MarksAgree(const MediumMarks& recorded, const MediumMarks& now) {
 }
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t length) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> entries{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      entries[n] = c;
-    }
-    return entries;
-  }();
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t index = 0; index < length; ++index) crc = table[(crc ^ bytes[index]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  // zlib takes the length in pieces that fit its unsigned int.
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (length > 0) {
+    const uInt piece = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+    crc = crc32(crc, bytes, piece);
+    bytes += piece;
+    length -= piece;
+  }
+  return static_cast<std::uint32_t>(crc);
 }
 
 std::vector<std::uint64_t> BlockChecksums(const std::uint8_t* bytes, std::size_t length) {
@@ -326,6 +324,19 @@ std::optional<std::uint64_t> LastRecordNumber(const std::uint8_t* tail, std::siz
   std::optional<JournalRecord> record = DecodeRecord(tail + tailLength - total, total, used);
   if (!record) return std::nullopt;
   return record->number;
+}
+
+std::optional<std::vector<std::uint64_t>> ChecksumsInPieces(
+    std::uint64_t size, FunctionRef<bool(std::uint64_t offset, std::uint8_t* bytes, std::size_t length)> read) {
+  std::vector<std::uint64_t> sums;
+  std::vector<std::uint8_t> piece(std::size_t{1} << 20);  // whole checksum blocks
+  for (std::uint64_t at = 0; at < size; at += piece.size()) {
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - at));
+    if (!read(at, piece.data(), length)) return std::nullopt;
+    std::vector<std::uint64_t> more = BlockChecksums(piece.data(), length);
+    sums.insert(sums.end(), more.begin(), more.end());
+  }
+  return sums;
 }
 
 }  // namespace os2::journal

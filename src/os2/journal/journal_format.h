@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "os2/internal/function_ref.h"
+
 namespace os2::journal {
 
 inline constexpr std::uint32_t kChecksumBlock = 512;
@@ -75,6 +77,12 @@ struct JournalRecord {
 
 // The checksums of bytes, one per 512 (the last block may be shorter).
 std::vector<std::uint64_t> BlockChecksums(const std::uint8_t* bytes, std::size_t length);
+
+// The block checksums of `size` bytes read a piece at a time by `read(offset,
+// bytes, length)`, nothing when a read fails: the bytes need not fit in
+// memory, only their checksums.
+std::optional<std::vector<std::uint64_t>> ChecksumsInPieces(
+    std::uint64_t size, FunctionRef<bool(std::uint64_t offset, std::uint8_t* bytes, std::size_t length)> read);
 
 std::vector<std::uint8_t> EncodeRecord(const JournalRecord& record);
 

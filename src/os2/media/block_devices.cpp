@@ -37,12 +37,6 @@ std::vector<std::string> WholeDiskDevicePaths() {
   return paths;
 }
 
-std::optional<std::uint64_t> BlockDeviceBytes(int fd) {
-  std::uint64_t bytes = 0;
-  if (ioctl(fd, BLKGETSIZE64, &bytes) != 0) return std::nullopt;
-  return bytes;
-}
-
 std::optional<Geometry> BlockDeviceGeometry(int fd) {
   hd_geometry geometry{};
   if (ioctl(fd, HDIO_GETGEO, &geometry) != 0) return std::nullopt;

@@ -17,9 +17,6 @@ namespace os2::media {
 // devices, and without those that hold no medium (size 0).
 std::vector<std::string> WholeDiskDevicePaths();
 
-// The size in bytes of an open block device.
-std::optional<std::uint64_t> BlockDeviceBytes(int fd);
-
 // The geometry the driver reports (HDIO_GETGEO), when it reports one.
 std::optional<Geometry> BlockDeviceGeometry(int fd);
 

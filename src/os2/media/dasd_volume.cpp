@@ -7,9 +7,9 @@
 #include <mutex>
 #include <optional>
 
-#include "os2/internal/seams.h"
 #include "os2/media/disk_change.h"
 #include "os2/media/media_map.h"
+#include "os2/media/media_seams.h"
 #include "os2/media/track_transfer.h"
 #include "os2/media/volume_parameters.h"
 

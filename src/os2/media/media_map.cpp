@@ -1,5 +1,6 @@
 #include "os2/media/media_map.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,8 +12,9 @@
 #include "os2/media/block_devices.h"
 #include "os2/media/demo_media.h"
 #include "os2/media/file_system_probe.h"
+#include "os2/media/first_survey.h"
+#include "os2/media/media_seams.h"
 #include "os2/media/media_statement.h"
-#include "os2/media/startup_notice.h"
 
 namespace os2::media {
 
@@ -356,6 +358,19 @@ void RebuildMediaMap() {
   MapHolder& holder = Holder();
   std::lock_guard<std::mutex> guard(holder.lock);
   holder.map.reset();
+}
+
+std::array<bool, 26> DrivesWithoutMedium() {
+  std::array<bool, 26> empty{};
+  std::vector<std::string> messages;
+  for (const SourcedStatement& source : CollectMediaStatements(messages)) {
+    std::string error;
+    std::optional<MediaStatement> statement = ParseMediaStatement(source.text, error);
+    if (!statement || statement->target != MediaStatement::Target::Drive) continue;
+    if (statement->letter < 'A' || statement->letter > 'Z') continue;
+    empty[statement->letter - 'A'] = statement->path.empty();
+  }
+  return empty;
 }
 
 }  // namespace os2::media

@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "os2/dos/message_texts.h"
+#include "os2/internal/block_device_size.h"
 #include "os2/journal/journal.h"
 #include "os2/media/block_devices.h"
 #include "os2/media/in_use.h"
+#include "os2/media/locked_drive.h"
 
 namespace os2::media {
 
@@ -113,8 +114,8 @@ APIRET Medium::Write(std::uint64_t offset, const void* buffer, std::size_t lengt
   if (readOnly_) return ERROR_WRITE_PROTECT;
   if (offset > bytes_ || length > bytes_ - offset) return ERROR_SECTOR_NOT_FOUND;
   if (length == 0) return NO_ERROR;
-  if (HoldsFileSystemInUse()) return os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
-  if (LockedByOther(holder)) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
+  if (HoldsFileSystemInUse()) return DriveLocked(LockedCause::MountedFileSystem);
+  if (LockedByOther(holder)) return DriveLocked(LockedCause::OtherHolder);
   if (TouchesBadSector(offset, length)) return ERROR_CRC;
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   if (APIRET journaled = Journal(offset, bytes, length, via != nullptr ? *via : Label()); journaled != NO_ERROR) {
@@ -148,9 +149,9 @@ APIRET Medium::Journal(std::uint64_t offset, const unsigned char* bytes, std::si
   os2::journal::WriteTarget target{blockDevice_, static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(inode_),
                                    bytes_, os2::journal::DescriptorPath(fd_, path_), label,
                                    os2::journal::ReadMarks(fd_)};
-  std::string error;
-  if (os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error)) return NO_ERROR;
-  return os2::dos::JournalRefusal(label, error);
+  return os2::journal::RecordOrRefuse(label, [&](std::string& error) {
+    return os2::journal::RecordWrite(target, offset, old.data(), bytes, length, error);
+  });
 }
 
 bool Medium::HoldsFileSystemInUse() const {
@@ -170,12 +171,12 @@ MediumLock::~MediumLock() { Release(); }
 
 APIRET MediumLock::Acquire(const Medium& medium) {
   if (Held()) return NO_ERROR;
-  if (medium.HoldsFileSystemInUse()) return os2::dos::DriveLocked(os2::dos::LockedCause::MountedFileSystem);
+  if (medium.HoldsFileSystemInUse()) return DriveLocked(LockedCause::MountedFileSystem);
   int fd = ReopenDescription(medium.fd_);
-  if (fd < 0) return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
+  if (fd < 0) return DriveLocked(LockedCause::OtherHolder);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    return os2::dos::DriveLocked(os2::dos::LockedCause::OtherHolder);
+    return DriveLocked(LockedCause::OtherHolder);
   }
   fd_ = fd;
   return NO_ERROR;

@@ -1,12 +1,6 @@
 // The sector transfers of a track-layout packet (DSK_READTRACK/WRITETRACK and
-// the physical-disk equivalents).
-//
-// The header selects a track (head, cylinder) and, by 0-based index into the
-// packet's table, its first sector and the number of sectors; each table
-// entry gives the 1-based sector number within the track and the sector's
-// size s. With H heads and T sectors per track the entry names sector
-// k = (cylinder x H + head) x T + number - 1, the bytes [k x s, (k + 1) x s)
-// of the numbering; the numbering's `originBytes` is the region's first byte.
+// the physical-disk equivalents): the packet decoded (track_packet.h), then
+// its sectors read or written.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The hooks through which the automation drives the message loop and answers
 // dialogs.
-#include "os2/internal/seams.h"
 #include "os2/pm/frames.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 

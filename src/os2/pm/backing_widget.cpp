@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "os2/internal/seams.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/keys.h"
 #include "os2/pm/painting.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 #include "os2/pm/work_area_fit.h"

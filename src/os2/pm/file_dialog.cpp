@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "os2/internal/seams.h"
+#include "os2/dos/dos_seams.h"
 #include "os2/pm/dialogs.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 

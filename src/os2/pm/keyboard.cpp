@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
-#include "os2/internal/seams.h"
 #include "os2/pm/keys.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"

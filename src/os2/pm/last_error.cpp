@@ -1,7 +1,7 @@
 // WinGetLastError: the last failure of this thread's PM calls.
 #include <utility>
 
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

@@ -1,17 +1,18 @@
-// WM_PAINT from Qt's paint events: WinBeginPaint hands out a presentation
-// space that draws with the paint event's QPainter.
+// WM_PAINT from Qt's paint events: the paint event's QPainter and update
+// area, with which WinBeginPaint (gpi) makes its presentation space.
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <vector>
 
-#include "os2/internal/seams.h"
 #include "os2/pm/backing_widget_qt.h"
 #include "os2/pm/painting.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
@@ -26,7 +27,9 @@ struct ActivePaint {
   QRect rect;
 };
 std::vector<ActivePaint> activePaints;
-std::vector<HPS> paintSpaces;
+
+// The painter of text cells: the part of a window they cover (vio says).
+std::atomic<CellAreaSource> cellAreaSource{nullptr};
 
 const ActivePaint* InnermostPaint(HWND window) {
   for (auto it = activePaints.rbegin(); it != activePaints.rend(); ++it)
@@ -101,7 +104,7 @@ void PaintWindow(const WindowPtr& window, QPainter& painter, const QRect& update
     // The cells of a text window are all painted by its WM_PAINT: only the
     // rest of the window gets the background first.
     int x = 0, y = 0, width = 0, height = 0;
-    os2::vio::CellAreaOf(window->handle, x, y, width, height);
+    if (CellAreaSource source = cellAreaSource.load()) source(window->handle, x, y, width, height);
     const QColor background = widget->palette().color(widget->backgroundRole());
     if (width <= 0 || height <= 0) {
       painter.fillRect(updateRect, background);
@@ -114,6 +117,21 @@ void PaintWindow(const WindowPtr& window, QPainter& painter, const QRect& update
   activePaints.push_back({window->handle, &painter, updateRect});
   CallProcedure(window, WM_PAINT, nullptr, nullptr);
   activePaints.resize(depth);
+}
+
+void SetCellAreaSource(CellAreaSource source) { cellAreaSource = source; }
+
+bool PaintUpdateArea(HWND hwnd, RECTL& area) {
+  WindowPtr window = FindWindowOrFail(hwnd);
+  if (!window) return false;
+  if (const ActivePaint* paint = InnermostPaint(hwnd)) {
+    const QRect& rect = paint->rect;
+    const LONG height = window->cy;
+    area = {rect.left(), height - (rect.bottom() + 1), rect.right() + 1, height - rect.top()};
+  } else {
+    area = {0, 0, window->cx, window->cy};
+  }
+  return true;
 }
 
 QPainter* ActivePainter(HWND window) {
@@ -144,35 +162,6 @@ void RepaintAllWindows() {
 }  // namespace os2::pm
 
 using namespace os2::pm;
-
-HPS APIENTRY WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
-  WindowPtr window = FindWindowOrFail(hwnd);
-  if (!window) return NULLHANDLE;
-  const ActivePaint* paint = InnermostPaint(hwnd);
-  if (prclPaint) {
-    if (paint != nullptr) {
-      QRect rect = paint->rect;
-      LONG height = window->cy;
-      *prclPaint = {rect.left(), height - (rect.bottom() + 1), rect.right() + 1, height - rect.top()};
-    } else {
-      *prclPaint = {0, 0, window->cx, window->cy};
-    }
-  }
-  if (hps != NULLHANDLE) return hps;
-  HPS created = os2::gpi::CreateWindowPS(hwnd, ActivePainter(hwnd));
-  if (created) paintSpaces.push_back(created);
-  return created;
-}
-
-BOOL APIENTRY WinEndPaint(HPS hps) {
-  auto found = std::find(paintSpaces.begin(), paintSpaces.end(), hps);
-  if (found != paintSpaces.end()) {
-    *found = paintSpaces.back();
-    paintSpaces.pop_back();
-    os2::gpi::DestroyWindowPS(hps);
-  }
-  return TRUE;
-}
 
 BOOL APIENTRY WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
   WindowPtr window = FindWindowOrFail(hwnd);

@@ -12,7 +12,7 @@
 #include <atomic>
 
 #include "os2/internal/layer_options.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 

@@ -11,10 +11,10 @@
 
 #include <cmath>
 
-#include "os2/internal/seams.h"
 #include "os2/pm/controls.h"
 #include "os2/pm/dialogs.h"
 #include "os2/pm/painting.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

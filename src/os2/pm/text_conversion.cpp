@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {

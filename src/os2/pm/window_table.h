@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 
 namespace os2::pm {
 
@@ -103,7 +103,7 @@ void RegisterClassRecord(const WindowClass& windowClass);
 std::string ClassNameFromParam(PCSZ pszClass);
 
 // ---- errors (last_error.cpp) ----
-// RecordError (internal/seams.h) is the one way a call sets WinGetLastError's error.
+// RecordError (pm_seams.h) is the one way a call sets WinGetLastError's error.
 
 // ---- windows (windows.cpp) ----
 HWND CreateWindowRecord(HWND parent, PCSZ className, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "os2.h"
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/prf/profile_file.h"
 #include "os2/prf/spooler_keys.h"
 

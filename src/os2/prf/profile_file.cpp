@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "os2/internal/descriptor_io.h"
 #include "os2/internal/file_descriptor.h"
 #include "os2/internal/layer_options.h"
 
@@ -65,27 +66,12 @@ std::string ResolvedTarget(const std::string& path) {
   return path;
 }
 
-std::string ReadAll(int fd) {
+// The text of the profile from the descriptor's position on; a read error
+// ends it where it happened.
+std::string TextOf(int fd) {
   std::string text;
-  char buffer[8192];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  ReadAll(fd, text);
   return text;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
 }
 
 // Opens the profile and takes its exclusive lock. A writer that got the lock on
@@ -126,7 +112,7 @@ bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode
   std::string temporary = folder + "/" + BaseNameOf(target) + ".tmp.XXXXXX";
   FileDescriptor out(mkostemp(temporary.data(), O_CLOEXEC));
   if (out.get() < 0) return false;
-  bool written = fchmod(out.get(), mode) == 0 && WriteAll(out.get(), text) && fsync(out.get()) == 0;
+  bool written = fchmod(out.get(), mode) == 0 && WriteAll(out.get(), text.data(), text.size()) && fsync(out.get()) == 0;
   out.Reset();
   WriteFault fault = writeFault.load();
   if (written && fault == WriteFault::StopBeforeRename) return false;  // the temporary stays
@@ -190,7 +176,7 @@ ProfileDocument ReadProfile(const std::string& path) {
   ParsedProfile& parsed = LastParsed();
   std::lock_guard<std::mutex> guard(parsed.lock);
   if (parsed.valid && parsed.path == path && SameFile(parsed.identity, info)) return parsed.document;
-  ProfileDocument document = ProfileDocument::Parse(ReadAll(in.get()));
+  ProfileDocument document = ProfileDocument::Parse(TextOf(in.get()));
   struct stat after {};
   // A file that changed while it was read is not kept, nor one changed in the
   // last seconds: a second change within the file system's timestamp
@@ -214,7 +200,7 @@ bool ChangeProfile(const std::string& path, const std::function<bool(ProfileDocu
   if (fstat(locked.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   RemoveStaleTemporaries(FolderOf(target), BaseNameOf(target) + ".tmp.");
 
-  ProfileDocument document = ProfileDocument::Parse(ReadAll(locked.get()));
+  ProfileDocument document = ProfileDocument::Parse(TextOf(locked.get()));
   if (!change(document)) return false;
   return ReplaceFile(target, document.Format(), info.st_mode & 07777);
 }

@@ -3,7 +3,7 @@
 #include <cups/cups.h>
 
 #include "os2/gpi/print_destination.h"
-#include "os2/internal/seams.h"
+#include "os2/internal/code_pages.h"
 
 namespace os2::prf {
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <tuple>
 
+#include "os2/internal/code_pages.h"
 #include "os2/internal/monospace_font.h"
-#include "os2/internal/seams.h"
 #include "os2/vio/psf_font.h"
 
 namespace os2::vio {

@@ -8,12 +8,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
-#include "os2/internal/seams.h"
+#include "os2/pm/pm_seams.h"
 #include "os2/vio/cell_space.h"
 #include "os2/vio/cell_view.h"
+#include "os2/vio/vio_seams.h"
 
 namespace os2::vio {
 namespace {
@@ -259,6 +261,23 @@ HVPS PresentationSpaceOf(HWND window) {
   return CellSpaceOfWindow(window);
 }
 
+namespace {
+
+std::atomic<WindowOfDCSource> windowOfDC{nullptr};
+
+}  // namespace
+
+void SetWindowOfDC(WindowOfDCSource source) { windowOfDC = source; }
+
+// The window of a device context, for VioAssociate; the cells shown in it
+// are then painted as the window's background.
+HWND WindowOfDC(HDC dc) {
+  os2::pm::SetCellAreaSource(&CellAreaOf);
+  if (WindowOfDCSource source = windowOfDC.load()) return source(dc);
+  os2::pm::RecordError(PMERR_INV_HDC);
+  return NULLHANDLE;
+}
+
 void CellAreaOf(HWND window, int& x, int& y, int& width, int& height) {
   x = y = width = height = 0;
   Lock lock(CellSpaceLock());
@@ -359,7 +378,7 @@ APIRET16 APIENTRY16 VioDestroyPS(HVPS hvps) {
 }
 
 APIRET16 APIENTRY16 VioAssociate(HDC hdc, HVPS hvps) {
-  const HWND window = hdc == NULLHANDLE ? NULLHANDLE : os2::gpi::WindowOfDC(hdc);
+  const HWND window = hdc == NULLHANDLE ? NULLHANDLE : os2::vio::WindowOfDC(hdc);
   HWND previousWindow = NULLHANDLE;
   {
     Lock lock(CellSpaceLock());

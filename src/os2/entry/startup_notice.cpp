@@ -1,4 +1,4 @@
-#include "os2/media/startup_notice.h"
+#include "os2/entry/startup_notice.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,10 +7,10 @@
 #include <mutex>
 
 #include "os2.h"
-#include "os2/media/media_map.h"
+#include "os2/media/first_survey.h"
 #include "os2/pm/backing_widget_qt.h"
 
-namespace os2::media {
+namespace os2::entry {
 
 namespace {
 
@@ -84,6 +84,17 @@ class FirstShowWatcher : public QObject {
   }
 };
 
+// The media's first survey: what the notice says, if anything.
+void NoteFirstSurvey(const os2::media::FirstSurveyFindings& findings) {
+  NoticeState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (state.surveyed) return;
+  state.surveyed = true;
+  const bool nothingToOpen = !findings.anyMedium && !state.hasFileArgument;
+  state.text = StartupNoticeText(state.program, findings.messages, nothingToOpen);
+  ScheduleWhenReady(state);
+}
+
 void InstallWatcher() {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) return;
@@ -121,6 +132,7 @@ void ArmStartupNotice(const std::string& program, bool hasFileArgument) {
     state.program = program;
     state.hasFileArgument = hasFileArgument;
   }
+  os2::media::WhenFirstSurveyed(NoteFirstSurvey);
   if (QCoreApplication::instance() != nullptr) {
     InstallWatcher();
   } else {
@@ -128,16 +140,4 @@ void ArmStartupNotice(const std::string& program, bool hasFileArgument) {
   }
 }
 
-void NoteFirstSurvey(const MediaMap& map) {
-  NoticeState& state = State();
-  std::lock_guard<std::mutex> guard(state.lock);
-  if (state.surveyed) return;
-  state.surveyed = true;
-  bool anyDrive = false;
-  for (const DriveEntry& drive : map.drives) anyDrive = anyDrive || (drive.exists && drive.medium);
-  const bool nothingToOpen = map.DiskCount() == 0 && !anyDrive && !state.hasFileArgument;
-  state.text = StartupNoticeText(state.program, map.messages, nothingToOpen);
-  ScheduleWhenReady(state);
-}
-
-}  // namespace os2::media
+}  // namespace os2::entry

@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-namespace os2::media {
-
-struct MediaMap;
+namespace os2::entry {
 
 // Arms the notice for this process (the process entry does, for a program
 // with a window). `program` names it in the text ("kelvor"); a program that
 // was given a file to edit has something to open without any medium.
 void ArmStartupNotice(const std::string& program, bool hasFileArgument);
 
-// Called by the media map at its first survey.
-void NoteFirstSurvey(const MediaMap& map);
-
 // The text of the notice, or nothing when there is nothing to say.
 std::optional<std::string> StartupNoticeText(const std::string& program, const std::vector<std::string>& messages,
                                              bool nothingToOpen);
 
-}  // namespace os2::media
+}  // namespace os2::entry
