@@ -10,8 +10,9 @@ add_custom_command(
   COMMENT "Enciphering the message-text table"
   VERBATIM)
 list(APPEND KELVOR_GENERATED_SOURCES ${KELVOR_TEXT_TABLE_OUTPUT})
-# Both program libraries compile the table; one target writes it, so that the
-# two never run the tool at the same time.
+# One target writes the table and every program library waits for it, so that
+# no two targets run the tool at the same time.
 add_custom_target(kelvor_text_table DEPENDS ${KELVOR_TEXT_TABLE_OUTPUT})
+cmake_language(DEFER CALL add_dependencies kelvor_program_shared kelvor_text_table)
 cmake_language(DEFER CALL add_dependencies kelvor_program kelvor_text_table)
 cmake_language(DEFER CALL add_dependencies kelvor16_program kelvor_text_table)
