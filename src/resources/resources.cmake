@@ -1,5 +1,19 @@
-# Included by src/CMakeLists.txt: the enciphered message-text table, written at
-# build time by tools/scramble from the maintainer's text file.
+# Included by src/CMakeLists.txt: the sources written at build time. The
+# drive-check picture is drawn by its script in tools/picture.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KELVOR_PICTURE_SCRIPT ${PROJECT_SOURCE_DIR}/tools/picture/draw_drive_check_picture.py)
+set(KELVOR_PICTURE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/drive_check_picture.cpp)
+add_custom_command(
+  OUTPUT ${KELVOR_PICTURE_OUTPUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+  COMMAND ${Python3_EXECUTABLE} ${KELVOR_PICTURE_SCRIPT} ${KELVOR_PICTURE_OUTPUT}
+  DEPENDS ${KELVOR_PICTURE_SCRIPT}
+  COMMENT "Drawing the drive-check picture"
+  VERBATIM)
+list(APPEND KELVOR_GENERATED_SOURCES ${KELVOR_PICTURE_OUTPUT})
+
+# The enciphered message-text table, written by tools/scramble from the
+# maintainer's text file.
 set(KELVOR_TEXT_TABLE_INPUT ${CMAKE_CURRENT_SOURCE_DIR}/resources/text_table.txt)
 set(KELVOR_TEXT_TABLE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/text_table_enciphered.cpp)
 add_custom_command(
