@@ -5,20 +5,28 @@
 
 JOBS ?= $(shell nproc)
 
+# Warnings are errors (KELVOR_WERROR) in the test builds, and in every build
+# when CI=true (.ci/run sets it, as CI services do). The Release build and
+# `make install` are otherwise not strict, so that a compiler newer than CI's
+# does not stop a packager. WERROR=ON or WERROR=OFF decides for every build.
+WERROR ?= $(if $(filter true,$(CI)),ON,)
+TEST_WERROR = $(or $(WERROR),ON)
+RELEASE_WERROR = $(or $(WERROR),OFF)
+
 .PHONY: run test tsan setup build-release build-test build-tsan bench clean install fuzz
 
 setup:
 	./scripts/setup
 
 build-release: setup
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKELVOR_WERROR=$(RELEASE_WERROR)
 	cmake --build build/release -j $(JOBS)
 
 run: build-release
 	./build/release/kelvor --demo
 
 build-test: setup
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELVOR_SANITIZE=ON
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELVOR_SANITIZE=ON -DKELVOR_WERROR=$(TEST_WERROR)
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
@@ -32,7 +40,7 @@ test: build-test
 TSAN_TESTS ?= ^(Threads|MessageThreads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack|ExitDuringAnalysis|PrintNotices)\.
 
 build-tsan: setup
-	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF -DKELVOR_WERROR=$(TEST_WERROR)
 	cmake --build build/tsan -j $(JOBS)
 
 # setarch -R: ThreadSanitizer cannot map its shadow memory under the widest
@@ -50,7 +58,7 @@ bench: build-release
 # and its icon under PREFIX, below DESTDIR when it is given (for packaging).
 PREFIX ?= /usr/local
 install: setup
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DKELVOR_WERROR=$(RELEASE_WERROR)
 	cmake --build build/release -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install build/release
 
@@ -61,7 +69,8 @@ FUZZ_TARGETS = partition_chain partition_records fat_volume volume_probe profile
 fuzz:
 	./scripts/setup fuzz
 	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOR_FUZZ=ON -DKELVOR_TESTS=OFF -DKELVOR_BENCH=OFF
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVOR_FUZZ=ON -DKELVOR_TESTS=OFF -DKELVOR_BENCH=OFF \
+	  -DKELVOR_WERROR=$(RELEASE_WERROR)
 	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	./tests/fuzz/run-fuzzers build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 

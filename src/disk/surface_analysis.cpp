@@ -153,10 +153,7 @@ bool ReadCylinderField(HWND dialog, ULONG field, const SurfaceRecord& record, US
   if (!CheckRange(dialog, field, 0, record.cylinders - 1u)) return false;
   char text[kEntryTextRoom];
   ReadEntryText(dialog, field, text);
-  RemoveLeadingZeros(text);
-  short number = 0;
-  std::sscanf(text, "%hi", &number);
-  value = static_cast<USHORT>(number);
+  value = ReadWordEntry(text);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "messages/entry_numbers.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace kelvor {
@@ -73,6 +74,16 @@ bool ReadZeroXEntry(const char* text, ULONG& value) {
   copy[sizeof copy - 1] = 0;
   RemoveLeadingZeros(copy);
   return ReadNumber(copy, true, value);
+}
+
+USHORT ReadWordEntry(const char* text) {
+  char copy[64];
+  std::strncpy(copy, text, sizeof copy - 1);
+  copy[sizeof copy - 1] = 0;
+  RemoveLeadingZeros(copy);
+  short value = 0;
+  std::sscanf(copy, "%hi", &value);
+  return static_cast<USHORT>(value);
 }
 
 }  // namespace kelvor

@@ -29,4 +29,9 @@ bool ReadDecimalEntry(const char* text, ULONG& value);
 // 32 bits (0x1FFFFFFFF, 99999999999).
 bool ReadZeroXEntry(const char* text, ULONG& value);
 
+// The 16-bit value stored from an entry that passed its range check: leading
+// zeros removed as RemoveLeadingZeros does, then read as "%hi" reads (so
+// "0x1F" is hexadecimal), taken as unsigned 16-bit.
+USHORT ReadWordEntry(const char* text);
+
 }  // namespace kelvor

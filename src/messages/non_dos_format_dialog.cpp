@@ -85,10 +85,7 @@ bool AcceptGeometry(HWND dialog) {
         return false;
       }
     }
-    RemoveLeadingZeros(text);
-    short value = 0;
-    std::sscanf(text, "%hi", &value);
-    StoreGeometryField(field.id, static_cast<USHORT>(value));
+    StoreGeometryField(field.id, ReadWordEntry(text));
   }
   const USHORT size = editor.fatVolume.bpb.usBytesPerSector;
   if (IsCarriedSectorSize(size)) {

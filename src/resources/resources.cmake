@@ -1,5 +1,19 @@
-# Included by src/CMakeLists.txt: the enciphered message-text table, written at
-# build time by tools/scramble from the maintainer's text file.
+# Included by src/CMakeLists.txt: the sources written at build time. The
+# drive-check picture is drawn by its script in tools/picture.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(KELVOR_PICTURE_SCRIPT ${PROJECT_SOURCE_DIR}/tools/picture/draw_drive_check_picture.py)
+set(KELVOR_PICTURE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/drive_check_picture.cpp)
+add_custom_command(
+  OUTPUT ${KELVOR_PICTURE_OUTPUT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
+  COMMAND ${Python3_EXECUTABLE} ${KELVOR_PICTURE_SCRIPT} ${KELVOR_PICTURE_OUTPUT}
+  DEPENDS ${KELVOR_PICTURE_SCRIPT}
+  COMMENT "Drawing the drive-check picture"
+  VERBATIM)
+list(APPEND KELVOR_GENERATED_SOURCES ${KELVOR_PICTURE_OUTPUT})
+
+# The enciphered message-text table, written by tools/scramble from the
+# maintainer's text file.
 set(KELVOR_TEXT_TABLE_INPUT ${CMAKE_CURRENT_SOURCE_DIR}/resources/text_table.txt)
 set(KELVOR_TEXT_TABLE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/text_table_enciphered.cpp)
 add_custom_command(
@@ -10,8 +24,9 @@ add_custom_command(
   COMMENT "Enciphering the message-text table"
   VERBATIM)
 list(APPEND KELVOR_GENERATED_SOURCES ${KELVOR_TEXT_TABLE_OUTPUT})
-# Both program libraries compile the table; one target writes it, so that the
-# two never run the tool at the same time.
+# One target writes the table and every program library waits for it, so that
+# no two targets run the tool at the same time.
 add_custom_target(kelvor_text_table DEPENDS ${KELVOR_TEXT_TABLE_OUTPUT})
+cmake_language(DEFER CALL add_dependencies kelvor_program_shared kelvor_text_table)
 cmake_language(DEFER CALL add_dependencies kelvor_program kelvor_text_table)
 cmake_language(DEFER CALL add_dependencies kelvor16_program kelvor_text_table)

@@ -35,7 +35,6 @@
 #include "view/buffer_choice.h"
 #include "view/buffer_files.h"
 #include "view/option_commands.h"
-#include "view/sector_display.h"
 
 namespace kelvor {
 namespace {
@@ -49,13 +48,6 @@ constexpr USHORT kLocationRecheckTitle = 1154;
 HWND Frame() { return editor.frameWindow; }
 
 void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
-
-// Redraw: the sector display again, then shown. The commands of the table
-// that redraw call it; the option and buffer commands have their own.
-[[maybe_unused]] void Redraw() {
-  RenderSector('V');
-  ShowPresentationSpace();
-}
 
 void LoadStringResource(USHORT id, char* text, LONG room) {
   text[0] = 0;
@@ -398,9 +390,7 @@ static void RunCommand(HWND client, USHORT command) {
       return;
 
     default:
-      // The commands of the parts still to come (printing, buffer files, file
-      // elements, value entry, volumes and FAT, the map, partitions, surface
-      // analysis, erase, colours and font, help panels) do nothing yet.
+      // Any other id (a submenu's own, a separator) does nothing.
       return;
   }
 }

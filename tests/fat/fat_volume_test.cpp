@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,30 +214,6 @@ TEST(FatLayout, TheCopyLimitAndItsSize) {
   EXPECT_FALSE(volume.loaded);
   EXPECT_TRUE(volume.copy.empty());
   EXPECT_TRUE(IsFat16(volume));  // the flag keeps its last value
-}
-
-TEST(FatLayout, RandomBytesAndBlocksNeverReadOutsideTheCopy) {
-  std::mt19937 random(12);
-  for (int round = 0; round < 300; ++round) {
-    std::vector<unsigned char> copy(random() % 70);
-    for (unsigned char& byte : copy) byte = static_cast<unsigned char>(random());
-    FatVolumeInfo volume = VolumeWithCopy(copy, random() % 70000);
-    BIOSPARAMETERBLOCK& bpb = volume.bpb;
-    bpb.usBytesPerSector = static_cast<USHORT>(random());
-    bpb.bSectorsPerCluster = static_cast<BYTE>(random());
-    bpb.usReservedSectors = static_cast<USHORT>(random());
-    bpb.cFATs = static_cast<BYTE>(random());
-    bpb.cRootEntries = static_cast<USHORT>(random());
-    bpb.usSectorsPerFAT = static_cast<USHORT>(random());
-    bpb.cHiddenSectors = static_cast<ULONG>(random());
-    for (int probe = 0; probe < 20; ++probe) {
-      const USHORT cluster = static_cast<USHORT>(random());
-      (void)ReadFatEntry(volume, cluster);
-      (void)SectorToCluster(bpb, static_cast<ULONG>(random()));
-      (void)ClusterToSector(bpb, cluster);
-    }
-    (void)FindPreviousCluster(volume, static_cast<USHORT>(random()));
-  }
 }
 
 // ---- the fixture volumes, judged by fsstat and mshowfat ----

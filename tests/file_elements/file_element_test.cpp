@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FirstLook,
                          ::testing::Values(SizeCase{"empty", 0, 0, 0}, SizeCase{"hundred", 100, 0, 100},
                                            SizeCase{"one", 512, 0, 512}, SizeCase{"two", 1024, 512, 512},
                                            SizeCase{"odd", 2000, 1488, 512}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(FilesTest, AHundredByteFileBeepsAtNextAndStays) {
   const auto bytes = Pattern(100, 2);
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, WriteElement,
                          ::testing::Values(WriteCase{"yes_yes", true, true, true},
                                            WriteCase{"yes_no", true, false, false},
                                            WriteCase{"no", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& test) { return std::string(test.param.what); });
 
 TEST_F(FilesTest, AShortWriteIsToldAndTheElementStaysUnsaved) {
   const auto bytes = Pattern(1024, 11);

@@ -2,7 +2,9 @@
 // bytes of the input are a boot sector's parameter block (from offset 11 of
 // the sector), the next four the cluster count, the rest the first FAT.
 // Every entry is read, chains are walked back, and the landmarks and the
-// cluster-sector arithmetic are taken.
+// cluster-sector arithmetic are taken: first over a copy of exactly the bytes
+// given, whatever size the parameter block asks for, then over the copy the
+// block describes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,8 +39,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bpb.cLargeSectors = Long(data + 21);
   volume.allocation.cUnit = Long(data + 31) & 0x1FFFF;  // cluster numbers are 16 bits
   volume.allocation.cSectorUnit = bpb.bSectorsPerCluster;
+  const ULONG anySector = Long(data + 27);  // the serial number's bytes
   data += kHeader;
   size -= kHeader;
+
+  // A copy shorter or longer than its parameter block says, with any fields:
+  // no cluster number reads outside it, and no sector arithmetic overflows.
+  {
+    kelvor::FatVolumeInfo given = volume;
+    if (!kelvor::MakeFatCopy(given, static_cast<ULONG>(size))) return 0;
+    if (size != 0) std::memcpy(given.copy.data(), data, size);
+    const bool fat16 = kelvor::IsFat16(given);
+    for (ULONG cluster = 0; cluster <= 0xFFFF; ++cluster) {
+      const USHORT entry = kelvor::ReadFatEntry(given, static_cast<USHORT>(cluster));
+      if (!fat16 && entry > 0xFFF) __builtin_trap();
+      (void)kelvor::ClusterToSector(bpb, static_cast<USHORT>(cluster));
+    }
+    const USHORT wanted = static_cast<USHORT>(size >= 2 ? data[0] | data[1] << 8 : 0xFFFF);
+    (void)kelvor::FindPreviousCluster(given, wanted);
+    for (ULONG sector : {ULONG{0}, bpb.cHiddenSectors, anySector, 0xFFFFFFFFu}) {
+      (void)kelvor::SectorToCluster(bpb, sector);
+    }
+  }
 
   (void)kelvor::VolumeSizeOf(bpb);
   if (!kelvor::FatFieldsUsable(bpb)) {

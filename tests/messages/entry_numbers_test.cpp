@@ -39,4 +39,16 @@ TEST(EntryNumbers, LeadingZerosNeverMakeANumberOctal) {
   }
 }
 
+TEST(EntryNumbers, AWordEntryIsReadWithoutOctalAndKeptTo16Bits) {
+  struct Case {
+    const char* text;
+    USHORT value;
+  };
+  const Case cases[] = {
+      {"512", 512},   {"0010", 10},   {"010", 10},  {"0x1F", 0x1F}, {"00x1F", 0x1F}, {"0X200", 0x200},
+      {"  42", 42},   {"0", 0},       {"", 0},      {"12abc", 12},  {"65535", 65535}, {"40000", 40000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kelvor::ReadWordEntry(c.text), c.value) << c.text;
+}
+
 }  // namespace

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeChoice{"Display", [](HWND d) { PressButton(d, ID_ERROR_MODE_DISPLAY); }, kErrorModeDisplay},
         ModeChoice{"Close", [](HWND d) { WinSendMsg(d, WM_CLOSE, MPVOID, MPVOID); }, kErrorModeDisplay},
         ModeChoice{"Escape", [](HWND d) { PressEscape(d); }, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(WindowErrorReport, IgnoringShowsNoFurtherError) {
   editor.errorMode = kErrorModeIgnore;

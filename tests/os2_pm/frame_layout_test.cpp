@@ -121,9 +121,9 @@ TEST_P(FrameLayout, DesktopSizing) {
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameLayout,
                          testing::Values(Case{pmtest::kMainId, 600, 400}, Case{pmtest::kMainId, 420, 260},
                                          Case{pmtest::kColumnsId, 640, 420}, Case{pmtest::kColumnsId, 500, 300}),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.resources == pmtest::kMainId ? "Bar" : "BarWithHelp") +
-                                  std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         [](const testing::TestParamInfo<Case>& test) {
+                           return std::string(test.param.resources == pmtest::kMainId ? "Bar" : "BarWithHelp") +
+                                  std::to_string(test.param.cx) + "x" + std::to_string(test.param.cy);
                          });
 
 // The desktop rounds a size the program sets to the size grid then in force:

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"wide", Record({0, 0, 0, 0, 0x0F, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF}), 0, 0,
                    0, 0, 15, 0, 0, 0, 0x12345678ul, 0xFFFFFFFFul},
         DecodeCase{"empty", Record({}), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& test) { return std::string(test.param.what); });
 
 TEST(FieldTexts, FormatsOfTheDialog) {
   const auto bytes = Record({0x80, 0xFE, 0xC1, 0xFF, 0x06, 0xFE, 0xFF, 0xFF, 0x00, 0x08, 0, 0, 0x00, 0xA0, 0, 0});

@@ -3,7 +3,7 @@
 // `make tsan`.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/editor_state.h"
@@ -14,24 +14,38 @@ using kelvor::editor;
 using kelvor::EditorState;
 using kelvor::kSurfaceTargets;
 
+// Each write of one thread is seen by the other: the print thread raises the
+// flag and waits until the window's thread has lowered it, round after
+// round. A write that the other thread never saw ends the wait at its limit.
 TEST(SharedState, PrintingIsWrittenByOneThreadAndReadByAnother) {
   const EditorState saved = editor;
   editor.printing = 0;
-  std::atomic<bool> go{false};
-  std::thread printThread([&] {
-    while (!go.load()) std::this_thread::yield();
-    for (int i = 0; i < 2000; ++i) {
-      editor.printing = 1;
-      editor.printing = 0;
+  constexpr int kRounds = 200;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto waitFor = [&](BOOL value) {
+    while (editor.printing != value) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::yield();
     }
-    editor.printing = 1;
+    return true;
+  };
+  int raisedAndSeen = 0;
+  std::thread printThread([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      editor.printing = 1;
+      if (!waitFor(0)) return;
+      ++raisedAndSeen;
+    }
   });
-  go = true;
-  unsigned seen = 0;
-  for (int i = 0; i < 2000; ++i) seen |= editor.printing ? 2u : 1u;
+  int lowered = 0;
+  for (int i = 0; i < kRounds && waitFor(1); ++i) {
+    editor.printing = 0;
+    ++lowered;
+  }
   printThread.join();
-  EXPECT_EQ(editor.printing, 1u) << "the last write is seen";
-  EXPECT_NE(seen, 0u);
+  EXPECT_EQ(lowered, kRounds) << "the print thread's raise was seen";
+  EXPECT_EQ(raisedAndSeen, kRounds) << "the window thread's clear was seen";
+  EXPECT_EQ(editor.printing, 0u);
   editor = saved;
 }
 

@@ -4,11 +4,13 @@
 The picture is 256 x 124 pels: a hard disk seen from above (platter, tracks,
 the head arm over a track) beside a diskette, on a dark blue ground. It is
 written in two forms, 16 colours with its own palette (4 bits a pel) and
-black and white (1 bit a pel), rows bottom-up as bitmaps keep them.
+black and white (1 bit a pel), rows bottom-up as bitmaps keep them. The build
+runs it to write the program's source of the picture:
 
-    tools/picture/draw_drive_check_picture.py > src/resources/drive_check_picture.cpp
+    tools/picture/draw_drive_check_picture.py OUTPUT.cpp   (or to stdout)
 """
 import math
+import sys
 
 W, H = 256, 124
 
@@ -132,22 +134,32 @@ def emit(name, data):
 
 def main():
     pel = draw()
-    print("// The drive-check dialog's picture, 256 x 124 pels, in 16 colours and in")
-    print("// black and white. Written by tools/picture/draw_drive_check_picture.py.")
-    print('#include "resources/drive_check_picture.h"')
-    print()
-    print("namespace kelvor {")
-    print()
-    print("const unsigned char driveCheckPalette[16][3] = {")
+    lines = [
+        "// The drive-check dialog's picture, 256 x 124 pels, in 16 colours and in",
+        "// black and white. Written by tools/picture/draw_drive_check_picture.py.",
+        '#include "resources/drive_check_picture.h"',
+        "",
+        "namespace kelvor {",
+        "",
+        "const unsigned char driveCheckPalette[16][3] = {",
+    ]
     for r, g, b in PALETTE:
-        print(f"    {{0x{r:02X}, 0x{g:02X}, 0x{b:02X}}},")
-    print("};")
-    print()
-    print(emit("driveCheckPictureColour", colour_bytes(pel)))
-    print()
-    print(emit("driveCheckPictureMono", mono_bytes(pel)))
-    print()
-    print("}  // namespace kelvor")
+        lines.append(f"    {{0x{r:02X}, 0x{g:02X}, 0x{b:02X}}},")
+    lines += [
+        "};",
+        "",
+        emit("driveCheckPictureColour", colour_bytes(pel)),
+        "",
+        emit("driveCheckPictureMono", mono_bytes(pel)),
+        "",
+        "}  // namespace kelvor",
+    ]
+    text = "\n".join(lines) + "\n"
+    if len(sys.argv) > 1:
+        with open(sys.argv[1], "w") as out:
+            out.write(text)
+    else:
+        sys.stdout.write(text)
 
 
 main()

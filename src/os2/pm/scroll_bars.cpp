@@ -81,14 +81,16 @@ void CreateScrollBarWidget(const WindowPtr& window, const SBCDATA* data) {
     }
     Notify(hwnd, code, bar->sliderPosition());
     Notify(hwnd, SB_ENDSCROLL, bar->sliderPosition());
-    WindowPtr window = FindWindow(hwnd);
-    if (auto* state = window ? window->As<ScrollState>() : nullptr) bar->setSliderPosition(state->position);
+    WindowPtr current = FindWindow(hwnd);
+    if (auto* currentState = current ? current->As<ScrollState>() : nullptr) {
+      bar->setSliderPosition(currentState->position);
+    }
   });
   QObject::connect(bar, &QAbstractSlider::sliderReleased, [hwnd, bar] {
     Notify(hwnd, SB_SLIDERPOSITION, bar->sliderPosition());
     Notify(hwnd, SB_ENDSCROLL, bar->sliderPosition());
-    WindowPtr window = FindWindow(hwnd);
-    if (window) Show(window);
+    WindowPtr current = FindWindow(hwnd);
+    if (current) Show(current);
   });
 }
 

@@ -33,15 +33,15 @@ void* MapBelowFourGigabytes(std::size_t mappingLength) {
   // Without MAP_32BIT: try free addresses below 4 GB one after the other.
   for (std::uintptr_t hint = 0x10000000; hint + mappingLength <= kFourGigabytes;
        hint += 0x01000000) {
-    void* mapping = mmap(reinterpret_cast<void*>(hint), mappingLength, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-    if (mapping == MAP_FAILED) {
+    void* placed = mmap(reinterpret_cast<void*>(hint), mappingLength, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (placed == MAP_FAILED) {
       continue;
     }
-    if (EndsBelowFourGigabytes(mapping, mappingLength)) {
-      return mapping;
+    if (EndsBelowFourGigabytes(placed, mappingLength)) {
+      return placed;
     }
-    munmap(mapping, mappingLength);
+    munmap(placed, mappingLength);
   }
   return nullptr;
 }
