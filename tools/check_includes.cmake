@@ -4,6 +4,7 @@
 # internals) may be named.
 #
 #   cmake -DSOURCE_ROOT=<folder holding the program folders> -P check_includes.cmake
+#         [-DGENERATED_ROOT=<folder of the headers the build writes, e.g. resources/text_names.h>]
 #
 # Exits with an error that lists every include outside the boundary.
 
@@ -44,7 +45,8 @@ foreach(folder IN LISTS program_folders)
           set(allowed TRUE)
         elseif(name MATCHES "^([a-z0-9_]+)/([A-Za-z0-9_]+\\.h)$")
           set(owner "${CMAKE_MATCH_1}")
-          if(owner IN_LIST program_folders AND EXISTS "${SOURCE_ROOT}/${name}")
+          if(owner IN_LIST program_folders AND
+             (EXISTS "${SOURCE_ROOT}/${name}" OR (GENERATED_ROOT AND EXISTS "${GENERATED_ROOT}/${name}")))
             set(allowed TRUE)
           endif()
         endif()

@@ -7,9 +7,11 @@
 #include "fat/file_element.h"
 #include "disk/text_window.h"
 #include "fat/volume_navigation.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
@@ -24,8 +26,6 @@ constexpr USHORT kLocationDiskNext = 685;
 constexpr USHORT kLocationEditTitle = 153;
 constexpr USHORT kLocationFormatTitle = 152;
 constexpr ULONG kStepWorkAreaSize = 256;
-constexpr USHORT kNonDosNotice = 47;
-constexpr USHORT kComposedMessage = 4;
 
 // The beep at the first or last sector of a disk.
 void LimitBeep() { DosBeep(300, 100); }
@@ -105,7 +105,7 @@ void PhysicalNextSector() {
 
 bool AskDropUnsaved() {
   ComposedMessage hold;
-  SetMessageTitle(textTable[14]);
+  SetMessageTitle(textTable[kTextCommonTitle]);
   char question[kStringResourceMax + 1] = {};
   WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_UNSAVED_CONTINUE, sizeof question, question);
   SetMessageBody(question);
@@ -158,7 +158,7 @@ void PreviousSector() {
 
 void ShowPhysicalEdit() {
   const HWND frame = editor.frameWindow;
-  if (!WinSetWindowText(frame, textTable[183])) ReportWindowError(kLocationEditTitle, frame);
+  if (!WinSetWindowText(frame, textTable[kTextDiskEditingTitle])) ReportWindowError(kLocationEditTitle, frame);
   editor.diskSpec[1] = ':';
   editor.diskSpec[2] = 0;
   ScrollHome();
@@ -176,7 +176,7 @@ void ShowPhysicalEdit() {
 void ShowDiskFormat(unsigned disk) {
   const HWND frame = editor.frameWindow;
   editor.diskSpec[0] = static_cast<char>('1' + (disk & 3));
-  if (!WinSetWindowText(frame, textTable[184])) ReportWindowError(kLocationFormatTitle, frame);
+  if (!WinSetWindowText(frame, textTable[kTextDiskGeometryTitle])) ReportWindowError(kLocationFormatTitle, frame);
   if (editor.mode != EditorMode::PartitionView) {
     editor.mode = EditorMode::Idle;
     ClearTextWindow();

@@ -7,8 +7,10 @@
 #include "disk/erase_tables.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
@@ -51,7 +53,7 @@ void WriteDot(EraseRun& run, USHORT location) {
 // short abort line.
 void ShowEarlyAbort(USHORT location) {
   ClearTextWindow();
-  WriteAt(textTable[200], 16, kAbortRow, kLineColumn, location);
+  WriteAt(textTable[kTextEraseNotBegun], 16, kAbortRow, kLineColumn, location);
 }
 
 void CloseAndAbortEarly(EraseRun& run, USHORT location) {
@@ -164,9 +166,9 @@ int ClearFats(EraseRun& run) {
 
 bool Confirmed(char letter) {
   ComposedMessage composing;
-  FormatMessageBody("%s %c ?", textTable[196], letter);
-  SetMessageTitle(textTable[197]);
-  return AskYesNo(editor.frameWindow, 4) != 0;
+  FormatMessageBody("%s %c ?", textTable[kTextEraseQuestion], letter);
+  SetMessageTitle(textTable[kTextZapTitle]);
+  return AskYesNo(editor.frameWindow, kComposedMessage) != 0;
 }
 
 bool OpenDiskette(EraseRun& run) {
@@ -223,14 +225,14 @@ bool LockDrive(EraseRun& run) {
 }  // namespace
 
 void ZapDiskette() {
-  if (!WinSetWindowText(editor.frameWindow, textTable[198])) ReportWindowError(194, editor.frameWindow);
+  if (!WinSetWindowText(editor.frameWindow, textTable[kTextEraseTitle])) ReportWindowError(194, editor.frameWindow);
   const bool saveLabel = IsChecked(IDM_SAVE_LABEL);
   EraseRun run;
   run.driveName[0] = editor.zapDrive;
   if (!Confirmed(editor.zapDrive)) return;
 
   ClearTextWindow();
-  WriteAt(textTable[195], 23, 2, 5, 831);
+  WriteAt(textTable[kTextErasing], 23, 2, 5, 831);
   if (!OpenDiskette(run)) return;
   WriteDot(run, 831);
   if (!ReadParameterBlock(run)) return;

@@ -5,6 +5,7 @@
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
 #include "fat/fat_volume.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "shell/editor_state.h"
 
@@ -14,7 +15,6 @@ void (*continueWithMap)() = nullptr;
 
 namespace {
 
-constexpr USHORT kFatTooLargeWarning = 49;
 constexpr USHORT kLocationOpen = 847;
 constexpr USHORT kLocationMemory = 849;
 constexpr USHORT kLocationPosition = 853;

@@ -5,6 +5,7 @@
 
 #include "disk/track_layout.h"
 #include "messages/check_range.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
@@ -95,7 +96,7 @@ bool AcceptGeometry(HWND dialog) {
     CheckSectorSizeItem(size);
     return true;
   }
-  ShowNotice(dialog, 6);
+  ShowNotice(dialog, kSectorSizeNotice);
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "disk/track_layout.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
@@ -96,7 +97,7 @@ void CountPhysicalDisks() {
 
 void ShowPhysicalDisk() {
   const HWND owner = editor.frameWindow;
-  if (!WinSetWindowText(editor.frameWindow, textTable[228])) ReportWindowError(151, owner);
+  if (!WinSetWindowText(editor.frameWindow, textTable[kTextPhysicalDiskTitle])) ReportWindowError(151, owner);
   char* line = new (std::nothrow) char[kGeometryLineRoom];
   if (line == nullptr) {
     ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 635, owner);
@@ -128,10 +129,10 @@ void ShowPhysicalDisk() {
   if (parametersRc != NO_ERROR) {
     ReportSystemError(parametersRc, 645, owner);
   } else if (editor.mode == EditorMode::Idle) {
-    WriteGeometryLine(3, 227, static_cast<unsigned>(geometry.cylinders), line);
-    WriteGeometryLine(4, 226, static_cast<unsigned>(geometry.heads), line);
-    WriteGeometryLine(5, 186, static_cast<unsigned>(geometry.sectorsPerTrack), line);
-    WriteGeometryLine(6, 185, static_cast<unsigned long>(geometry.totalSectors), line);
+    WriteGeometryLine(3, kTextCylindersLine, static_cast<unsigned>(geometry.cylinders), line);
+    WriteGeometryLine(4, kTextHeadsLine, static_cast<unsigned>(geometry.heads), line);
+    WriteGeometryLine(5, kTextSectorsPerTrackLine, static_cast<unsigned>(geometry.sectorsPerTrack), line);
+    WriteGeometryLine(6, kTextTotalSectorsLine, static_cast<unsigned long>(geometry.totalSectors), line);
   }
   if (IsDiskMode(editor.mode) || editor.mode == EditorMode::PartitionView) ReadPhysicalSector(handle);
 

@@ -21,6 +21,7 @@
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/surface_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
@@ -31,9 +32,6 @@ namespace {
 
 using SurfaceFlag = std::remove_reference_t<decltype(editor.surfaceBusy[0])>;
 
-constexpr int kTitleEntry = 93;
-constexpr int kOkTextEntry = 18;
-constexpr int kStopTextEntry = 178;
 
 // The track buffer starts on a page, as dd's buffers do, so that the
 // system's copy of a track into it runs as fast as dd's.
@@ -166,8 +164,8 @@ MRESULT EXPENTRY RangeProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM m
     case WM_INITDLG: {
       record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
       WinSetWindowPtr(dialog, QWL_USER, record);
-      WinSetWindowText(dialog, textTable[kTitleEntry]);
-      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kOkTextEntry])) ReportWindowError(3326, dialog);
+      WinSetWindowText(dialog, textTable[kTextSurfaceTitle]);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextContinue])) ReportWindowError(3326, dialog);
       if (!WinSetDlgItemText(dialog, ID_SURFACE_FROM, "0")) ReportWindowError(3327, dialog);
       char text[32];
       std::snprintf(text, sizeof text, "%u", record->cylinders - 1u);
@@ -233,8 +231,8 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
       record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
       WinSetWindowPtr(dialog, QWL_USER, record);
       WinSendMsg(dialog, WM_SETICON, MPFROMLONG(editor.programIcon), MPVOID);
-      WinSetWindowText(dialog, textTable[kTitleEntry]);
-      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kStopTextEntry])) ReportWindowError(13226, dialog);
+      WinSetWindowText(dialog, textTable[kTextSurfaceTitle]);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextStopAnalysis])) ReportWindowError(13226, dialog);
       record->progressWindow = dialog;
       // Staggered by the worker's thread number, and always on the screen.
       const LONG step = static_cast<LONG>((record->threadId + 8) % 10);

@@ -6,6 +6,7 @@
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
@@ -105,8 +106,8 @@ void DumpTrackLayout(const TrackLayoutPacket& packet) {
     return;
   }
   const HVPS space = editor.presentationSpace;
-  VioWrtCharStr(textTable[193], static_cast<USHORT>(std::strlen(textTable[193])), 0, 0, space);
-  VioWrtCharStr(textTable[194], static_cast<USHORT>(std::strlen(textTable[194])), 20, 0, space);
+  VioWrtCharStr(textTable[kTextTrackLayoutCaption], static_cast<USHORT>(std::strlen(textTable[kTextTrackLayoutCaption])), 0, 0, space);
+  VioWrtCharStr(textTable[kTextFailedReadCaption], static_cast<USHORT>(std::strlen(textTable[kTextFailedReadCaption])), 20, 0, space);
   if (packet.bytes != nullptr) {
     for (ULONG j = 0; j < kTrackLayoutHeaderSize; ++j) {
       std::snprintf(line, kLineRoom, "%02X ", packet.bytes[j]);

@@ -4,8 +4,10 @@
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
@@ -73,20 +75,20 @@ void WriteBackSector(HWND owner) {
   const unsigned long target = ShownSectorNumber();
   {
     ComposedMessage hold;
-    SetMessageTitle(textTable[36]);
-    FormatMessageBody(textTable[37], target);
-    if (AskYesNo(owner, 4) == 0) return;
+    SetMessageTitle(textTable[kTextWriteBackTitle]);
+    FormatMessageBody(textTable[kTextWriteBackFirstQuestion], target);
+    if (AskYesNo(owner, kComposedMessage) == 0) return;
   }
   {
     ComposedMessage hold;
-    SetMessageTitle(textTable[36]);
+    SetMessageTitle(textTable[kTextWriteBackTitle]);
     if (IsDiskMode(editor.mode)) {
-      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192], target);
+      FormatMessageBody(textTable[kTextWriteBackDisk0 - DiskNumberOf(editor.mode)], textTable[kTextWriteBackLead], target);
     } else {
       const char drive[3] = {editor.driveSpec[0], ':', 0};
-      FormatMessageBody(textTable[259], textTable[192], target, drive);
+      FormatMessageBody(textTable[kTextWriteBackVolume], textTable[kTextWriteBackLead], target, drive);
     }
-    if (AskYesNo(owner, 4) == 0) return;
+    if (AskYesNo(owner, kComposedMessage) == 0) return;
   }
   if (IsDiskMode(editor.mode)) {
     WritePhysicalSector();

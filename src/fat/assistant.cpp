@@ -11,9 +11,11 @@
 #include "fat/cluster_listing.h"
 #include "fat/dir_entry.h"
 #include "messages/check_range.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/assistant_ids.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
@@ -26,11 +28,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kHelpNotice = 12;
-constexpr USHORT kNotSubdirectoryWarning = 13;
-constexpr USHORT kEmptyFileWarning = 14;
-constexpr USHORT kNoFatCopyWarning = 110;
-constexpr USHORT kByTextEntry = 20;
 // Failed updates of the form's items: 2056 + the field, 2067 + the state
 // label, 2073 the status line, 2074 the "by" text; 12058 the window placing.
 constexpr USHORT kLocationFieldText = 2056;
@@ -377,7 +374,7 @@ void InitAssistant(HWND dialog) {
     WinSendDlgItemMsg(dialog, ID_ASSISTANT_FIELD + i, EM_SETTEXTLIMIT, MPFROMSHORT(kLimits[i]), MPVOID);
   }
   run = AssistantRun{};
-  SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kByTextEntry], kLocationByText);
+  SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationByText);
   LoadEntryFields(dialog);
   PlaceBesideMain(dialog);
   editor.assistantOpen = 1;
@@ -397,7 +394,7 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
           Quit(dialog);
           return MRFROMSHORT(0);
         }
-        if (SHORT1FROMMP(mp1)) SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kByTextEntry], kLocationByText);
+        if (SHORT1FROMMP(mp1)) SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationByText);
         LoadEntryFields(dialog);
       }
       return WinDefDlgProc(dialog, message, mp1, mp2);
@@ -447,7 +444,7 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
           LoadEntryFields(dialog);
           break;
         case ID_ASSISTANT_HELP:
-          ShowNotice(dialog, kHelpNotice);
+          ShowNotice(dialog, kAssistantHelpNotice);
           break;
         case ID_ASSISTANT_RETURN:
           ReturnToMain();

@@ -5,10 +5,12 @@
 
 #include "disk/disk_views.h"
 #include "disk/text_window.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
@@ -27,9 +29,6 @@ constexpr ULONG kElementSize = 512;
 constexpr ULONG kElementAttributes = FILE_ARCHIVED | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
 constexpr ULONG kOpenIfExists = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
 constexpr ULONG kOpenFlags = OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT;
-constexpr USHORT kFileInUseWarning = 20;
-constexpr USHORT kFirstWriteQuestion = 21;
-constexpr USHORT kSecondWriteQuestion = 22;
 constexpr USHORT kLocationResetTitle = 1140;
 constexpr USHORT kLocationEditTitle = 1152;
 
@@ -389,10 +388,10 @@ void WriteFileElement() {
     // The element is not in the file as shown: it stays unsaved, with the
     // write command on, so that it can be written again or is asked about.
     ComposedMessage hold;
-    SetMessageTitle(textTable[14]);
+    SetMessageTitle(textTable[kTextCommonTitle]);
     FormatMessageBody("Atempting to write %u bytes, %u bytes writen", static_cast<unsigned>(length),
                       static_cast<unsigned>(written));
-    ShowWarning(frame, 4);
+    ShowWarning(frame, kComposedMessage);
     return;
   }
   editor.clean = 1;

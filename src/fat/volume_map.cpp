@@ -9,6 +9,7 @@
 #include "disk/text_window.h"
 #include "fat/hpfs_date.h"
 #include "fat/volume_map_cells.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/help_panels.h"
 #include "resources/resource_ids.h"
@@ -21,8 +22,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
-constexpr USHORT kNotFatNotice = 48;
 constexpr USHORT kLocationMapTitle = 3155;
 constexpr USHORT kLocationEmptyMapTitle = 13155;
 constexpr USHORT kLocationPanelButton = 3126;

@@ -9,9 +9,11 @@
 #include "disk/track_layout.h"
 #include "disk/text_window.h"
 #include "fat/fat_volume.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/navigation_buttons.h"
@@ -23,13 +25,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kNotInDataAreaWarning = 0;
-constexpr USHORT kEndOfChainWarning = 1;
-constexpr USHORT kNoPredecessorWarning = 2;
-constexpr USHORT kEmptyFileWarning = 14;
-constexpr USHORT kNonDosNotice = 47;
-constexpr USHORT kFatFieldsWarning = 109;
-constexpr USHORT kNoFatCopyWarning = 110;
 constexpr USHORT kLocationVolumePrevious = 680;
 constexpr USHORT kLocationVolumeNext = 690;
 constexpr ULONG kStepWorkAreaSize = 256;
@@ -104,7 +99,7 @@ void EditVolume() {
   editor.driveSpec[1] = ':';
   editor.driveSpec[2] = 0;
   ClearTextWindow();
-  WinSetWindowText(frame, textTable[182]);
+  WinSetWindowText(frame, textTable[kTextVolumeEditingTitle]);
   editor.mode = EditorMode::Volume;
   if (editor.nonDosMode) {
     ShowNotice(frame, kNonDosNotice);

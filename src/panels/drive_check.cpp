@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/drive_check_ids.h"
 #include "resources/drive_check_picture.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 
@@ -168,14 +170,14 @@ void ShowDriveCheckHelp(HWND dialog) {
   ComposedMessage composing;
   FormatMessageTitle("%s\nChecking volume label and format", editor.programTitle);
   SetMessageBody(text);
-  ShowNotice(dialog, 4);
+  ShowNotice(dialog, kComposedMessage);
 }
 
 MRESULT EXPENTRY DriveCheckProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG:
-      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_1, textTable[19]);
-      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_2, textTable[21]);
+      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_1, textTable[kTextAboutFirstLine]);
+      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_2, textTable[kTextAboutSecondLine]);
       // Shown at once, the dialog is active: its timer runs from now on.
       StartPictureTimer(dialog);
       return MRFROMSHORT(FALSE);

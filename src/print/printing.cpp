@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "disk/text_window.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
 #include "print/printer_target.h"
@@ -22,7 +23,6 @@ namespace kelvor {
 
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
 constexpr USHORT kLocationPrintImage = 399;
 constexpr char kDocumentName[] = "AvioDoc";
 constexpr LONG kDocumentNameLength = 7;

@@ -13,6 +13,7 @@
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "fat/file_element.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/drive_check.h"
 #include "panels/help_panels.h"
@@ -38,9 +39,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
-constexpr USHORT kCtrlTNotice = 3;
-constexpr USHORT kKeysNotice = 15;
 constexpr USHORT kLocationEndMenuMode = 1155;
 constexpr USHORT kLocationRecheckTitle = 1154;
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
@@ -21,7 +22,6 @@ constexpr USHORT kLocationCreation = 1115;
 constexpr USHORT kLocationMaximumPath = 256;
 constexpr USHORT kLocationPathBuffer = 257;
 constexpr USHORT kNewestKnownVersion = 0x5A63;
-constexpr USHORT kNewerSystemNotice = 17;
 #ifdef KELVOR16
 constexpr ULONG kArgumentLimit = 254;
 #endif

@@ -2,6 +2,7 @@
 
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "shell/option_items.h"
@@ -14,8 +15,6 @@ constexpr USHORT kLocationOptionsWrite = 13156;
 constexpr USHORT kLocationOptionsApplied = 3321;
 // The notice shown when no usable options were stored: text-table entries 88
 // (title) and 89 (text).
-constexpr int kMissingOptionsTitle = 88;
-constexpr int kMissingOptionsText = 89;
 
 ULONG ReadCellSize(PCSZ key) {
   ULONG value = 0;
@@ -30,8 +29,8 @@ ULONG ReadCellSize(PCSZ key) {
 }
 
 void ShowMissingOptionsNotice() {
-  WinMessageBox(HWND_DESKTOP, editor.frameWindow, textTable[kMissingOptionsText],
-                textTable[kMissingOptionsTitle], 0, MB_OK | MB_MOVEABLE | MB_INFORMATION);
+  WinMessageBox(HWND_DESKTOP, editor.frameWindow, textTable[kTextMissingSettings],
+                textTable[kTextMissingSettingsTitle], 0, MB_OK | MB_MOVEABLE | MB_INFORMATION);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "shell/editor_state.h"
@@ -29,7 +30,7 @@ void WarnAboutFile(const char* title, const char* text, const char* name) {
   ComposedMessage hold;
   SetMessageTitle(title);
   FormatMessageBody("%s%s", text, name);
-  ShowWarning(editor.frameWindow, 4);
+  ShowWarning(editor.frameWindow, kComposedMessage);
 }
 
 void WarnCannotOpen(const char* name) { WarnAboutFile(editor.programTitle, "Error Opening file -", name); }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "messages/message_reporter.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 #include "view/dump_cells.h"
@@ -52,7 +53,7 @@ void PaintMarkerColumn(bool active) {
 }
 
 void WriteRootCaption() {
-  const char* caption = textTable[92];
+  const char* caption = textTable[kTextRootCaption];
   for (unsigned j = 0; caption != nullptr && caption[j] != 0; ++j) {
     const unsigned row = j + kRootCaptionFirstRow;
     if (row > kRootCaptionLastRow) break;
