@@ -7,6 +7,7 @@
 #include "fat/file_element.h"
 #include "disk/text_window.h"
 #include "fat/volume_navigation.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -21,10 +22,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationDiskPrevious = 679;
-constexpr USHORT kLocationDiskNext = 685;
-constexpr USHORT kLocationEditTitle = 153;
-constexpr USHORT kLocationFormatTitle = 152;
 constexpr ULONG kStepWorkAreaSize = 256;
 
 // The beep at the first or last sector of a disk.
@@ -158,7 +155,7 @@ void PreviousSector() {
 
 void ShowPhysicalEdit() {
   const HWND frame = editor.frameWindow;
-  if (!WinSetWindowText(frame, textTable[kTextDiskEditingTitle])) ReportWindowError(kLocationEditTitle, frame);
+  if (!WinSetWindowText(frame, textTable[kTextDiskEditingTitle])) ReportWindowError(kLocationDiskEditTitle, frame);
   editor.diskSpec[1] = ':';
   editor.diskSpec[2] = 0;
   ScrollHome();
@@ -176,7 +173,7 @@ void ShowPhysicalEdit() {
 void ShowDiskFormat(unsigned disk) {
   const HWND frame = editor.frameWindow;
   editor.diskSpec[0] = static_cast<char>('1' + (disk & 3));
-  if (!WinSetWindowText(frame, textTable[kTextDiskGeometryTitle])) ReportWindowError(kLocationFormatTitle, frame);
+  if (!WinSetWindowText(frame, textTable[kTextDiskGeometryTitle])) ReportWindowError(kLocationDiskFormatTitle, frame);
   if (editor.mode != EditorMode::PartitionView) {
     editor.mode = EditorMode::Idle;
     ClearTextWindow();

@@ -11,6 +11,7 @@
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
 #include "fat/fat_volume.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -27,27 +28,6 @@ namespace {
 constexpr int kLineRoom = 83;
 constexpr ULONG kAttachBufferSize = 1024;
 constexpr ULONG kOpenAttributes = 0x27;  // archived, system, hidden, read-only
-
-// Location codes of this part.
-constexpr USHORT kLocationSurveyMemory = 550;
-constexpr USHORT kLocationSurveyAttach = 570;
-constexpr USHORT kLocationVolumeMemory = 580;
-constexpr USHORT kLocationVolumeOpen = 581;
-constexpr USHORT kLocationVolumeBpb = 582;
-constexpr USHORT kLocationVolumeClose = 583;
-constexpr USHORT kLocationVolumeLabel = 585;
-constexpr USHORT kLocationVolumeAllocation = 590;
-constexpr USHORT kLocationVolumeAttach = 605;
-constexpr USHORT kLocationVolumePathLength = 610;
-constexpr USHORT kLocationVolumeReopen = 615;
-constexpr USHORT kLocationVolumeRebpb = 620;
-constexpr USHORT kLocationVolumeLast = 625;
-constexpr USHORT kLocationRead = 678;
-constexpr USHORT kLocationOpenBpb = 710;
-constexpr USHORT kLocationOpenClose = 715;
-constexpr USHORT kLocationOpenTest = 720;
-constexpr USHORT kLocationWriteClose = 532;
-constexpr USHORT kLocationWriteOpen = 535;
 
 // A failed step of a sector transfer, reported to the main frame.
 void ReportStep(APIRET rc, USHORT location) { ReportSystemError(rc, location, editor.frameWindow); }
@@ -553,7 +533,7 @@ void ReadLogicalSector(HFILE handle) {
   FreeTrackLayout(transferPacket);
   if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
-    ReportZeroGeometry(kLocationRead, frame);
+    ReportZeroGeometry(kLocationVolumeRead, frame);
     return;
   }
   TrackLayoutPacket packet = BuildTrackLayout(bpb.usSectorsPerTrack);
@@ -570,7 +550,7 @@ void ReadLogicalSector(HFILE handle) {
     return;
   }
   ClearTextWindow();
-  ReportSystemError(rc, kLocationRead, frame);
+  ReportSystemError(rc, kLocationVolumeRead, frame);
   DumpTrackLayout(packet);
   FreeTrackLayout(packet);
 }

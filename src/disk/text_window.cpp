@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "shell/editor_state.h"
 
@@ -12,7 +13,7 @@ void ClearTextWindow() {
   constexpr int kLineRoom = 83;
   char* line = new (std::nothrow) char[kLineRoom];
   if (line == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 575, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationTextWindowLine, editor.frameWindow);
     return;
   }
   int columns = editor.visibleColumns;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_names.h"
@@ -50,7 +51,7 @@ TrackLayoutPacket BuildTrackLayout(USHORT entries, USHORT size) {
   packet.entries = entries;
   packet.bytes = new (std::nothrow) unsigned char[TrackLayoutLength(packet)];
   if (packet.bytes == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 862, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationTrackLayoutMemory, editor.frameWindow);
     packet.entries = 0;
     return packet;
   }
@@ -102,7 +103,7 @@ void DumpTrackLayout(const TrackLayoutPacket& packet) {
   constexpr int kLineRoom = 200;
   char* line = new (std::nothrow) char[kLineRoom];
   if (line == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 863, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationTrackDumpMemory, editor.frameWindow);
     return;
   }
   const HVPS space = editor.presentationSpace;

@@ -3,18 +3,12 @@
 #include <cstdint>
 
 #include "disk/sector_location.h"
+#include "messages/location_codes.h"
 #include "shell/editor_state.h"
 
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationReadPosition = 676;
-constexpr USHORT kLocationReadFallback = 677;
-constexpr USHORT kLocationWritePosition = 527;
-constexpr USHORT kLocationWriteLock = 528;
-constexpr USHORT kLocationWriteFallback = 529;
-constexpr USHORT kLocationWriteUnlock = 530;
-constexpr USHORT kLocationWriteShort = 531;
 
 void Report(StepReport report, APIRET rc, USHORT location) {
   if (rc != NO_ERROR && report != nullptr) report(rc, location);

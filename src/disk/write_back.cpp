@@ -4,6 +4,7 @@
 #include "disk/physical_disk.h"
 #include "disk/text_window.h"
 #include "disk/track_layout.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -16,10 +17,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationDiskWrite = 510;
-constexpr USHORT kLocationDiskHandle = 520;
-constexpr USHORT kLocationDiskRelease = 515;
-constexpr USHORT kLocationVolumeRefused = 535;
 
 // The sector the editor now shows on its current target.
 ULONG CurrentSector() { return editor.mode == EditorMode::Volume ? editor.volumeSector : editor.diskSector; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "disk/logical_drive.h"
@@ -11,6 +12,7 @@
 #include "fat/cluster_listing.h"
 #include "fat/dir_entry.h"
 #include "messages/check_range.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/assistant_ids.h"
@@ -28,16 +30,10 @@
 namespace kelvor {
 namespace {
 
-// Failed updates of the form's items: 2056 + the field, 2067 + the state
-// label, 2073 the status line, 2074 the "by" text; 12058 the window placing.
-constexpr USHORT kLocationFieldText = 2056;
-constexpr USHORT kLocationAttributeLabel = 2067;
-constexpr USHORT kLocationStatusLine = 2073;
-constexpr USHORT kLocationByText = 2074;
-constexpr USHORT kLocationPlacing = 12058;
-constexpr USHORT kLocationFocus = 1142;
-constexpr USHORT kLocationRestore = 1143;
-constexpr USHORT kLocationCreate = 1145;
+// A failed update of a field or an attribute label is reported at its own
+// code: the table holds one code for each.
+static_assert(LocationCodesFrom(kLocationAssistantField) == kEntryFieldCount);
+static_assert(LocationCodesFrom(kLocationAssistantAttributeLabel) == std::size(kAttributeNames));
 
 constexpr char kAssumingText[] = "YOU are assuming this sector is a directory";
 
@@ -65,7 +61,7 @@ void SetItemText(HWND dialog, ULONG id, const char* text, USHORT location) {
   if (!WinSetDlgItemText(dialog, id, text)) ReportWindowError(location, dialog);
 }
 
-void SetStatusLine(HWND dialog, const char* text) { SetItemText(dialog, ID_ASSISTANT_STATUS, text, kLocationStatusLine); }
+void SetStatusLine(HWND dialog, const char* text) { SetItemText(dialog, ID_ASSISTANT_STATUS, text, kLocationAssistantStatusLine); }
 
 // "Any directory  disk %c: , Sector %u, Entry %u", with or without the blank
 // after the comma.
@@ -82,7 +78,7 @@ void ShowAnyDirectoryLine(HWND dialog, bool blankAfterComma) {
 void ShowAttributeLabels(HWND dialog) {
   for (unsigned i = 0; i < 6; ++i) {
     SetItemText(dialog, ID_ASSISTANT_ATTRIBUTE_STATE + i, AttributeLabel(run.workAttributes, kAttributeNames[i].bit),
-                static_cast<USHORT>(kLocationAttributeLabel + i));
+                static_cast<USHORT>(kLocationAssistantAttributeLabel + i));
   }
 }
 
@@ -362,7 +358,7 @@ void PlaceBesideMain(HWND dialog) {
   if (y + own.cy > screenHeight) y = screenHeight - own.cy;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
-  if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_MOVE)) ReportWindowError(kLocationPlacing, dialog);
+  if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_MOVE)) ReportWindowError(kLocationAssistantPlacing, dialog);
 }
 
 void InitAssistant(HWND dialog) {
@@ -374,7 +370,7 @@ void InitAssistant(HWND dialog) {
     WinSendDlgItemMsg(dialog, ID_ASSISTANT_FIELD + i, EM_SETTEXTLIMIT, MPFROMSHORT(kLimits[i]), MPVOID);
   }
   run = AssistantRun{};
-  SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationByText);
+  SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationAssistantByText);
   LoadEntryFields(dialog);
   PlaceBesideMain(dialog);
   editor.assistantOpen = 1;
@@ -394,7 +390,7 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
           Quit(dialog);
           return MRFROMSHORT(0);
         }
-        if (SHORT1FROMMP(mp1)) SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationByText);
+        if (SHORT1FROMMP(mp1)) SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationAssistantByText);
         LoadEntryFields(dialog);
       }
       return WinDefDlgProc(dialog, message, mp1, mp2);
@@ -469,7 +465,7 @@ void LoadEntryFields(HWND dialog) {
   if (entry == nullptr) return;
   const EntryTexts texts = FormatEntryFields(DecodeDirEntry(entry));
   for (unsigned i = 0; i < kEntryFieldCount; ++i) {
-    SetItemText(dialog, ID_ASSISTANT_FIELD + i, texts.text[i], static_cast<USHORT>(kLocationFieldText + i));
+    SetItemText(dialog, ID_ASSISTANT_FIELD + i, texts.text[i], static_cast<USHORT>(kLocationAssistantField + i));
   }
   run.workAttributes = entry[11];
   ShowAttributeLabels(dialog);
@@ -524,11 +520,11 @@ void OpenAssistant() {
       return;
     }
     const HWND window = editor.assistantWindow;
-    if (!WinSetFocus(HWND_DESKTOP, window)) ReportWindowError(kLocationFocus, editor.frameWindow);
+    if (!WinSetFocus(HWND_DESKTOP, window)) ReportWindowError(kLocationAssistantFocus, editor.frameWindow);
     SWP place = {};
     if (WinQueryWindowPos(window, &place) && (place.fl & SWP_MINIMIZE) != 0 &&
         !WinSetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE | SWP_SHOW)) {
-      ReportWindowError(kLocationRestore, editor.frameWindow);
+      ReportWindowError(kLocationAssistantRestore, editor.frameWindow);
     }
     return;
   }
@@ -536,7 +532,7 @@ void OpenAssistant() {
   ForgetWindowError();
   const HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, AssistantProcedure, NULLHANDLE, IDD_ASSISTANT, nullptr);
   if (dialog == NULLHANDLE) {
-    ReportWindowError(kLocationCreate, editor.frameWindow);
+    ReportWindowError(kLocationAssistantCreate, editor.frameWindow);
     editor.assistantOpen = 0;
     editor.assistantWindow = NULLHANDLE;
     WinInvalidateRect(editor.clientWindow, nullptr, TRUE);

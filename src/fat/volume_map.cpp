@@ -9,6 +9,7 @@
 #include "disk/text_window.h"
 #include "fat/hpfs_date.h"
 #include "fat/volume_map_cells.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/help_panels.h"
@@ -22,9 +23,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationMapTitle = 3155;
-constexpr USHORT kLocationEmptyMapTitle = 13155;
-constexpr USHORT kLocationPanelButton = 3126;
 constexpr unsigned kCellBytes = 4;
 
 constexpr USHORT kMapDisplayMenus[] = {IDM_FILE_MENU, IDM_SELECT_MENU,  IDM_EDIT_MENU,
@@ -264,7 +262,7 @@ void ShowVolumeInformation() {
   char title[80];
   std::snprintf(title, sizeof title, "KELVOR     %20s   format", lines[0].c_str());
   texts.title = title;
-  ShowPanel(texts, kLocationPanelButton);
+  ShowPanel(texts, kLocationMapPanelButton);
 }
 
 bool TakeMapBufferReplaced() {

@@ -9,6 +9,7 @@
 #include "disk/track_layout.h"
 #include "disk/text_window.h"
 #include "fat/fat_volume.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
@@ -25,8 +26,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationVolumePrevious = 680;
-constexpr USHORT kLocationVolumeNext = 690;
 constexpr ULONG kStepWorkAreaSize = 256;
 constexpr unsigned kEntriesPerSector = 16;
 constexpr unsigned kEntrySize = 32;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/panel_layout.h"
@@ -15,8 +16,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationTopicButton = 13126;
-constexpr USHORT kLocationContextButton = 12047;
 
 const char* Entry(unsigned entry) { return entry < kTextTableSize ? textTable[entry] : ""; }
 

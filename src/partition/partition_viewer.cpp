@@ -5,6 +5,7 @@
 
 #include "disk/disk_views.h"
 #include "disk/text_window.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "partition/partition_entry.h"
@@ -24,8 +25,6 @@ ULONG extendedBase = 0;
 
 namespace {
 
-constexpr USHORT kLocationPartitionTitle = 1140;
-constexpr USHORT kLocationExtendedTitle = 1141;
 constexpr int kHelpLineCount = kTextPartitionHelpLast - kTextPartitionHelpFirst + 1;
 constexpr char kViewingTitle[] = "KELVOR viewing partition(s)";
 constexpr char kEmptySlotTitle[] = "    N/A        ";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "disk/text_window.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
@@ -23,7 +24,6 @@ namespace kelvor {
 
 namespace {
 
-constexpr USHORT kLocationPrintImage = 399;
 constexpr char kDocumentName[] = "AvioDoc";
 constexpr LONG kDocumentNameLength = 7;
 constexpr char kRawData[] = "PM_Q_RAW";

@@ -13,6 +13,7 @@
 #include "disk/surface_analysis.h"
 #include "disk/text_window.h"
 #include "fat/file_element.h"
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/drive_check.h"
@@ -39,8 +40,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationEndMenuMode = 1155;
-constexpr USHORT kLocationRecheckTitle = 1154;
 
 HWND Frame() { return editor.frameWindow; }
 

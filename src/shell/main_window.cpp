@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
@@ -18,9 +19,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationCreation = 1115;
-constexpr USHORT kLocationMaximumPath = 256;
-constexpr USHORT kLocationPathBuffer = 257;
 constexpr USHORT kNewestKnownVersion = 0x5A63;
 #ifdef KELVOR16
 constexpr ULONG kArgumentLimit = 254;
@@ -84,7 +82,7 @@ bool CreateMainWindow() {
   if (editor.osVersion > kNewestKnownVersion) ShowNotice(editor.frameWindow, kNewerSystemNotice);
   WinQueryWindowText(editor.frameWindow, sizeof editor.programTitle, editor.programTitle);
   editor.oldFrameProcedure = WinSubclassWindow(editor.frameWindow, SubframeProcedure);
-  ReportWindowError(kLocationCreation, editor.frameWindow);
+  ReportWindowError(kLocationFrameCreation, editor.frameWindow);
   ResetToStartState();
 
   const ULONG maximumPath = QueryMaximumPath();

@@ -1,5 +1,6 @@
 #include "shell/profile_options.h"
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_names.h"
@@ -11,8 +12,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationOptionsWrite = 13156;
-constexpr USHORT kLocationOptionsApplied = 3321;
 // The notice shown when no usable options were stored: text-table entries 88
 // (title) and 89 (text).
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/text_names.h"
 #include "resources/text_table.h"
@@ -19,9 +20,6 @@ constexpr unsigned char kDirectoryMarkerAttribute = 0xDE;
 constexpr char kEntryMarker = '>';
 constexpr char kEntrySeparator = '<';
 constexpr char kOtherEntryMarker = static_cast<char>(0xFA);
-constexpr USHORT kLocationNoLineBuffer = 540;
-constexpr USHORT kLocationFileModeWrite = 541;
-constexpr USHORT kLocationSectorWrite = 542;
 constexpr unsigned kFileModeRows = 32;
 constexpr unsigned kRootCaptionFirstRow = 4;
 constexpr unsigned kRootCaptionLastRow = 31;
