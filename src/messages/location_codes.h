@@ -197,18 +197,20 @@ namespace kelvor {
 KELVOR_LOCATION_CODES(KELVOR_LOCATION_CONSTANT)
 #undef KELVOR_LOCATION_CONSTANT
 
-// Codes that the numbering gives to a second, different failure as well. Each
-// name stands for the code of the entry named after the "=".
-// The file element's write opens at the code of the erase's abort line after a
-// failed lock.
+// Five codes stand for a second failure as well; users know both by these
+// numbers, so both keep them. The names below are of the second failures.
+// The abort line after the erase failed to lock (the file element's write open).
 inline constexpr USHORT kLocationEraseLockAbortLine = kLocationFileWriteOpen;
-// A write-back refused on a volume when nothing was read from it.
+// A write-back refused on a volume with nothing read from it (the volume's
+// write open).
 inline constexpr USHORT kLocationVolumeRefused = kLocationWriteOpen;
-// The title bar set back when file editing cannot keep the file's name.
+// The title bar set back when file editing cannot keep the file's name (the
+// partition view's title bar).
 inline constexpr USHORT kLocationFileResetTitle = kLocationPartitionTitle;
-// The title bar of saving a buffer.
+// The title bar of saving a buffer (the title bar on leaving the map).
 inline constexpr USHORT kLocationSaveTitle = kLocationLeaveMapTitle;
-// The button text of the volume information panel over the map.
+// The button text of the volume information panel over the map (opening a
+// diskette for the surface analysis).
 inline constexpr USHORT kLocationMapPanelButton = kLocationSurfaceDisketteOpen;
 
 // The table itself, for the checks below and the tests.

@@ -10,6 +10,7 @@
 #include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "shell/editor_state.h"
 
@@ -58,7 +59,7 @@ MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MP
       if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(kLocationBoxUpperText, editor.frameWindow);
       if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(kLocationBoxLowerText, editor.frameWindow);
       char button[256];
-      std::snprintf(button, sizeof button, "%s", EntryText(18));
+      std::snprintf(button, sizeof button, "%s", EntryText(kTextContinue));
       if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) ReportBoxFailure(kLocationBoxButton, editor.frameWindow);
       FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), false);
       editor.messageShown = 1;

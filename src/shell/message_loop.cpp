@@ -10,7 +10,6 @@ namespace kelvor {
 namespace {
 
 // Message 5's first text titles the question.
-
 bool ConfirmQuitWithChanges() {
   ComposedMessage hold;
   char question[kStringResourceMax + 1] = {};

@@ -12,9 +12,6 @@
 namespace kelvor {
 namespace {
 
-// The notice shown when no usable options were stored: text-table entries 88
-// (title) and 89 (text).
-
 ULONG ReadCellSize(PCSZ key) {
   ULONG value = 0;
   ULONG length = sizeof value;
@@ -27,6 +24,7 @@ ULONG ReadCellSize(PCSZ key) {
   return value & 0xFFFF;
 }
 
+// The notice shown when no usable options were stored.
 void ShowMissingOptionsNotice() {
   WinMessageBox(HWND_DESKTOP, editor.frameWindow, textTable[kTextMissingSettings],
                 textTable[kTextMissingSettingsTitle], 0, MB_OK | MB_MOVEABLE | MB_INFORMATION);
