@@ -226,7 +226,9 @@ bool LockDrive(EraseRun& run) {
 }  // namespace
 
 void ZapDiskette() {
-  if (!WinSetWindowText(editor.frameWindow, textTable[kTextEraseTitle])) ReportWindowError(kLocationEraseTitle, editor.frameWindow);
+  if (!WinSetWindowText(editor.frameWindow, textTable[kTextEraseTitle])) {
+    ReportWindowError(kLocationEraseTitle, editor.frameWindow);
+  }
   const bool saveLabel = IsChecked(IDM_SAVE_LABEL);
   EraseRun run;
   run.driveName[0] = editor.zapDrive;

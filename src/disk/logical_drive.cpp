@@ -114,8 +114,10 @@ void FillAllocationLines() {
              static_cast<unsigned long>(unitBytes * allocation.cUnit));
   SetMapLine(3, textTable[kTextFreeClusters], static_cast<unsigned long>(allocation.cUnitAvail),
              static_cast<unsigned long>(unitBytes * allocation.cUnitAvail));
-  SetMapLine(4, textTable[kTextBytesPerSector], static_cast<unsigned>(allocation.cbSector), static_cast<unsigned>(bpb.usSectorsPerTrack));
-  SetMapLine(5, textTable[kTextSectorsPerCluster], static_cast<unsigned long>(allocation.cSectorUnit), static_cast<unsigned>(bpb.cHeads));
+  SetMapLine(4, textTable[kTextBytesPerSector], static_cast<unsigned>(allocation.cbSector),
+             static_cast<unsigned>(bpb.usSectorsPerTrack));
+  SetMapLine(5, textTable[kTextSectorsPerCluster], static_cast<unsigned long>(allocation.cSectorUnit),
+             static_cast<unsigned>(bpb.cHeads));
   if (bpb.cSectors != 0) {
     SetMapLine(12, textTable[kTextTotalSectors16], static_cast<unsigned>(bpb.cSectors));
   } else {
@@ -293,7 +295,8 @@ void SurveyDrives() {
     const bool hardDrive = i >= 2;
     switch (attachRc) {
       case NO_ERROR: {
-        std::snprintf(line, kLineRoom, textTable[kTextDriveFileSystem], driveName, textTable[kTextFileSystemWord], driver);
+        std::snprintf(line, kLineRoom, textTable[kTextDriveFileSystem], driveName, textTable[kTextFileSystemWord],
+                      driver);
         const std::size_t used = std::strlen(line);
         std::snprintf(line + used, kLineRoom - used, "%s", labelPart);
         WriteRow(line, static_cast<USHORT>(i));

@@ -98,7 +98,9 @@ void CountPhysicalDisks() {
 
 void ShowPhysicalDisk() {
   const HWND owner = editor.frameWindow;
-  if (!WinSetWindowText(editor.frameWindow, textTable[kTextPhysicalDiskTitle])) ReportWindowError(kLocationPhysicalDiskTitle, owner);
+  if (!WinSetWindowText(editor.frameWindow, textTable[kTextPhysicalDiskTitle])) {
+    ReportWindowError(kLocationPhysicalDiskTitle, owner);
+  }
   char* line = new (std::nothrow) char[kGeometryLineRoom];
   if (line == nullptr) {
     ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationDiskLineMemory, owner);

@@ -166,7 +166,9 @@ MRESULT EXPENTRY RangeProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM m
       record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
       WinSetWindowPtr(dialog, QWL_USER, record);
       WinSetWindowText(dialog, textTable[kTextSurfaceTitle]);
-      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextContinue])) ReportWindowError(kLocationSurfaceOkText, dialog);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextContinue])) {
+        ReportWindowError(kLocationSurfaceOkText, dialog);
+      }
       if (!WinSetDlgItemText(dialog, ID_SURFACE_FROM, "0")) ReportWindowError(kLocationSurfaceFromText, dialog);
       char text[32];
       std::snprintf(text, sizeof text, "%u", record->cylinders - 1u);
@@ -233,13 +235,17 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
       WinSetWindowPtr(dialog, QWL_USER, record);
       WinSendMsg(dialog, WM_SETICON, MPFROMLONG(editor.programIcon), MPVOID);
       WinSetWindowText(dialog, textTable[kTextSurfaceTitle]);
-      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextStopAnalysis])) ReportWindowError(kLocationSurfaceStopText, dialog);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextStopAnalysis])) {
+        ReportWindowError(kLocationSurfaceStopText, dialog);
+      }
       record->progressWindow = dialog;
       // Staggered by the worker's thread number, and always on the screen.
       const LONG step = static_cast<LONG>((record->threadId + 8) % 10);
       const LONG x = step * WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 10;
       const LONG y = step * WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 10;
-      if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_SHOW | SWP_MOVE)) ReportWindowError(kLocationSurfacePlacing, dialog);
+      if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_SHOW | SWP_MOVE)) {
+        ReportWindowError(kLocationSurfacePlacing, dialog);
+      }
       TrimSystemMenu(dialog, false);
       WinStartTimer(WinQueryAnchorBlock(dialog), dialog, kProgressTimer, kProgressFrameMilliseconds);
       MarkWindowReady(record);

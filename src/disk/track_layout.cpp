@@ -107,8 +107,10 @@ void DumpTrackLayout(const TrackLayoutPacket& packet) {
     return;
   }
   const HVPS space = editor.presentationSpace;
-  VioWrtCharStr(textTable[kTextTrackLayoutCaption], static_cast<USHORT>(std::strlen(textTable[kTextTrackLayoutCaption])), 0, 0, space);
-  VioWrtCharStr(textTable[kTextFailedReadCaption], static_cast<USHORT>(std::strlen(textTable[kTextFailedReadCaption])), 20, 0, space);
+  const char* caption = textTable[kTextTrackLayoutCaption];
+  VioWrtCharStr(caption, static_cast<USHORT>(std::strlen(caption)), 0, 0, space);
+  const char* failedRead = textTable[kTextFailedReadCaption];
+  VioWrtCharStr(failedRead, static_cast<USHORT>(std::strlen(failedRead)), 20, 0, space);
   if (packet.bytes != nullptr) {
     for (ULONG j = 0; j < kTrackLayoutHeaderSize; ++j) {
       std::snprintf(line, kLineRoom, "%02X ", packet.bytes[j]);

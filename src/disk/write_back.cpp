@@ -80,7 +80,8 @@ void WriteBackSector(HWND owner) {
     ComposedMessage hold;
     SetMessageTitle(textTable[kTextWriteBackTitle]);
     if (IsDiskMode(editor.mode)) {
-      FormatMessageBody(textTable[kTextWriteBackDisk0 - DiskNumberOf(editor.mode)], textTable[kTextWriteBackLead], target);
+      FormatMessageBody(textTable[kTextWriteBackDisk0 - DiskNumberOf(editor.mode)], textTable[kTextWriteBackLead],
+                        target);
     } else {
       const char drive[3] = {editor.driveSpec[0], ':', 0};
       FormatMessageBody(textTable[kTextWriteBackVolume], textTable[kTextWriteBackLead], target, drive);

@@ -61,7 +61,9 @@ void SetItemText(HWND dialog, ULONG id, const char* text, USHORT location) {
   if (!WinSetDlgItemText(dialog, id, text)) ReportWindowError(location, dialog);
 }
 
-void SetStatusLine(HWND dialog, const char* text) { SetItemText(dialog, ID_ASSISTANT_STATUS, text, kLocationAssistantStatusLine); }
+void SetStatusLine(HWND dialog, const char* text) {
+  SetItemText(dialog, ID_ASSISTANT_STATUS, text, kLocationAssistantStatusLine);
+}
 
 // "Any directory  disk %c: , Sector %u, Entry %u", with or without the blank
 // after the comma.
@@ -390,7 +392,9 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
           Quit(dialog);
           return MRFROMSHORT(0);
         }
-        if (SHORT1FROMMP(mp1)) SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationAssistantByText);
+        if (SHORT1FROMMP(mp1)) {
+          SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationAssistantByText);
+        }
         LoadEntryFields(dialog);
       }
       return WinDefDlgProc(dialog, message, mp1, mp2);

@@ -41,9 +41,11 @@ constexpr StepLocations kFirstLook = {kLocationFileFirstLookOpen, kLocationFileF
                                       kLocationFileFirstLookRead};
 constexpr StepLocations kForward = {kLocationFileForwardOpen, kLocationFileForwardSeek, kLocationFileForwardRead};
 constexpr StepLocations kBackward = {kLocationFileBackwardOpen, kLocationFileBackwardSeek, kLocationFileBackwardRead};
-constexpr StepLocations kForwardAfterDiscard = {kLocationFileForwardAfterDiscardOpen, kLocationFileForwardAfterDiscardSeek,
+constexpr StepLocations kForwardAfterDiscard = {kLocationFileForwardAfterDiscardOpen,
+                                                kLocationFileForwardAfterDiscardSeek,
                                                 kLocationFileForwardAfterDiscardRead};
-constexpr StepLocations kRereadAfterDiscard = {kLocationFileRereadAfterDiscardOpen, kLocationFileRereadAfterDiscardSeek,
+constexpr StepLocations kRereadAfterDiscard = {kLocationFileRereadAfterDiscardOpen,
+                                               kLocationFileRereadAfterDiscardSeek,
                                                kLocationFileRereadAfterDiscardRead};
 constexpr StepLocations kBackwardAfterDiscard = {kLocationFileBackwardAfterDiscardOpen,
                                                  kLocationFileBackwardAfterDiscardSeek,

@@ -17,8 +17,8 @@ void ShowRangeMessage(HWND dialog, ULONG field, ULONG low, ULONG high) {
   {
     ComposedMessage hold;
     SetMessageTitle(textTable[kTextContinue]);
-    FormatMessageBody("%s\nSelect a value\nfrom %lu to %lu", textTable[kTextOutOfRange], static_cast<unsigned long>(low),
-                      static_cast<unsigned long>(high));
+    FormatMessageBody("%s\nSelect a value\nfrom %lu to %lu", textTable[kTextOutOfRange],
+                      static_cast<unsigned long>(low), static_cast<unsigned long>(high));
     ShowWarning(dialog, kComposedMessage);
   }
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, field));

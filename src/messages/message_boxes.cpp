@@ -56,11 +56,17 @@ MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MP
   switch (message) {
     case WM_INITDLG: {
       const BoxTexts& texts = TextsOf(mp2);
-      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(kLocationBoxUpperText, editor.frameWindow);
-      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(kLocationBoxLowerText, editor.frameWindow);
+      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) {
+        ReportBoxFailure(kLocationBoxUpperText, editor.frameWindow);
+      }
+      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) {
+        ReportBoxFailure(kLocationBoxLowerText, editor.frameWindow);
+      }
       char button[256];
       std::snprintf(button, sizeof button, "%s", EntryText(kTextContinue));
-      if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) ReportBoxFailure(kLocationBoxButton, editor.frameWindow);
+      if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) {
+        ReportBoxFailure(kLocationBoxButton, editor.frameWindow);
+      }
       FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), false);
       editor.messageShown = 1;
       return MRFROMSHORT(FALSE);

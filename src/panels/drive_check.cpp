@@ -78,7 +78,9 @@ void DrawPictureInto(HWND dialog, RECTL rectangle) {
 // format has one bit a pel, else 16 colours with the picture's palette.
 HBITMAP CreatePicture(HWND dialog) {
   LONG formats[2] = {0, 0};
-  if (!GpiQueryDeviceBitmapFormats(animation.memorySpace, 2, formats)) ReportWindowError(kLocationDriveCheckBitmapFormats, dialog);
+  if (!GpiQueryDeviceBitmapFormats(animation.memorySpace, 2, formats)) {
+    ReportWindowError(kLocationDriveCheckBitmapFormats, dialog);
+  }
   const bool monochrome = formats[1] == 1;
   // The header and a colour table of 16 entries.
   struct {
@@ -151,9 +153,15 @@ void ShrinkPicture(HWND dialog) {
     DosSleep(kShrinkPause);
   }
   FillCyan(dialog, current);
-  if (animation.dialogSpace != NULLHANDLE && !WinReleasePS(animation.dialogSpace)) ReportWindowError(kLocationDriveCheckReleaseSpace, dialog);
-  if (animation.picture != NULLHANDLE && !GpiDeleteBitmap(animation.picture)) ReportWindowError(kLocationDriveCheckDeleteBitmap, dialog);
-  if (animation.memorySpace != NULLHANDLE && !GpiDestroyPS(animation.memorySpace)) ReportWindowError(kLocationDriveCheckDestroySpace, dialog);
+  if (animation.dialogSpace != NULLHANDLE && !WinReleasePS(animation.dialogSpace)) {
+    ReportWindowError(kLocationDriveCheckReleaseSpace, dialog);
+  }
+  if (animation.picture != NULLHANDLE && !GpiDeleteBitmap(animation.picture)) {
+    ReportWindowError(kLocationDriveCheckDeleteBitmap, dialog);
+  }
+  if (animation.memorySpace != NULLHANDLE && !GpiDestroyPS(animation.memorySpace)) {
+    ReportWindowError(kLocationDriveCheckDestroySpace, dialog);
+  }
   if (animation.memoryContext != NULLHANDLE) DevCloseDC(animation.memoryContext);
   animation = Animation{};
 }
