@@ -95,6 +95,7 @@ MRESULT EXPENTRY ValueEntryProcedure(HWND dialog, ULONG message, MPARAM mp1, MPA
       WinSetWindowPtr(dialog, QWL_USER, run);
       if (run != nullptr) {
         const int k = static_cast<int>(run->kind);
+        // Kinds 1-6 have a title and a prompt each, in kind order.
         WinSetWindowText(dialog, textTable[kTextGoToClusterTitle + 2 * (k - 1)]);
         WinSetDlgItemText(dialog, ID_VALUE_PROMPT, textTable[kTextGoToClusterTitle + 2 * (k - 1) + 1]);
         WinSendDlgItemMsg(dialog, ID_VALUE_FIELD, EM_SETTEXTLIMIT, MPFROMSHORT(kEntryTextLimit), MPVOID);
