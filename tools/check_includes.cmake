@@ -5,6 +5,7 @@
 # a folder above it.
 #
 #   cmake -DSOURCE_ROOT=<folder holding the program folders> -P check_includes.cmake
+#         [-DGENERATED_ROOT=<folder of the headers the build writes, e.g. resources/text_names.h>]
 #
 # The folders and their allowed uses are the table of program_layers.cmake in
 # SOURCE_ROOT.
@@ -84,7 +85,8 @@ foreach(folder IN LISTS program_folders)
           set(allowed TRUE)
         elseif(name MATCHES "^([a-z0-9_]+)/([A-Za-z0-9_]+\\.h)$")
           set(owner "${CMAKE_MATCH_1}")
-          if((owner STREQUAL folder OR owner IN_LIST uses_${folder}) AND EXISTS "${SOURCE_ROOT}/${name}")
+          if((owner STREQUAL folder OR owner IN_LIST uses_${folder}) AND
+             (EXISTS "${SOURCE_ROOT}/${name}" OR (GENERATED_ROOT AND EXISTS "${GENERATED_ROOT}/${name}")))
             set(allowed TRUE)
           endif()
         endif()

@@ -17,6 +17,7 @@ set(cases
   "#include \"os2.h\"|pass"
   "#include \"shell/own.h\"|pass"
   "#include \"view/other.h\"|pass"
+  "#include \"resources/names.h\"|pass"
   "#include <vector>|pass"
   "  #  include <cstdint>|pass"
   "#include \"os2/media/medium.h\"|fail"
@@ -30,13 +31,15 @@ set(cases
   "#include \"../os2/internal/seams.h\"|fail"
   "#include \"own.h\"|fail"
   "#include \"shell/missing.h\"|fail"
+  "#include \"resources/missing.h\"|fail"
+  "#include \"generated/names.h\"|fail"
   "#include \"tests/helper.h\"|fail"
   "#include HEADER_NAME|fail"
   "#include \"view/other.h\"|pass|view"
   "#include \"shell/own.h\"|fail|view"
   "#include \"print/page.h\"|fail")
 
-set(layer_table "set(KELVOR_PROGRAM_LAYERS \"view:\" \"shell: view\" \"print:\")\n")
+set(layer_table "set(KELVOR_PROGRAM_LAYERS \"resources:\" \"view:\" \"shell: view resources\" \"print:\")\n")
 
 set(failures "")
 set(index 0)
@@ -56,7 +59,10 @@ foreach(entry IN LISTS cases)
   file(WRITE ${root}/view/other.h "#pragma once\n")
   file(WRITE ${root}/print/page.h "#pragma once\n")
   file(WRITE ${root}/${folder}/probe.cpp "// a program file\n${line}\nint probe();\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${root} -P ${check}
+  # Headers the build writes count as their folder's, in program folders only.
+  file(WRITE ${root}-generated/resources/names.h "#pragma once\n")
+  file(WRITE ${root}-generated/generated/names.h "#pragma once\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${root} -DGENERATED_ROOT=${root}-generated -P ${check}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(expected STREQUAL "pass" AND NOT result EQUAL 0)
     string(APPEND failures "  refused although allowed: ${line}\n${output}\n")
@@ -67,7 +73,7 @@ foreach(entry IN LISTS cases)
       string(APPEND failures "  refused without naming the file: ${line}\n${output}\n")
     endif()
   endif()
-  file(REMOVE_RECURSE ${root})
+  file(REMOVE_RECURSE ${root} ${root}-generated)
   math(EXPR index "${index} + 1")
 endforeach()
 

@@ -5,9 +5,12 @@
 
 #include "disk/physical_disk.h"
 #include "core/text_window.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/navigation_buttons.h"
@@ -17,13 +20,7 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationDiskPrevious = 679;
-constexpr USHORT kLocationDiskNext = 685;
-constexpr USHORT kLocationEditTitle = 153;
-constexpr USHORT kLocationFormatTitle = 152;
 constexpr ULONG kStepWorkAreaSize = 256;
-constexpr USHORT kNonDosNotice = 47;
-constexpr USHORT kComposedMessage = 4;
 
 // The beep at the first or last sector of a disk.
 void LimitBeep() { DosBeep(300, 100); }
@@ -103,7 +100,7 @@ void PhysicalNextSector() {
 
 bool AskDropUnsaved() {
   ComposedMessage hold;
-  SetMessageTitle(textTable[14]);
+  SetMessageTitle(textTable[kTextCommonTitle]);
   char question[kStringResourceMax + 1] = {};
   WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_UNSAVED_CONTINUE, sizeof question, question);
   SetMessageBody(question);
@@ -123,7 +120,7 @@ bool ConfirmDiscard() {
 
 void ShowPhysicalEdit() {
   const HWND frame = editor.frameWindow;
-  if (!WinSetWindowText(frame, textTable[183])) ReportWindowError(kLocationEditTitle, frame);
+  if (!WinSetWindowText(frame, textTable[kTextDiskEditingTitle])) ReportWindowError(kLocationDiskEditTitle, frame);
   editor.diskSpec[1] = ':';
   editor.diskSpec[2] = 0;
   ScrollHome();
@@ -141,7 +138,7 @@ void ShowPhysicalEdit() {
 void ShowDiskFormat(unsigned disk) {
   const HWND frame = editor.frameWindow;
   editor.diskSpec[0] = static_cast<char>('1' + (disk & 3));
-  if (!WinSetWindowText(frame, textTable[184])) ReportWindowError(kLocationFormatTitle, frame);
+  if (!WinSetWindowText(frame, textTable[kTextDiskGeometryTitle])) ReportWindowError(kLocationDiskFormatTitle, frame);
   if (editor.mode != EditorMode::PartitionView) {
     editor.mode = EditorMode::Idle;
     ClearTextWindow();

@@ -7,8 +7,11 @@
 #include "disk/erase_tables.h"
 #include "core/text_window.h"
 #include "disk/track_layout.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -51,7 +54,7 @@ void WriteDot(EraseRun& run, USHORT location) {
 // short abort line.
 void ShowEarlyAbort(USHORT location) {
   ClearTextWindow();
-  WriteAt(textTable[200], 16, kAbortRow, kLineColumn, location);
+  WriteAt(textTable[kTextEraseNotBegun], 16, kAbortRow, kLineColumn, location);
 }
 
 void CloseAndAbortEarly(EraseRun& run, USHORT location) {
@@ -71,12 +74,12 @@ APIRET DriveCommand(const EraseRun& run, ULONG function) {
 void AbortZap(EraseRun& run) {
   if (run.locked) {
     const APIRET rc = DriveCommand(run, DSK_UNLOCKDRIVE);
-    if (rc != NO_ERROR) ReportSystemError(rc, 844, editor.frameWindow);
+    if (rc != NO_ERROR) ReportSystemError(rc, kLocationEraseAbort, editor.frameWindow);
     DosClose(run.handle);
     run.locked = false;
   }
   ClearTextWindow();
-  WriteAt("Z A P  Aborted !", 16, kAbortRow, kLineColumn, 844);
+  WriteAt("Z A P  Aborted !", 16, kAbortRow, kLineColumn, kLocationEraseAbort);
 }
 
 // Moves `count` consecutive sectors from logical sector `first` on, track by
@@ -104,7 +107,7 @@ int TransferSectors(const EraseRun& run, unsigned char* buffer, ULONG count, ULO
     const APIRET rc = DosDevIOCtl(run.handle, IOCTL_DISK, function, packetBytes, kPacketLength, &parameterLength,
                                   buffer + moved, sectors * sectorSize, &dataLength);
     if (rc != NO_ERROR) {
-      ReportSystemError(rc, 845, editor.frameWindow);
+      ReportSystemError(rc, kLocationEraseTransfer, editor.frameWindow);
       return 1;
     }
     moved += sectors * sectorSize;
@@ -120,7 +123,7 @@ int ClearRootDirectory(const EraseRun& run, bool saveLabel) {
   const ULONG length = static_cast<ULONG>(bpb.usBytesPerSector) * sectors;
   unsigned char* root = new (std::nothrow) unsigned char[length + 1];
   if (root == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 846, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationEraseRootMemory, editor.frameWindow);
     return 1;
   }
   std::memset(root, 0, length);
@@ -142,14 +145,14 @@ int ClearFats(EraseRun& run) {
   const ULONG length = static_cast<ULONG>(bpb.usBytesPerSector) * bpb.usSectorsPerFAT;
   unsigned char* fat = new (std::nothrow) unsigned char[length + kFatSlack];
   if (fat == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 831, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationEraseStart, editor.frameWindow);
     return 1;
   }
   int failed = TransferSectors(run, fat, bpb.usSectorsPerFAT, bpb.usReservedSectors, DSK_READTRACK);
   if (failed == 0) {
-    WriteDot(run, 832);
+    WriteDot(run, kLocationEraseFatReadDot);
     ClearFat(fat, length, EraseUses16BitEntries(bpb));
-    WriteDot(run, 833);
+    WriteDot(run, kLocationEraseFatClearedDot);
     failed = TransferSectors(run, fat, bpb.usSectorsPerFAT, bpb.usReservedSectors, DSK_WRITETRACK);
   }
   if (failed == 0 && bpb.cFATs == 2) {
@@ -158,15 +161,15 @@ int ClearFats(EraseRun& run) {
     if (failed != 0) DosBeep(200, 200);
   }
   delete[] fat;
-  if (failed == 0) WriteDot(run, 834);
+  if (failed == 0) WriteDot(run, kLocationEraseFatsWrittenDot);
   return failed;
 }
 
 bool Confirmed(char letter) {
   ComposedMessage composing;
-  FormatMessageBody("%s %c ?", textTable[196], letter);
-  SetMessageTitle(textTable[197]);
-  return AskYesNo(editor.frameWindow, 4) != 0;
+  FormatMessageBody("%s %c ?", textTable[kTextEraseQuestion], letter);
+  SetMessageTitle(textTable[kTextZapTitle]);
+  return AskYesNo(editor.frameWindow, kComposedMessage) != 0;
 }
 
 bool OpenDiskette(EraseRun& run) {
@@ -176,8 +179,8 @@ bool OpenDiskette(EraseRun& run) {
   ULONG action = 0;
   const APIRET rc = DosOpen(run.driveName, &run.handle, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS, flags, nullptr);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, 827, editor.frameWindow);
-    ShowEarlyAbort(827);
+    ReportSystemError(rc, kLocationEraseOpen, editor.frameWindow);
+    ShowEarlyAbort(kLocationEraseOpen);
     return false;
   }
   return true;
@@ -191,8 +194,8 @@ bool ReadParameterBlock(EraseRun& run) {
                                 &parameterLength, &run.bpb, sizeof run.bpb, &dataLength);
   if (rc != NO_ERROR) {
     DosClose(run.handle);
-    ReportSystemError(rc, 828, editor.frameWindow);
-    ShowEarlyAbort(828);
+    ReportSystemError(rc, kLocationEraseParameters, editor.frameWindow);
+    ShowEarlyAbort(kLocationEraseParameters);
     return false;
   }
   return true;
@@ -203,8 +206,8 @@ bool IsErasable(EraseRun& run) {
   const USHORT refusal = EraseRefusal(run.bpb);
   if (refusal == 0) return true;
   ShowWarning(editor.frameWindow, refusal);
-  if (refusal != 23) DosBeep(100, 200);
-  CloseAndAbortEarly(run, 827);
+  if (refusal != kEraseNotDisketteWarning) DosBeep(100, 200);
+  CloseAndAbortEarly(run, kLocationEraseOpen);
   return false;
 }
 
@@ -212,8 +215,8 @@ bool LockDrive(EraseRun& run) {
   const APIRET rc = DriveCommand(run, DSK_LOCKDRIVE);
   if (rc != NO_ERROR) {
     DosClose(run.handle);
-    ReportSystemError(rc, 829, editor.frameWindow);
-    ShowEarlyAbort(830);
+    ReportSystemError(rc, kLocationEraseLock, editor.frameWindow);
+    ShowEarlyAbort(kLocationEraseLockAbortLine);
     return false;
   }
   run.locked = true;
@@ -223,21 +226,23 @@ bool LockDrive(EraseRun& run) {
 }  // namespace
 
 void ZapDiskette() {
-  if (!WinSetWindowText(editor.frameWindow, textTable[198])) ReportWindowError(194, editor.frameWindow);
+  if (!WinSetWindowText(editor.frameWindow, textTable[kTextEraseTitle])) {
+    ReportWindowError(kLocationEraseTitle, editor.frameWindow);
+  }
   const bool saveLabel = IsChecked(IDM_SAVE_LABEL);
   EraseRun run;
   run.driveName[0] = editor.zapDrive;
   if (!Confirmed(editor.zapDrive)) return;
 
   ClearTextWindow();
-  WriteAt(textTable[195], 23, 2, 5, 831);
+  WriteAt(textTable[kTextErasing], 23, 2, 5, kLocationEraseStart);
   if (!OpenDiskette(run)) return;
-  WriteDot(run, 831);
+  WriteDot(run, kLocationEraseStart);
   if (!ReadParameterBlock(run)) return;
-  WriteDot(run, 831);
+  WriteDot(run, kLocationEraseStart);
   if (!IsErasable(run)) return;
   if (!LockDrive(run)) return;
-  WriteDot(run, 831);
+  WriteDot(run, kLocationEraseStart);
 
   if (ClearFats(run) != 0 || ClearRootDirectory(run, saveLabel) != 0) {
     AbortZap(run);
@@ -245,20 +250,20 @@ void ZapDiskette() {
   }
   const APIRET redetermined = DriveCommand(run, DSK_REDETERMINEMEDIA);
   if (redetermined != NO_ERROR) {
-    ReportSystemError(redetermined, 835, editor.frameWindow);
+    ReportSystemError(redetermined, kLocationEraseRedetermine, editor.frameWindow);
     AbortZap(run);
     return;
   }
-  WriteDot(run, 836);
+  WriteDot(run, kLocationEraseRedeterminedDot);
   const APIRET unlocked = DriveCommand(run, DSK_UNLOCKDRIVE);
-  if (unlocked != NO_ERROR) ReportSystemError(unlocked, 837, editor.frameWindow);
-  WriteDot(run, 840);
+  if (unlocked != NO_ERROR) ReportSystemError(unlocked, kLocationEraseUnlock, editor.frameWindow);
+  WriteDot(run, kLocationEraseUnlockedDot);
   const APIRET closed = DosClose(run.handle);
-  if (closed != NO_ERROR) ReportSystemError(closed, 841, editor.frameWindow);
-  WriteDot(run, 842);
+  if (closed != NO_ERROR) ReportSystemError(closed, kLocationEraseClose, editor.frameWindow);
+  WriteDot(run, kLocationEraseClosedDot);
   run.locked = false;
   DosBeep(1500, 120);
-  WriteAt("E R A S E D !", 13, 17, kLineColumn, 843);
+  WriteAt("E R A S E D !", 13, 17, kLineColumn, kLocationEraseDoneLine);
 }
 
 }  // namespace kelvor

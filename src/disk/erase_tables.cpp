@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "messages/message_numbers.h"
+
 namespace kelvor {
 namespace {
 
@@ -16,13 +18,13 @@ bool IsNotADiskette(BYTE deviceType) { return deviceType == 5 || deviceType == 6
 }  // namespace
 
 USHORT EraseRefusal(const BIOSPARAMETERBLOCK& bpb) {
-  if (IsNotADiskette(bpb.bDeviceType)) return 23;
+  if (IsNotADiskette(bpb.bDeviceType)) return kEraseNotDisketteWarning;
   const unsigned long bytes = static_cast<unsigned long>(bpb.usBytesPerSector) * bpb.cSectors;
   if (bpb.usSectorsPerTrack == 25 || bpb.usSectorsPerTrack > 36 || bpb.usSectorsPerTrack == 0 || bpb.cHeads == 0 ||
       bpb.cSectors == 0 || bytes > kLargestDiskette) {
-    return 101;
+    return kEraseNotDisketteSizeWarning;
   }
-  if (bpb.usBytesPerSector > 512 || bpb.usBytesPerSector == 0) return 102;
+  if (bpb.usBytesPerSector > 512 || bpb.usBytesPerSector == 0) return kEraseLargeSectorsWarning;
   return 0;
 }
 

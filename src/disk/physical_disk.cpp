@@ -6,8 +6,10 @@
 
 #include "core/text_window.h"
 #include "disk/track_layout.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -81,7 +83,7 @@ void CountPhysicalDisks() {
   USHORT count = 0;
   const APIRET rc = DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, 630, editor.frameWindow);
+    ReportSystemError(rc, kLocationDiskCount, editor.frameWindow);
     return;
   }
   for (USHORT disk = 0; disk < kMaxPhysicalDisks; ++disk) {
@@ -94,17 +96,19 @@ void CountPhysicalDisks() {
 
 void ShowPhysicalDisk() {
   const HWND owner = editor.frameWindow;
-  if (!WinSetWindowText(editor.frameWindow, textTable[228])) ReportWindowError(151, owner);
+  if (!WinSetWindowText(editor.frameWindow, textTable[kTextPhysicalDiskTitle])) {
+    ReportWindowError(kLocationPhysicalDiskTitle, owner);
+  }
   char* line = new (std::nothrow) char[kGeometryLineRoom];
   if (line == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 635, owner);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationDiskLineMemory, owner);
     return;
   }
   USHORT handle = 0;
   APIRET rc = RequestDiskHandle(handle);
   SetCursorShape();
   EnableItem(IDM_PRINT_BUFFER_MENU, true);
-  if (rc != NO_ERROR) ReportSystemError(rc, 640, owner);
+  if (rc != NO_ERROR) ReportSystemError(rc, kLocationDiskGeometryHandle, owner);
 
   BYTE command = 0;
   ULONG parameterLength = sizeof command;
@@ -124,17 +128,17 @@ void ShowPhysicalDisk() {
   }
   editor.blockShown = 1;
   if (parametersRc != NO_ERROR) {
-    ReportSystemError(parametersRc, 645, owner);
+    ReportSystemError(parametersRc, kLocationDiskParameters, owner);
   } else if (editor.mode == EditorMode::Idle) {
-    WriteGeometryLine(3, 227, static_cast<unsigned>(geometry.cylinders), line);
-    WriteGeometryLine(4, 226, static_cast<unsigned>(geometry.heads), line);
-    WriteGeometryLine(5, 186, static_cast<unsigned>(geometry.sectorsPerTrack), line);
-    WriteGeometryLine(6, 185, static_cast<unsigned long>(geometry.totalSectors), line);
+    WriteGeometryLine(3, kTextCylindersLine, static_cast<unsigned>(geometry.cylinders), line);
+    WriteGeometryLine(4, kTextHeadsLine, static_cast<unsigned>(geometry.heads), line);
+    WriteGeometryLine(5, kTextSectorsPerTrackLine, static_cast<unsigned>(geometry.sectorsPerTrack), line);
+    WriteGeometryLine(6, kTextTotalSectorsLine, static_cast<unsigned long>(geometry.totalSectors), line);
   }
   if (IsDiskMode(editor.mode) || editor.mode == EditorMode::PartitionView) ReadPhysicalSector(handle);
 
   rc = ReleaseDiskHandle(handle);
-  if (rc != NO_ERROR) ReportSystemError(rc, 650, owner);
+  if (rc != NO_ERROR) ReportSystemError(rc, kLocationDiskGeometryRelease, owner);
   delete[] line;
 }
 
@@ -148,7 +152,7 @@ void ReadPhysicalSector(USHORT handle) {
   // A device that answers no heads or no sectors per track gives no place to
   // read: refuse before any division.
   if (geometry.heads == 0 || geometry.sectorsPerTrack == 0) {
-    if (reportFailures) ReportZeroGeometry(665, editor.frameWindow);
+    if (reportFailures) ReportZeroGeometry(kLocationDiskRead, editor.frameWindow);
     return;
   }
   // A sector whose cylinder does not fit the packet is not read: a disk has
@@ -156,7 +160,7 @@ void ReadPhysicalSector(USHORT handle) {
   if (!LocateSector(editor.diskSector, geometry.heads, geometry.sectorsPerTrack, position)) {
     if (reportFailures) {
       ClearTextWindow();
-      ReportSystemError(ERROR_SECTOR_NOT_FOUND, 665, editor.frameWindow);
+      ReportSystemError(ERROR_SECTOR_NOT_FOUND, kLocationDiskRead, editor.frameWindow);
     }
     return;
   }
@@ -195,7 +199,7 @@ void ReadPhysicalSector(USHORT handle) {
     ClearTextWindow();
     DumpTrackLayout(packet);
     FreeTrackLayout(packet);
-    ReportSystemError(rc, 665, editor.frameWindow);
+    ReportSystemError(rc, kLocationDiskRead, editor.frameWindow);
   }
 }
 

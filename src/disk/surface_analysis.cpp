@@ -18,9 +18,11 @@
 #include "disk/track_layout.h"
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/surface_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -31,9 +33,6 @@ namespace {
 
 using SurfaceFlag = std::remove_reference_t<decltype(editor.surfaceBusy[0])>;
 
-constexpr int kTitleEntry = 93;
-constexpr int kOkTextEntry = 18;
-constexpr int kStopTextEntry = 178;
 
 // The track buffer starts on a page, as dd's buffers do, so that the
 // system's copy of a track into it runs as fast as dd's.
@@ -163,14 +162,16 @@ MRESULT EXPENTRY RangeProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM m
     case WM_INITDLG: {
       record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
       WinSetWindowPtr(dialog, QWL_USER, record);
-      WinSetWindowText(dialog, textTable[kTitleEntry]);
-      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kOkTextEntry])) ReportWindowError(3326, dialog);
-      if (!WinSetDlgItemText(dialog, ID_SURFACE_FROM, "0")) ReportWindowError(3327, dialog);
+      WinSetWindowText(dialog, textTable[kTextSurfaceTitle]);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextContinue])) {
+        ReportWindowError(kLocationSurfaceOkText, dialog);
+      }
+      if (!WinSetDlgItemText(dialog, ID_SURFACE_FROM, "0")) ReportWindowError(kLocationSurfaceFromText, dialog);
       char text[32];
       std::snprintf(text, sizeof text, "%u", record->cylinders - 1u);
-      if (!WinSetDlgItemText(dialog, ID_SURFACE_TO, text)) ReportWindowError(3328, dialog);
+      if (!WinSetDlgItemText(dialog, ID_SURFACE_TO, text)) ReportWindowError(kLocationSurfaceToText, dialog);
       std::snprintf(text, sizeof text, "Maximum = %u", record->cylinders - 1u);
-      if (!WinSetDlgItemText(dialog, ID_SURFACE_MAXIMUM, text)) ReportWindowError(3329, dialog);
+      if (!WinSetDlgItemText(dialog, ID_SURFACE_MAXIMUM, text)) ReportWindowError(kLocationSurfaceMaximumText, dialog);
       TrimSystemMenu(dialog, false);
       return MRFROMSHORT(FALSE);
     }
@@ -230,14 +231,18 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
       record = static_cast<SurfaceRecord*>(PVOIDFROMMP(mp2));
       WinSetWindowPtr(dialog, QWL_USER, record);
       WinSendMsg(dialog, WM_SETICON, MPFROMLONG(editor.programIcon), MPVOID);
-      WinSetWindowText(dialog, textTable[kTitleEntry]);
-      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kStopTextEntry])) ReportWindowError(13226, dialog);
+      WinSetWindowText(dialog, textTable[kTextSurfaceTitle]);
+      if (!WinSetDlgItemText(dialog, DID_OK, textTable[kTextStopAnalysis])) {
+        ReportWindowError(kLocationSurfaceStopText, dialog);
+      }
       record->progressWindow = dialog;
       // Staggered by the worker's thread number, and always on the screen.
       const LONG step = static_cast<LONG>((record->threadId + 8) % 10);
       const LONG x = step * WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 10;
       const LONG y = step * WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 10;
-      if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_SHOW | SWP_MOVE)) ReportWindowError(13227, dialog);
+      if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_SHOW | SWP_MOVE)) {
+        ReportWindowError(kLocationSurfacePlacing, dialog);
+      }
       TrimSystemMenu(dialog, false);
       WinStartTimer(WinQueryAnchorBlock(dialog), dialog, kProgressTimer, kProgressFrameMilliseconds);
       MarkWindowReady(record);
@@ -309,7 +314,7 @@ void ReadTracks(SurfaceRecord* record, USHORT physicalHandle, TrackLayoutPacket&
           std::snprintf(line, sizeof line, "C=%d H=%d", static_cast<int>(cylinder), head);
           AppendErrorLine(record, line);
         } else {
-          ReportSystemError(rc, disk ? 3131 : 3132, record->owner);
+          ReportSystemError(rc, disk ? kLocationSurfaceDiskRead : kLocationSurfaceDisketteRead, record->owner);
         }
       }
       if (record->running.load() == 0) break;
@@ -338,13 +343,13 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
     record->trackBuffer = new (kTrackBufferAlignment, std::nothrow) unsigned char[dataLength];
   }
   if (packet.bytes != nullptr && record->trackBuffer == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3129, record->owner);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationSurfaceTrackMemory, record->owner);
   }
   if (record->trackBuffer != nullptr && disk) {
     const APIRET rc = DosPhysicalDisk(INFO_GETIOCTLHANDLE, &physicalHandle, sizeof physicalHandle,
                                       record->targetName, sizeof record->targetName);
     if (rc != NO_ERROR) {
-      ReportSystemError(rc, 3130, record->owner);
+      ReportSystemError(rc, kLocationSurfaceDiskHandle, record->owner);
     } else {
       handleOpen = true;
     }
@@ -354,7 +359,7 @@ void APIENTRY SurfaceWorker(ULONG parameter) {
   }
   if (handleOpen) {
     const APIRET rc = DosPhysicalDisk(INFO_FREEIOCTLHANDLE, nullptr, 0, &physicalHandle, sizeof physicalHandle);
-    if (rc != NO_ERROR) ReportSystemError(rc, 3132, record->owner);
+    if (rc != NO_ERROR) ReportSystemError(rc, kLocationSurfaceDisketteRead, record->owner);
   }
   if (!disk) DosClose(record->handle);
   FreeTrackLayout(packet);
@@ -383,7 +388,7 @@ bool OpenDiskette(SurfaceRecord* record) {
                                 OPEN_SHARE_DENYNONE | OPEN_ACCESS_READWRITE,
                             nullptr);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, 3126, editor.frameWindow);
+    ReportSystemError(rc, kLocationSurfaceDisketteOpen, editor.frameWindow);
     return false;
   }
   BYTE command = 1;
@@ -392,7 +397,7 @@ bool OpenDiskette(SurfaceRecord* record) {
   ULONG dataLength = sizeof bpb;
   const APIRET query = DosDevIOCtl(record->handle, IOCTL_DISK, DSK_GETDEVICEPARAMS, &command, sizeof command,
                                    &parameterLength, &bpb, sizeof bpb, &dataLength);
-  if (query != NO_ERROR) ReportSystemError(query, 582, editor.frameWindow);
+  if (query != NO_ERROR) ReportSystemError(query, kLocationVolumeBpb, editor.frameWindow);
   editor.diskGeometry.heads = bpb.cHeads;
   editor.diskGeometry.sectorsPerTrack = bpb.usSectorsPerTrack;
   const ULONG perCylinder = static_cast<ULONG>(bpb.usSectorsPerTrack) * bpb.cHeads;
@@ -436,7 +441,7 @@ void StartSurfaceAnalysis() {
   const HWND owner = editor.frameWindow;
   auto* record = new (std::nothrow) SurfaceRecord;
   if (record == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 3127, owner);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationSurfaceRecord, owner);
     for (auto& flag : editor.surfaceBusy) flag = 0;
     return;
   }
@@ -473,7 +478,7 @@ void StartSurfaceAnalysis() {
   // A geometry without heads, sectors or cylinders has no track to read, and
   // no "To cylinder" range.
   if (record->heads == 0 || record->sectorsPerTrack == 0 || record->cylinders == 0) {
-    ReportZeroGeometry(3127, owner);
+    ReportZeroGeometry(kLocationSurfaceRecord, owner);
     if (diskette) DosClose(record->handle);
     AbandonStart(record);
     editor.mode = EditorMode::Idle;
@@ -505,7 +510,7 @@ void StartSurfaceAnalysis() {
   if (rc != NO_ERROR) {
     handedRecords[target] = nullptr;
     UnlistWorker(record);
-    ReportSystemError(rc, 3128, owner);
+    ReportSystemError(rc, kLocationSurfaceWorkerStart, owner);
     if (diskette) DosClose(record->handle);
     AbandonStart(record);
     return;
@@ -521,7 +526,7 @@ void StartSurfaceAnalysis() {
   ForgetWindowError();
   if (WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, ProgressProcedure, NULLHANDLE, IDD_SURFACE_PROGRESS, record) ==
       DID_ERROR) {
-    ReportWindowError(13127, owner);
+    ReportWindowError(kLocationSurfaceProgressDialog, owner);
   }
   // The window is gone, also when a quit message ended it while the worker
   // still read: no line goes to it any more, and with no window to stop it

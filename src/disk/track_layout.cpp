@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 
@@ -26,7 +28,7 @@ TrackLayoutPacket BuildTrackLayout(USHORT entries, USHORT size) {
   packet.entries = entries;
   packet.bytes = new (std::nothrow) unsigned char[TrackLayoutLength(packet)];
   if (packet.bytes == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 862, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationTrackLayoutMemory, editor.frameWindow);
     packet.entries = 0;
     return packet;
   }
@@ -69,12 +71,14 @@ void DumpTrackLayout(const TrackLayoutPacket& packet) {
   constexpr int kLineRoom = 200;
   char* line = new (std::nothrow) char[kLineRoom];
   if (line == nullptr) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, 863, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationTrackDumpMemory, editor.frameWindow);
     return;
   }
   const HVPS space = editor.presentationSpace;
-  VioWrtCharStr(textTable[193], static_cast<USHORT>(std::strlen(textTable[193])), 0, 0, space);
-  VioWrtCharStr(textTable[194], static_cast<USHORT>(std::strlen(textTable[194])), 20, 0, space);
+  const char* caption = textTable[kTextTrackLayoutCaption];
+  VioWrtCharStr(caption, static_cast<USHORT>(std::strlen(caption)), 0, 0, space);
+  const char* failedRead = textTable[kTextFailedReadCaption];
+  VioWrtCharStr(failedRead, static_cast<USHORT>(std::strlen(failedRead)), 20, 0, space);
   if (packet.bytes != nullptr) {
     for (ULONG j = 0; j < kTrackLayoutHeaderSize; ++j) {
       std::snprintf(line, kLineRoom, "%02X ", packet.bytes[j]);

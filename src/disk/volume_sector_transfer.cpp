@@ -4,17 +4,11 @@
 
 #include "core/sector_location.h"
 #include "core/editor_state.h"
+#include "messages/location_codes.h"
 
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationReadPosition = 676;
-constexpr USHORT kLocationReadFallback = 677;
-constexpr USHORT kLocationWritePosition = 527;
-constexpr USHORT kLocationWriteLock = 528;
-constexpr USHORT kLocationWriteFallback = 529;
-constexpr USHORT kLocationWriteUnlock = 530;
-constexpr USHORT kLocationWriteShort = 531;
 
 void Report(StepReport report, APIRET rc, USHORT location) {
   if (rc != NO_ERROR && report != nullptr) report(rc, location);

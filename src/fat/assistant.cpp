@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "fat/logical_drive.h"
@@ -11,9 +12,12 @@
 #include "fat/cluster_listing.h"
 #include "fat/dir_entry.h"
 #include "messages/check_range.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/assistant_ids.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/navigation_buttons.h"
@@ -26,21 +30,10 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kHelpNotice = 12;
-constexpr USHORT kNotSubdirectoryWarning = 13;
-constexpr USHORT kEmptyFileWarning = 14;
-constexpr USHORT kNoFatCopyWarning = 110;
-constexpr USHORT kByTextEntry = 20;
-// Failed updates of the form's items: 2056 + the field, 2067 + the state
-// label, 2073 the status line, 2074 the "by" text; 12058 the window placing.
-constexpr USHORT kLocationFieldText = 2056;
-constexpr USHORT kLocationAttributeLabel = 2067;
-constexpr USHORT kLocationStatusLine = 2073;
-constexpr USHORT kLocationByText = 2074;
-constexpr USHORT kLocationPlacing = 12058;
-constexpr USHORT kLocationFocus = 1142;
-constexpr USHORT kLocationRestore = 1143;
-constexpr USHORT kLocationCreate = 1145;
+// A failed update of a field or an attribute label is reported at its own
+// code: the table holds one code for each.
+static_assert(LocationCodesFrom(kLocationAssistantField) == kEntryFieldCount);
+static_assert(LocationCodesFrom(kLocationAssistantAttributeLabel) == std::size(kAttributeNames));
 
 constexpr char kAssumingText[] = "YOU are assuming this sector is a directory";
 
@@ -68,7 +61,9 @@ void SetItemText(HWND dialog, ULONG id, const char* text, USHORT location) {
   if (!WinSetDlgItemText(dialog, id, text)) ReportWindowError(location, dialog);
 }
 
-void SetStatusLine(HWND dialog, const char* text) { SetItemText(dialog, ID_ASSISTANT_STATUS, text, kLocationStatusLine); }
+void SetStatusLine(HWND dialog, const char* text) {
+  SetItemText(dialog, ID_ASSISTANT_STATUS, text, kLocationAssistantStatusLine);
+}
 
 // "Any directory  disk %c: , Sector %u, Entry %u", with or without the blank
 // after the comma.
@@ -85,7 +80,7 @@ void ShowAnyDirectoryLine(HWND dialog, bool blankAfterComma) {
 void ShowAttributeLabels(HWND dialog) {
   for (unsigned i = 0; i < 6; ++i) {
     SetItemText(dialog, ID_ASSISTANT_ATTRIBUTE_STATE + i, AttributeLabel(run.workAttributes, kAttributeNames[i].bit),
-                static_cast<USHORT>(kLocationAttributeLabel + i));
+                static_cast<USHORT>(kLocationAssistantAttributeLabel + i));
   }
 }
 
@@ -365,7 +360,7 @@ void PlaceBesideMain(HWND dialog) {
   if (y + own.cy > screenHeight) y = screenHeight - own.cy;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
-  if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_MOVE)) ReportWindowError(kLocationPlacing, dialog);
+  if (!WinSetWindowPos(dialog, HWND_TOP, x, y, 0, 0, SWP_MOVE)) ReportWindowError(kLocationAssistantPlacing, dialog);
 }
 
 void InitAssistant(HWND dialog) {
@@ -377,7 +372,7 @@ void InitAssistant(HWND dialog) {
     WinSendDlgItemMsg(dialog, ID_ASSISTANT_FIELD + i, EM_SETTEXTLIMIT, MPFROMSHORT(kLimits[i]), MPVOID);
   }
   run = AssistantRun{};
-  SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kByTextEntry], kLocationByText);
+  SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationAssistantByText);
   LoadEntryFields(dialog);
   PlaceBesideMain(dialog);
   editor.assistantOpen = 1;
@@ -397,7 +392,9 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
           Quit(dialog);
           return MRFROMSHORT(0);
         }
-        if (SHORT1FROMMP(mp1)) SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kByTextEntry], kLocationByText);
+        if (SHORT1FROMMP(mp1)) {
+          SetItemText(dialog, ID_ASSISTANT_BY_TEXT, textTable[kTextAssistantAuthor], kLocationAssistantByText);
+        }
         LoadEntryFields(dialog);
       }
       return WinDefDlgProc(dialog, message, mp1, mp2);
@@ -447,7 +444,7 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
           LoadEntryFields(dialog);
           break;
         case ID_ASSISTANT_HELP:
-          ShowNotice(dialog, kHelpNotice);
+          ShowNotice(dialog, kAssistantHelpNotice);
           break;
         case ID_ASSISTANT_RETURN:
           ReturnToMain();
@@ -472,7 +469,7 @@ void LoadEntryFields(HWND dialog) {
   if (entry == nullptr) return;
   const EntryTexts texts = FormatEntryFields(DecodeDirEntry(entry));
   for (unsigned i = 0; i < kEntryFieldCount; ++i) {
-    SetItemText(dialog, ID_ASSISTANT_FIELD + i, texts.text[i], static_cast<USHORT>(kLocationFieldText + i));
+    SetItemText(dialog, ID_ASSISTANT_FIELD + i, texts.text[i], static_cast<USHORT>(kLocationAssistantField + i));
   }
   run.workAttributes = entry[11];
   ShowAttributeLabels(dialog);
@@ -527,11 +524,11 @@ void OpenAssistant() {
       return;
     }
     const HWND window = editor.assistantWindow;
-    if (!WinSetFocus(HWND_DESKTOP, window)) ReportWindowError(kLocationFocus, editor.frameWindow);
+    if (!WinSetFocus(HWND_DESKTOP, window)) ReportWindowError(kLocationAssistantFocus, editor.frameWindow);
     SWP place = {};
     if (WinQueryWindowPos(window, &place) && (place.fl & SWP_MINIMIZE) != 0 &&
         !WinSetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_RESTORE | SWP_ACTIVATE | SWP_SHOW)) {
-      ReportWindowError(kLocationRestore, editor.frameWindow);
+      ReportWindowError(kLocationAssistantRestore, editor.frameWindow);
     }
     return;
   }
@@ -539,7 +536,7 @@ void OpenAssistant() {
   ForgetWindowError();
   const HWND dialog = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, AssistantProcedure, NULLHANDLE, IDD_ASSISTANT, nullptr);
   if (dialog == NULLHANDLE) {
-    ReportWindowError(kLocationCreate, editor.frameWindow);
+    ReportWindowError(kLocationAssistantCreate, editor.frameWindow);
     editor.assistantOpen = 0;
     editor.assistantWindow = NULLHANDLE;
     WinInvalidateRect(editor.clientWindow, nullptr, TRUE);

@@ -6,8 +6,10 @@
 
 #include "fat/cluster_listing_walk.h"
 #include "fat/volume_map.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/presentation_space.h"
@@ -16,9 +18,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
-constexpr USHORT kFatNotLoadedWarning = 49;
-constexpr unsigned kNoteEntry = 22;
 
 struct ListingRun {
   std::string name;
@@ -63,7 +62,7 @@ MRESULT EXPENTRY ListingProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM
       WinSendMsg(dialog, WM_SETICON, MPFROMLONG(editor.programIcon), MPVOID);
       TrimSystemMenu(dialog, true);
       WinSetDlgItemText(dialog, ID_LISTING_NAME, run->name.c_str());
-      WinSetDlgItemText(dialog, ID_LISTING_NOTE, textTable[kNoteEntry]);
+      WinSetDlgItemText(dialog, ID_LISTING_NOTE, textTable[kTextChainOrderNote]);
       const std::string title = "Cluster listing for " + run->name;
       WinSetWindowText(dialog, title.c_str());
       if (!StartClusterAccepted(run->start)) {
@@ -110,7 +109,7 @@ std::string EntryName(const unsigned char* entry) {
 void ShowClusterListing(const char* name, USHORT startCluster) {
   // Without a FAT copy (it was too large) there is no chain to follow.
   if (!editor.fatVolume.loaded) {
-    ShowWarning(editor.frameWindow, kFatNotLoadedWarning);
+    ShowWarning(editor.frameWindow, kFatTooLargeWarning);
     return;
   }
   ListingRun run{name != nullptr ? name : "", startCluster};

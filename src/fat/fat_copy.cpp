@@ -5,6 +5,8 @@
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
 #include "core/fat_volume.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "core/editor_state.h"
 
@@ -12,13 +14,6 @@ namespace kelvor {
 
 namespace {
 
-constexpr USHORT kFatTooLargeWarning = 49;
-constexpr USHORT kLocationOpen = 847;
-constexpr USHORT kLocationMemory = 849;
-constexpr USHORT kLocationPosition = 853;
-constexpr USHORT kLocationRead = 855;
-constexpr USHORT kLocationClose = 859;
-constexpr USHORT kLocationParameters = 861;
 
 void ShowPointer(LONG pointer) {
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, pointer, FALSE));
@@ -41,17 +36,17 @@ bool ReadFatSector(HFILE handle, TrackLayoutPacket& packet, ULONG s, unsigned ch
   if (rc == NO_ERROR) return true;
   rc = PositionAtSector(handle, bpb, s);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, kLocationPosition, frame);
+    ReportSystemError(rc, kLocationFatCopyPosition, frame);
     return false;
   }
   ULONG got = 0;
   rc = DosRead(handle, into, bpb.usBytesPerSector, &got);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, kLocationRead, frame);
+    ReportSystemError(rc, kLocationFatCopyRead, frame);
     return false;
   }
   if (got < bpb.usBytesPerSector) {
-    ReportSystemError(ERROR_READ_FAULT, kLocationRead, frame);
+    ReportSystemError(ERROR_READ_FAULT, kLocationFatCopyRead, frame);
     DumpTrackLayout(packet);
     return false;
   }
@@ -69,7 +64,7 @@ bool ReadCopy(HFILE handle) {
     return false;
   }
   if (!MakeFatCopy(volume, size)) {
-    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationMemory, editor.frameWindow);
+    ReportSystemError(ERROR_NOT_ENOUGH_MEMORY, kLocationFatCopyMemory, editor.frameWindow);
     return true;
   }
   ShowPointer(SPTR_WAIT);
@@ -95,7 +90,7 @@ void LoadFatCopy(void (*continueWithMap)()) {
     if (rc == ERROR_DISK_CHANGE) {
       ApplyDiskChangeRule(editor.driveSpec[0]);
     } else if (rc != ERROR_NOT_READY) {
-      ReportSystemError(rc, kLocationOpen, frame);
+      ReportSystemError(rc, kLocationFatCopyOpen, frame);
     }
     return;
   }
@@ -104,7 +99,7 @@ void LoadFatCopy(void (*continueWithMap)()) {
     // The copy is sized by the parameter block of the medium now in the
     // drive, and its entry width by that volume's cluster count.
     rc = ReadVolumeBpb(handle);
-    if (rc != NO_ERROR) ReportSystemError(rc, kLocationParameters, frame);
+    if (rc != NO_ERROR) ReportSystemError(rc, kLocationFatCopyParameters, frame);
     const char letter = editor.driveSpec[0];
     FSALLOCATE allocation = {};
     if (letter >= 'A' && letter <= 'Z' &&
@@ -116,7 +111,7 @@ void LoadFatCopy(void (*continueWithMap)()) {
       goOn = ReadCopy(handle);
     }
   }
-  ReportSystemError(DosClose(handle), kLocationClose, frame);
+  ReportSystemError(DosClose(handle), kLocationFatCopyClose, frame);
   if (goOn && editor.mode != EditorMode::Volume && continueWithMap != nullptr) continueWithMap();
 }
 

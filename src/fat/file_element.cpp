@@ -5,10 +5,13 @@
 
 #include "disk/disk_views.h"
 #include "core/text_window.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/navigation_buttons.h"
@@ -26,11 +29,6 @@ constexpr ULONG kElementSize = 512;
 constexpr ULONG kElementAttributes = FILE_ARCHIVED | FILE_SYSTEM | FILE_HIDDEN | FILE_READONLY;
 constexpr ULONG kOpenIfExists = OPEN_ACTION_FAIL_IF_NEW | OPEN_ACTION_OPEN_IF_EXISTS;
 constexpr ULONG kOpenFlags = OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT;
-constexpr USHORT kFileInUseWarning = 20;
-constexpr USHORT kFirstWriteQuestion = 21;
-constexpr USHORT kSecondWriteQuestion = 22;
-constexpr USHORT kLocationResetTitle = 1140;
-constexpr USHORT kLocationEditTitle = 1152;
 
 // The call sites of one kind of step: open, seek, read.
 struct StepLocations {
@@ -38,13 +36,19 @@ struct StepLocations {
   USHORT seek;
   USHORT read;
 };
-constexpr StepLocations kFirstLook = {785, 770, 780};
-constexpr StepLocations kForward = {800, 795, 790};
-constexpr StepLocations kBackward = {815, 810, 805};
-constexpr StepLocations kForwardAfterDiscard = {735, 730, 725};
-constexpr StepLocations kRereadAfterDiscard = {750, 745, 740};
-constexpr StepLocations kBackwardAfterDiscard = {765, 760, 755};
-constexpr USHORT kLocationFirstOpen = 768;
+constexpr StepLocations kFirstLook = {kLocationFileFirstLookOpen, kLocationFileFirstLookSeek,
+                                      kLocationFileFirstLookRead};
+constexpr StepLocations kForward = {kLocationFileForwardOpen, kLocationFileForwardSeek, kLocationFileForwardRead};
+constexpr StepLocations kBackward = {kLocationFileBackwardOpen, kLocationFileBackwardSeek, kLocationFileBackwardRead};
+constexpr StepLocations kForwardAfterDiscard = {kLocationFileForwardAfterDiscardOpen,
+                                                kLocationFileForwardAfterDiscardSeek,
+                                                kLocationFileForwardAfterDiscardRead};
+constexpr StepLocations kRereadAfterDiscard = {kLocationFileRereadAfterDiscardOpen,
+                                               kLocationFileRereadAfterDiscardSeek,
+                                               kLocationFileRereadAfterDiscardRead};
+constexpr StepLocations kBackwardAfterDiscard = {kLocationFileBackwardAfterDiscardOpen,
+                                                 kLocationFileBackwardAfterDiscardSeek,
+                                                 kLocationFileBackwardAfterDiscardRead};
 
 void Beep(ULONG frequency, ULONG duration) { DosBeep(frequency, duration); }
 
@@ -113,7 +117,7 @@ void FirstLook() {
     share = OPEN_SHARE_DENYNONE;
     rc = OpenElementFile(file, share);
   }
-  if (rc != NO_ERROR) return FailStep(rc, kLocationFirstOpen);
+  if (rc != NO_ERROR) return FailStep(rc, kLocationFileFirstOpen);
   ULONG size = 0;
   rc = DosSetFilePtr(file, 0, FILE_END, &size);
   DosClose(file);
@@ -305,7 +309,7 @@ bool EditFile() {
 
   editor.mode = EditorMode::FileOpened;
   ClearTextWindow();
-  if (!WinSetWindowText(frame, "KELVOR editing file")) ReportWindowError(kLocationEditTitle, frame);
+  if (!WinSetWindowText(frame, "KELVOR editing file")) ReportWindowError(kLocationFileEditTitle, frame);
   // Only asked here: the changes are dropped once a file is really opened.
   if (!editor.clean && !AskDropUnsaved()) return giveUp();
   if (editor.pathBuffer == nullptr) return giveUp();
@@ -330,11 +334,11 @@ bool EditFile() {
     EnableItem(IDM_WRITE_FILE_ELEMENT, false);
   }
   if (!KeepFileName()) {
-    if (!WinSetWindowText(frame, editor.programTitle)) ReportWindowError(kLocationResetTitle, frame);
+    if (!WinSetWindowText(frame, editor.programTitle)) ReportWindowError(kLocationFileResetTitle, frame);
     return false;
   }
   editor.elementFile = editor.pathBuffer;
-  ShowFileTitle(kLocationEditTitle);
+  ShowFileTitle(kLocationFileEditTitle);
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE));
   FillPresentationSpace(static_cast<unsigned char>(editor.textAttribute >> 4),
                         static_cast<unsigned char>(editor.textAttribute & 0x0F));
@@ -357,12 +361,12 @@ void WriteFileElement() {
   APIRET rc = DosOpen(editor.elementFile.c_str(), &file, &action, 0, FILE_NORMAL, kOpenIfExists,
                       kOpenFlags | OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_WRITEONLY, nullptr);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, 830, frame);
+    ReportSystemError(rc, kLocationFileWriteOpen, frame);
     return;
   }
   rc = SeekTo(file, editor.fileOffset);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, 825, frame);
+    ReportSystemError(rc, kLocationFileWriteSeek, frame);
     DosClose(file);
     return;
   }
@@ -371,17 +375,17 @@ void WriteFileElement() {
   rc = DosWrite(file, editor.activeBuffer->bytes, length, &written);
   DosClose(file);
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, 820, frame);
+    ReportSystemError(rc, kLocationFileWrite, frame);
     return;
   }
   if (written < length) {
     // The element is not in the file as shown: it stays unsaved, with the
     // write command on, so that it can be written again or is asked about.
     ComposedMessage hold;
-    SetMessageTitle(textTable[14]);
+    SetMessageTitle(textTable[kTextCommonTitle]);
     FormatMessageBody("Atempting to write %u bytes, %u bytes writen", static_cast<unsigned>(length),
                       static_cast<unsigned>(written));
-    ShowWarning(frame, 4);
+    ShowWarning(frame, kComposedMessage);
     return;
   }
   editor.clean = 1;

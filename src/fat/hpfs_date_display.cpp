@@ -5,6 +5,7 @@
 #include "fat/hpfs_date.h"
 #include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "core/editor_state.h"
 
@@ -27,7 +28,7 @@ void ShowHpfsDates() {
   ComposedMessage hold;
   SetMessageTitle(title);
   SetMessageBody(body);
-  ShowNotice(editor.frameWindow, 4);
+  ShowNotice(editor.frameWindow, kComposedMessage);
 #endif
 }
 

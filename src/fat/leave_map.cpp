@@ -3,6 +3,7 @@
 #include "fat/logical_drive.h"
 #include "core/text_window.h"
 #include "fat/volume_map.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "core/editor_state.h"
 #include "view/sector_display.h"
@@ -10,7 +11,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationTitle = 1156;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void LeaveMap() {
   WinShowWindow(editor.returnBar, FALSE);
   editor.mode = EditorMode::Idle;
   ClearTextWindow();
-  if (!WinSetWindowText(editor.frameWindow, "KELVOR")) ReportWindowError(kLocationTitle, editor.frameWindow);
+  if (!WinSetWindowText(editor.frameWindow, "KELVOR")) ReportWindowError(kLocationLeaveMapTitle, editor.frameWindow);
   const bool bufferReplaced = TakeMapBufferReplaced();
   if (editor.driveSpec[0] == editor.mapReturnDrive) {
     editor.mode = editor.mapReturnMode;

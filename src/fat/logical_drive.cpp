@@ -11,8 +11,11 @@
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
 #include "core/fat_volume.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "fat/leave_map.h"
@@ -24,30 +27,7 @@ namespace {
 
 constexpr int kLineRoom = 83;
 constexpr ULONG kAttachBufferSize = 1024;
-constexpr USHORT kDiskChangeNotice = 19;
-constexpr USHORT kComposedMessage = 4;
 constexpr ULONG kOpenAttributes = 0x27;  // archived, system, hidden, read-only
-
-// Location codes of this part.
-constexpr USHORT kLocationSurveyMemory = 550;
-constexpr USHORT kLocationSurveyAttach = 570;
-constexpr USHORT kLocationVolumeMemory = 580;
-constexpr USHORT kLocationVolumeOpen = 581;
-constexpr USHORT kLocationVolumeBpb = 582;
-constexpr USHORT kLocationVolumeClose = 583;
-constexpr USHORT kLocationVolumeLabel = 585;
-constexpr USHORT kLocationVolumeAllocation = 590;
-constexpr USHORT kLocationVolumeAttach = 605;
-constexpr USHORT kLocationVolumePathLength = 610;
-constexpr USHORT kLocationVolumeReopen = 615;
-constexpr USHORT kLocationVolumeRebpb = 620;
-constexpr USHORT kLocationVolumeLast = 625;
-constexpr USHORT kLocationRead = 678;
-constexpr USHORT kLocationOpenBpb = 710;
-constexpr USHORT kLocationOpenClose = 715;
-constexpr USHORT kLocationOpenTest = 720;
-constexpr USHORT kLocationWriteClose = 532;
-constexpr USHORT kLocationWriteOpen = 535;
 
 // A failed step of a sector transfer, reported to the main frame.
 void ReportStep(APIRET rc, USHORT location) { ReportSystemError(rc, location, editor.frameWindow); }
@@ -130,24 +110,26 @@ void FillAllocationLines() {
   const FSALLOCATE& allocation = editor.fatVolume.allocation;
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   const unsigned long unitBytes = static_cast<unsigned long>(allocation.cSectorUnit) * allocation.cbSector;
-  SetMapLine(2, textTable[250], static_cast<unsigned long>(allocation.cUnit),
+  SetMapLine(2, textTable[kTextClusters], static_cast<unsigned long>(allocation.cUnit),
              static_cast<unsigned long>(unitBytes * allocation.cUnit));
-  SetMapLine(3, textTable[249], static_cast<unsigned long>(allocation.cUnitAvail),
+  SetMapLine(3, textTable[kTextFreeClusters], static_cast<unsigned long>(allocation.cUnitAvail),
              static_cast<unsigned long>(unitBytes * allocation.cUnitAvail));
-  SetMapLine(4, textTable[251], static_cast<unsigned>(allocation.cbSector), static_cast<unsigned>(bpb.usSectorsPerTrack));
-  SetMapLine(5, textTable[248], static_cast<unsigned long>(allocation.cSectorUnit), static_cast<unsigned>(bpb.cHeads));
+  SetMapLine(4, textTable[kTextBytesPerSector], static_cast<unsigned>(allocation.cbSector),
+             static_cast<unsigned>(bpb.usSectorsPerTrack));
+  SetMapLine(5, textTable[kTextSectorsPerCluster], static_cast<unsigned long>(allocation.cSectorUnit),
+             static_cast<unsigned>(bpb.cHeads));
   if (bpb.cSectors != 0) {
-    SetMapLine(12, textTable[246], static_cast<unsigned>(bpb.cSectors));
+    SetMapLine(12, textTable[kTextTotalSectors16], static_cast<unsigned>(bpb.cSectors));
   } else {
-    SetMapLine(12, textTable[247], static_cast<unsigned long>(bpb.cLargeSectors));
+    SetMapLine(12, textTable[kTextTotalSectors32], static_cast<unsigned long>(bpb.cLargeSectors));
   }
 }
 
 int DeviceTypeEntry(BYTE type) {
-  if (type <= 6) return 240 - type;
-  if (type == 8) return 232;
-  if (type == 9) return 231;
-  return 233;
+  if (type <= 6) return kTextDevice360Diskette - type;
+  if (type == 8) return kTextDeviceOptical;
+  if (type == 9) return kTextDevice288Diskette;
+  return kTextDeviceOther;
 }
 
 // Lines 9-11 from the parameter block. A line whose condition does not hold
@@ -155,16 +137,16 @@ int DeviceTypeEntry(BYTE type) {
 void FillDeviceLines() {
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   SetMapLineText(9, textTable[DeviceTypeEntry(bpb.bDeviceType)]);
-  SetMapLineText(10, (bpb.fsDeviceAttr & DEVATTR_NONREMOVABLE) == 0 ? textTable[230] : "");
-  SetMapLineText(11, (bpb.fsDeviceAttr & DEVATTR_CHANGELINE) != 0 ? textTable[229] : "");
+  SetMapLineText(10, (bpb.fsDeviceAttr & DEVATTR_NONREMOVABLE) == 0 ? textTable[kTextRemovable] : "");
+  SetMapLineText(11, (bpb.fsDeviceAttr & DEVATTR_CHANGELINE) != 0 ? textTable[kTextChangeLine] : "");
 }
 
 int AttachTypeEntry(USHORT type) {
   switch (type) {
-    case FSAT_CHARDEV: return 244;
-    case FSAT_PSEUDODEV: return 243;
-    case FSAT_LOCALDRV: return 242;
-    case FSAT_REMOTEDRV: return 241;
+    case FSAT_CHARDEV: return kTextAttachedCharacterDevice;
+    case FSAT_PSEUDODEV: return kTextAttachedPseudoDevice;
+    case FSAT_LOCALDRV: return kTextAttachedLocal;
+    case FSAT_REMOTEDRV: return kTextAttachedRemote;
     default: return -1;
   }
 }
@@ -292,7 +274,7 @@ void SurveyDrives() {
         if (label[0] == 0) {
           std::snprintf(labelPart, sizeof labelPart, "  No label");
         } else {
-          std::snprintf(labelPart, sizeof labelPart, textTable[258], label);
+          std::snprintf(labelPart, sizeof labelPart, textTable[kTextLabelPart], label);
         }
       } else if (labelRc == ERROR_NO_VOLUME_LABEL) {
         std::snprintf(labelPart, sizeof labelPart, "  No label");
@@ -313,7 +295,8 @@ void SurveyDrives() {
     const bool hardDrive = i >= 2;
     switch (attachRc) {
       case NO_ERROR: {
-        std::snprintf(line, kLineRoom, textTable[257], driveName, textTable[191], driver);
+        std::snprintf(line, kLineRoom, textTable[kTextDriveFileSystem], driveName, textTable[kTextFileSystemWord],
+                      driver);
         const std::size_t used = std::strlen(line);
         std::snprintf(line + used, kLineRoom - used, "%s", labelPart);
         WriteRow(line, static_cast<USHORT>(i));
@@ -323,7 +306,7 @@ void SurveyDrives() {
         break;
       }
       case 255:
-        std::snprintf(line, kLineRoom, textTable[256], letter);
+        std::snprintf(line, kLineRoom, textTable[kTextDriveNotExamined], letter);
         WriteRow(line, static_cast<USHORT>(i));
         break;
       case ERROR_INVALID_DRIVE:
@@ -331,14 +314,14 @@ void SurveyDrives() {
         if (hardDrive) EnableDriveEntries(i, false);
         break;
       case ERROR_NOT_READY:
-        std::snprintf(line, kLineRoom, textTable[255], driveName);
+        std::snprintf(line, kLineRoom, textTable[kTextDriveNotReady], driveName);
         WriteRow(line, static_cast<USHORT>(i));
         editor.driveTable[i] = letter;
         editor.fileSystemTable[i] = 'R';
         if (hardDrive) EnableDriveEntries(i, true);
         break;
       case ERROR_DISK_CHANGE:
-        std::snprintf(line, kLineRoom, textTable[254], letter);
+        std::snprintf(line, kLineRoom, textTable[kTextDriveChanged], letter);
         WriteRow(line, static_cast<USHORT>(i));
         EnableDriveEntries(i, false);
         break;
@@ -391,9 +374,9 @@ int SurveyVolume() {
       rc = DosQueryFSInfo(driveNumber, FSIL_VOLSER, &info, sizeof info);
       if (rc == NO_ERROR) {
         char label[12];
-        SetMapLine(1, textTable[253], LabelOf(info, label));
+        SetMapLine(1, textTable[kTextVolumeLabel], LabelOf(info, label));
       } else if (rc == ERROR_NO_VOLUME_LABEL) {
-        SetMapLineText(1, textTable[252]);
+        SetMapLineText(1, textTable[kTextNoLabel]);
       } else {
         ReportSystemError(rc, kLocationVolumeLabel, frame);
         LeaveMapAfterFailure();
@@ -553,7 +536,7 @@ void ReadLogicalSector(HFILE handle) {
   FreeTrackLayout(editor.transferPacket);
   if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
-    ReportZeroGeometry(kLocationRead, frame);
+    ReportZeroGeometry(kLocationVolumeRead, frame);
     return;
   }
   TrackLayoutPacket packet = BuildTrackLayout(bpb.usSectorsPerTrack);
@@ -570,7 +553,7 @@ void ReadLogicalSector(HFILE handle) {
     return;
   }
   ClearTextWindow();
-  ReportSystemError(rc, kLocationRead, frame);
+  ReportSystemError(rc, kLocationVolumeRead, frame);
   DumpTrackLayout(packet);
   FreeTrackLayout(packet);
 }

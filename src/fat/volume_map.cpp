@@ -9,6 +9,8 @@
 #include "core/text_window.h"
 #include "fat/hpfs_date.h"
 #include "fat/volume_map_cells.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/help_panels.h"
 #include "resources/resource_ids.h"
@@ -21,11 +23,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
-constexpr USHORT kNotFatNotice = 48;
-constexpr USHORT kLocationMapTitle = 3155;
-constexpr USHORT kLocationEmptyMapTitle = 13155;
-constexpr USHORT kLocationPanelButton = 3126;
 constexpr unsigned kCellBytes = 4;
 
 constexpr USHORT kMapDisplayMenus[] = {IDM_FILE_MENU, IDM_SELECT_MENU,  IDM_EDIT_MENU,
@@ -263,7 +260,7 @@ void ShowVolumeInformation() {
   char title[80];
   std::snprintf(title, sizeof title, "KELVOR     %20s   format", lines[0].c_str());
   texts.title = title;
-  ShowPanel(texts, kLocationPanelButton);
+  ShowPanel(texts, kLocationMapPanelButton);
 }
 
 bool TakeMapBufferReplaced() {

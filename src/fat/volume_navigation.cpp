@@ -9,9 +9,12 @@
 #include "disk/track_layout.h"
 #include "core/text_window.h"
 #include "core/fat_volume.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/navigation_buttons.h"
@@ -23,15 +26,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kNotInDataAreaWarning = 0;
-constexpr USHORT kEndOfChainWarning = 1;
-constexpr USHORT kNoPredecessorWarning = 2;
-constexpr USHORT kEmptyFileWarning = 14;
-constexpr USHORT kNonDosNotice = 47;
-constexpr USHORT kFatFieldsWarning = 109;
-constexpr USHORT kNoFatCopyWarning = 110;
-constexpr USHORT kLocationVolumePrevious = 680;
-constexpr USHORT kLocationVolumeNext = 690;
 constexpr ULONG kStepWorkAreaSize = 256;
 constexpr unsigned kEntriesPerSector = 16;
 constexpr unsigned kEntrySize = 32;
@@ -104,7 +98,7 @@ void EditVolume() {
   editor.driveSpec[1] = ':';
   editor.driveSpec[2] = 0;
   ClearTextWindow();
-  WinSetWindowText(frame, textTable[182]);
+  WinSetWindowText(frame, textTable[kTextVolumeEditingTitle]);
   editor.mode = EditorMode::Volume;
   if (editor.nonDosMode) {
     ShowNotice(frame, kNonDosNotice);

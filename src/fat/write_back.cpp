@@ -4,8 +4,11 @@
 #include "disk/physical_disk.h"
 #include "core/text_window.h"
 #include "disk/track_layout.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -14,10 +17,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationDiskWrite = 510;
-constexpr USHORT kLocationDiskHandle = 520;
-constexpr USHORT kLocationDiskRelease = 515;
-constexpr USHORT kLocationVolumeRefused = 535;
 
 // The sector the editor now shows on its current target.
 ULONG CurrentSector() { return editor.mode == EditorMode::Volume ? editor.volumeSector : editor.diskSector; }
@@ -73,20 +72,21 @@ void WriteBackSector(HWND owner) {
   const unsigned long target = ShownSectorNumber();
   {
     ComposedMessage hold;
-    SetMessageTitle(textTable[36]);
-    FormatMessageBody(textTable[37], target);
-    if (AskYesNo(owner, 4) == 0) return;
+    SetMessageTitle(textTable[kTextWriteBackTitle]);
+    FormatMessageBody(textTable[kTextWriteBackFirstQuestion], target);
+    if (AskYesNo(owner, kComposedMessage) == 0) return;
   }
   {
     ComposedMessage hold;
-    SetMessageTitle(textTable[36]);
+    SetMessageTitle(textTable[kTextWriteBackTitle]);
     if (IsDiskMode(editor.mode)) {
-      FormatMessageBody(textTable[263 - DiskNumberOf(editor.mode)], textTable[192], target);
+      FormatMessageBody(textTable[kTextWriteBackDisk0 - DiskNumberOf(editor.mode)], textTable[kTextWriteBackLead],
+                        target);
     } else {
       const char drive[3] = {editor.driveSpec[0], ':', 0};
-      FormatMessageBody(textTable[259], textTable[192], target, drive);
+      FormatMessageBody(textTable[kTextWriteBackVolume], textTable[kTextWriteBackLead], target, drive);
     }
-    if (AskYesNo(owner, 4) == 0) return;
+    if (AskYesNo(owner, kComposedMessage) == 0) return;
   }
   if (IsDiskMode(editor.mode)) {
     WritePhysicalSector();

@@ -1,6 +1,8 @@
 #include "messages/check_range.h"
 
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 
 namespace kelvor {
@@ -14,10 +16,10 @@ void ReadEntryText(HWND dialog, ULONG field, char (&text)[kEntryTextRoom]) {
 void ShowRangeMessage(HWND dialog, ULONG field, ULONG low, ULONG high) {
   {
     ComposedMessage hold;
-    SetMessageTitle(textTable[18]);
-    FormatMessageBody("%s\nSelect a value\nfrom %lu to %lu", textTable[32], static_cast<unsigned long>(low),
-                      static_cast<unsigned long>(high));
-    ShowWarning(dialog, 4);
+    SetMessageTitle(textTable[kTextContinue]);
+    FormatMessageBody("%s\nSelect a value\nfrom %lu to %lu", textTable[kTextOutOfRange],
+                      static_cast<unsigned long>(low), static_cast<unsigned long>(high));
+    ShowWarning(dialog, kComposedMessage);
   }
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, field));
 }

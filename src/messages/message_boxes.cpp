@@ -7,8 +7,10 @@
 
 #include "messages/box_layout.h"
 #include "messages/composed_message_pause.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 
@@ -54,11 +56,17 @@ MRESULT EXPENTRY InformationBoxProcedure(HWND box, ULONG message, MPARAM mp1, MP
   switch (message) {
     case WM_INITDLG: {
       const BoxTexts& texts = TextsOf(mp2);
-      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(3213, editor.frameWindow);
-      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(3214, editor.frameWindow);
+      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) {
+        ReportBoxFailure(kLocationBoxUpperText, editor.frameWindow);
+      }
+      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) {
+        ReportBoxFailure(kLocationBoxLowerText, editor.frameWindow);
+      }
       char button[256];
-      std::snprintf(button, sizeof button, "%s", EntryText(18));
-      if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) ReportBoxFailure(3215, editor.frameWindow);
+      std::snprintf(button, sizeof button, "%s", EntryText(kTextContinue));
+      if (!WinSetDlgItemText(box, ID_BOX_WHOLE_BUTTON, button)) {
+        ReportBoxFailure(kLocationBoxButton, editor.frameWindow);
+      }
       FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), false);
       editor.messageShown = 1;
       return MRFROMSHORT(FALSE);
@@ -81,8 +89,8 @@ MRESULT EXPENTRY QuestionBoxProcedure(HWND box, ULONG message, MPARAM mp1, MPARA
   switch (message) {
     case WM_INITDLG: {
       const BoxTexts& texts = TextsOf(mp2);
-      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(13215, box);
-      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(13216, box);
+      if (!WinSetDlgItemText(box, ID_BOX_UPPER_TEXT, texts.upper)) ReportBoxFailure(kLocationQuestionUpperText, box);
+      if (!WinSetDlgItemText(box, ID_BOX_LOWER_TEXT, texts.lower)) ReportBoxFailure(kLocationQuestionLowerText, box);
       FitBoxToTexts(box, WinQueryWindow(box, QW_OWNER), true);
       editor.messageShown = 1;
       return MRFROMSHORT(FALSE);

@@ -5,6 +5,7 @@
 
 #include "core/sector_size_option.h"
 #include "messages/check_range.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "core/editor_state.h"
@@ -92,7 +93,7 @@ bool AcceptGeometry(HWND dialog) {
     CheckSectorSizeItem(size);
     return true;
   }
-  ShowNotice(dialog, 6);
+  ShowNotice(dialog, kSectorSizeNotice);
   return false;
 }
 

@@ -1,8 +1,10 @@
 // Reports of failed system calls, and the switch to the forced non-DOS
 // geometry on return code 26.
 #include "messages/non_dos_format_dialog.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -32,7 +34,7 @@ void ShowLocatedError(USHORT location, HWND owner, const char* body) {
   ComposedMessage hold;
   FormatMessageTitle("Error !!!\nKELVOR%04u", static_cast<unsigned>(location));
   SetMessageBody(body);
-  ShowWarning(owner, 4);
+  ShowWarning(owner, kComposedMessage);
 }
 
 }  // namespace
@@ -59,12 +61,12 @@ void ReportSystemError(ULONG returnCode, USHORT location, HWND owner) {
 
 void ReportZeroGeometry(USHORT location, HWND owner) {
   BeepUnlessNonDos();
-  ShowLocatedError(location, owner, textTable[181]);
+  ShowLocatedError(location, owner, textTable[kTextZeroGeometry]);
 }
 
 void ReportNothingRead(USHORT location, HWND owner) {
   BeepUnlessNonDos();
-  ShowLocatedError(location, owner, textTable[187]);
+  ShowLocatedError(location, owner, textTable[kTextNothingRead]);
 }
 
 }  // namespace kelvor

@@ -6,6 +6,7 @@
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/trim_system_menu.h"
@@ -94,8 +95,9 @@ MRESULT EXPENTRY ValueEntryProcedure(HWND dialog, ULONG message, MPARAM mp1, MPA
       WinSetWindowPtr(dialog, QWL_USER, run);
       if (run != nullptr) {
         const int k = static_cast<int>(run->kind);
-        WinSetWindowText(dialog, textTable[74 + 2 * k]);
-        WinSetDlgItemText(dialog, ID_VALUE_PROMPT, textTable[75 + 2 * k]);
+        // Kinds 1-6 have a title and a prompt each, in kind order.
+        WinSetWindowText(dialog, textTable[kTextGoToClusterTitle + 2 * (k - 1)]);
+        WinSetDlgItemText(dialog, ID_VALUE_PROMPT, textTable[kTextGoToClusterTitle + 2 * (k - 1) + 1]);
         WinSendDlgItemMsg(dialog, ID_VALUE_FIELD, EM_SETTEXTLIMIT, MPFROMSHORT(kEntryTextLimit), MPVOID);
         SetFirstValue(dialog, *run);
         // Head and cylinder are read as decimal numbers only.

@@ -1,7 +1,9 @@
 // Reports of failed window-system calls and the error mode.
 #include "messages/composed_message_pause.h"
 #include "messages/error_mode_dialog.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 
@@ -52,17 +54,17 @@ void ReportWindowError(USHORT location, HWND owner) {
   const USHORT errorNumber = ERRORIDERROR(error);
   const USHORT severity = ERRORIDSEV(error);
   if (const char* text = SeverityText(severity)) {
-    FormatMessageTitle("%s%s", textTable[14], text);
+    FormatMessageTitle("%s%s", textTable[kTextCommonTitle], text);
   } else {
-    FormatMessageTitle("%s  Severity %u Error:", textTable[14], static_cast<unsigned>(severity));
+    FormatMessageTitle("%s  Severity %u Error:", textTable[kTextCommonTitle], static_cast<unsigned>(severity));
   }
-  FormatMessageBody("%s%04u\n%s\nn\xF8 %u", prefix, static_cast<unsigned>(location), textTable[199],
+  FormatMessageBody("%s%04u\n%s\nn\xF8 %u", prefix, static_cast<unsigned>(location), textTable[kTextWindowCallFailed],
                     static_cast<unsigned>(errorNumber));
   if (errorNumber == 0) return;
   switch (editor.errorMode) {
     case 2: {
       DosBeep(100, 100);
-      ShowWarning(owner, 4);
+      ShowWarning(owner, kComposedMessage);
       editor.errorMode = 3;
       // The choice uses no work text: no lock is held while it waits.
       ComposedMessagePause pause;
@@ -71,7 +73,7 @@ void ReportWindowError(USHORT location, HWND owner) {
     }
     case kErrorModeDisplay:
       DosBeep(100, 100);
-      ShowWarning(owner, 4);
+      ShowWarning(owner, kComposedMessage);
       break;
     case kErrorModeCancel:
       DosExit(EXIT_PROCESS, 0xFFFFFFFFu);
@@ -81,7 +83,7 @@ void ReportWindowError(USHORT location, HWND owner) {
     default:
       DosBeep(100, 100);
       ++editor.errorMode;
-      ShowWarning(owner, 4);
+      ShowWarning(owner, kComposedMessage);
       break;
   }
 }

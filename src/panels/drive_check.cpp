@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/drive_check_ids.h"
 #include "resources/drive_check_picture.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 
@@ -67,7 +70,7 @@ void DrawPictureInto(HWND dialog, RECTL rectangle) {
   if (animation.picture == NULLHANDLE || animation.dialogSpace == NULLHANDLE) return;
   if (!WinDrawBitmap(animation.dialogSpace, animation.picture, nullptr, reinterpret_cast<PPOINTL>(&rectangle),
                      kPictureForeground, kPictureBackground, DBM_STRETCH)) {
-    ReportWindowError(13208, dialog);
+    ReportWindowError(kLocationDriveCheckDrawPicture, dialog);
   }
 }
 
@@ -75,7 +78,9 @@ void DrawPictureInto(HWND dialog, RECTL rectangle) {
 // format has one bit a pel, else 16 colours with the picture's palette.
 HBITMAP CreatePicture(HWND dialog) {
   LONG formats[2] = {0, 0};
-  if (!GpiQueryDeviceBitmapFormats(animation.memorySpace, 2, formats)) ReportWindowError(3206, dialog);
+  if (!GpiQueryDeviceBitmapFormats(animation.memorySpace, 2, formats)) {
+    ReportWindowError(kLocationDriveCheckBitmapFormats, dialog);
+  }
   const bool monochrome = formats[1] == 1;
   // The header and a colour table of 16 entries.
   struct {
@@ -106,22 +111,22 @@ HBITMAP CreatePicture(HWND dialog) {
   const unsigned char* bits = monochrome ? driveCheckPictureMono : driveCheckPictureColour;
   const HBITMAP bitmap = GpiCreateBitmap(animation.memorySpace, &header, CBM_INIT, const_cast<PBYTE>(bits),
                                          &table.info);
-  if (bitmap == NULLHANDLE) ReportWindowError(3207, dialog);
+  if (bitmap == NULLHANDLE) ReportWindowError(kLocationDriveCheckBitmap, dialog);
   return bitmap;
 }
 
 void PreparePicture(HWND dialog) {
   StopPictureTimer(dialog);
   animation.prepared = true;
-  ReadFrame(dialog, 3202);
+  ReadFrame(dialog, kLocationDriveCheckFrame);
   animation.memoryContext = DevOpenDC(editor.anchorBlock, OD_MEMORY, "*", 0, nullptr, NULLHANDLE);
-  if (animation.memoryContext == NULLHANDLE) ReportWindowError(3203, dialog);
+  if (animation.memoryContext == NULLHANDLE) ReportWindowError(kLocationDriveCheckMemoryContext, dialog);
   SIZEL size = {static_cast<LONG>(kDriveCheckPictureWidth), static_cast<LONG>(kDriveCheckPictureHeight)};
   animation.memorySpace = GpiCreatePS(editor.anchorBlock, animation.memoryContext, &size, PU_PELS | GPIA_ASSOC);
-  if (animation.memorySpace == NULLHANDLE) ReportWindowError(3204, dialog);
-  if (!GpiSetDrawingMode(animation.memorySpace, DM_DRAW)) ReportWindowError(3205, dialog);
+  if (animation.memorySpace == NULLHANDLE) ReportWindowError(kLocationDriveCheckMemorySpace, dialog);
+  if (!GpiSetDrawingMode(animation.memorySpace, DM_DRAW)) ReportWindowError(kLocationDriveCheckDrawingMode, dialog);
   animation.dialogSpace = WinGetPS(dialog);
-  if (animation.dialogSpace == NULLHANDLE) ReportWindowError(13204, dialog);
+  if (animation.dialogSpace == NULLHANDLE) ReportWindowError(kLocationDriveCheckDialogSpace, dialog);
   animation.picture = CreatePicture(dialog);
   // The picture grows from the middle of its frame to the whole frame.
   for (LONG step = 3; step >= 0; --step) DrawPictureInto(dialog, FrameShrunkBy(step));
@@ -134,12 +139,12 @@ void RedrawPicture(HWND dialog) {
 
 void FillCyan(HWND dialog, RECTL rectangle) {
   if (animation.dialogSpace == NULLHANDLE) return;
-  if (!WinFillRect(animation.dialogSpace, &rectangle, CLR_CYAN)) ReportWindowError(13210, dialog);
+  if (!WinFillRect(animation.dialogSpace, &rectangle, CLR_CYAN)) ReportWindowError(kLocationDriveCheckFill, dialog);
 }
 
 void ShrinkPicture(HWND dialog) {
   if (!animation.prepared) return;
-  ReadFrame(dialog, 3209);
+  ReadFrame(dialog, kLocationDriveCheckShrinkFrame);
   RECTL current = FrameShrunkBy(0);
   for (LONG step = 1; step <= 3; ++step) {
     FillCyan(dialog, current);
@@ -148,9 +153,15 @@ void ShrinkPicture(HWND dialog) {
     DosSleep(kShrinkPause);
   }
   FillCyan(dialog, current);
-  if (animation.dialogSpace != NULLHANDLE && !WinReleasePS(animation.dialogSpace)) ReportWindowError(3210, dialog);
-  if (animation.picture != NULLHANDLE && !GpiDeleteBitmap(animation.picture)) ReportWindowError(3211, dialog);
-  if (animation.memorySpace != NULLHANDLE && !GpiDestroyPS(animation.memorySpace)) ReportWindowError(3212, dialog);
+  if (animation.dialogSpace != NULLHANDLE && !WinReleasePS(animation.dialogSpace)) {
+    ReportWindowError(kLocationDriveCheckReleaseSpace, dialog);
+  }
+  if (animation.picture != NULLHANDLE && !GpiDeleteBitmap(animation.picture)) {
+    ReportWindowError(kLocationDriveCheckDeleteBitmap, dialog);
+  }
+  if (animation.memorySpace != NULLHANDLE && !GpiDestroyPS(animation.memorySpace)) {
+    ReportWindowError(kLocationDriveCheckDestroySpace, dialog);
+  }
   if (animation.memoryContext != NULLHANDLE) DevCloseDC(animation.memoryContext);
   animation = Animation{};
 }
@@ -168,14 +179,14 @@ void ShowDriveCheckHelp(HWND dialog) {
   ComposedMessage composing;
   FormatMessageTitle("%s\nChecking volume label and format", editor.programTitle);
   SetMessageBody(text);
-  ShowNotice(dialog, 4);
+  ShowNotice(dialog, kComposedMessage);
 }
 
 MRESULT EXPENTRY DriveCheckProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG:
-      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_1, textTable[19]);
-      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_2, textTable[21]);
+      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_1, textTable[kTextAboutFirstLine]);
+      WinSetDlgItemText(dialog, ID_DRIVE_CHECK_LINE_2, textTable[kTextAboutSecondLine]);
       // Shown at once, the dialog is active: its timer runs from now on.
       StartPictureTimer(dialog);
       return MRFROMSHORT(FALSE);
@@ -229,7 +240,7 @@ bool AskDriveCheck() {
   const ULONG result =
       WinDlgBox(HWND_DESKTOP, editor.frameWindow, DriveCheckProcedure, NULLHANDLE, IDD_DRIVE_CHECK, nullptr);
   if (result == DID_ERROR) {
-    ReportWindowError(3201, editor.frameWindow);
+    ReportWindowError(kLocationDriveCheckDialog, editor.frameWindow);
     return false;
   }
   return true;

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/panel_layout.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/trim_system_menu.h"
@@ -13,10 +16,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationTopicButton = 13126;
-constexpr USHORT kLocationContextButton = 12047;
-constexpr USHORT kNoHelpHereNotice = 24;
-constexpr unsigned kPanelButtonEntry = 18;
 
 const char* Entry(unsigned entry) { return entry < kTextTableSize ? textTable[entry] : ""; }
 
@@ -28,14 +27,14 @@ struct Topic {
 
 // Panel number -> title and the text-table entries of rows 0, 1, 2, ...
 const Topic kTopics[kHelpTopicCount] = {
-    {"KELVOR  Support", 168, 9},  // and entry 177 in row 10
-    {"KELVOR  Vewing Sectors", 100, 12},
-    {"KELVOR Editing Sectors", 112, 10},
-    {"KELVOR Volume MAP", 122, 7},
-    {"KELVOR Buffer usage", 129, 11},
-    {"Surface analysis", 140, 11},
-    {"WARNING", 151, 11},
-    {"Sector size", 162, 6},
+    {"KELVOR  Support", kTextSupportPanel, 9},  // and the thanks in row 10
+    {"KELVOR  Vewing Sectors", kTextViewingPanel, 12},
+    {"KELVOR Editing Sectors", kTextEditingPanel, 10},
+    {"KELVOR Volume MAP", kTextMapPanel, 7},
+    {"KELVOR Buffer usage", kTextBuffersPanel, 11},
+    {"Surface analysis", kTextSurfacePanel, 11},
+    {"WARNING", kTextWarningPanel, 11},
+    {"Sector size", kTextSectorSizePanel, 6},
 };
 
 bool HasContextHelp(EditorMode mode) {
@@ -52,7 +51,7 @@ MRESULT EXPENTRY PanelProcedure(HWND panel, ULONG message, MPARAM mp1, MPARAM mp
   switch (message) {
     case WM_INITDLG: {
       const PanelRun* run = static_cast<const PanelRun*>(PVOIDFROMMP(mp2));
-      if (!WinSetDlgItemText(panel, ID_PANEL_WHOLE_BUTTON, Entry(kPanelButtonEntry))) {
+      if (!WinSetDlgItemText(panel, ID_PANEL_WHOLE_BUTTON, Entry(kTextContinue))) {
         ReportWindowError(run->buttonLocation, editor.frameWindow);
       }
       TrimSystemMenu(panel, false);
@@ -83,8 +82,8 @@ MRESULT EXPENTRY PanelProcedure(HWND panel, ULONG message, MPARAM mp1, MPARAM mp
 MRESULT EXPENTRY AboutProcedure(HWND about, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_INITDLG:
-      WinSetDlgItemText(about, ID_ABOUT_LINE_1, Entry(19));
-      WinSetDlgItemText(about, ID_ABOUT_LINE_2, Entry(21));
+      WinSetDlgItemText(about, ID_ABOUT_LINE_1, Entry(kTextAboutFirstLine));
+      WinSetDlgItemText(about, ID_ABOUT_LINE_2, Entry(kTextAboutSecondLine));
       return MRFROMSHORT(FALSE);
     case WM_COMMAND:
       WinDismissDlg(about, SHORT1FROMMP(mp1) == ID_ABOUT_OK ? 1 : 0);
@@ -106,7 +105,7 @@ bool TopicPanelTexts(USHORT topic, PanelTexts& texts) {
   texts.title = chosen.title;
   for (unsigned row = 0; row < chosen.rowCount; ++row) texts.rows[row] = Entry(chosen.firstEntry + row);
   // The support panel leaves row 9 empty and ends with its thanks in row 10.
-  if (topic == static_cast<USHORT>(HelpTopic::Support)) texts.rows[10] = Entry(177);
+  if (topic == static_cast<USHORT>(HelpTopic::Support)) texts.rows[10] = Entry(kTextSupportThanks);
   return true;
 }
 
@@ -114,17 +113,17 @@ bool ContextHelpTexts(PanelTexts& texts) {
   if (!HasContextHelp(editor.mode)) return false;
   texts = PanelTexts{};
   if (editor.mode == EditorMode::Idle) {
-    texts.title = Entry(33);
-    for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(68 + row);
+    texts.title = Entry(kTextIdleHelpTitle);
+    for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(kTextIdleHelpFirstRow + row);
   } else if (editor.nonDosMode) {
-    texts.title = Entry(67);
-    for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(59 + row);
-    texts.rows[8] = Entry(90);
+    texts.title = Entry(kTextNonDosHelpTitle);
+    for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(kTextNonDosHelpFirstRow + row);
+    texts.rows[8] = Entry(kTextHelpTypingRow);
   } else {
-    texts.title = Entry(50);
-    for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(51 + row);
-    texts.rows[8] = Entry(90);
-    texts.rows[9] = Entry(91);
+    texts.title = Entry(kTextEditingHelpTitle);
+    for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(kTextEditingHelpFirstRow + row);
+    texts.rows[8] = Entry(kTextHelpTypingRow);
+    texts.rows[9] = Entry(kTextHelpWritingRow);
   }
   return true;
 }
@@ -154,7 +153,7 @@ ULONG ShowAbout() {
 }
 
 ULONG ShowNoticeText() {
-  const std::string text = std::string(Entry(188)) + Entry(189);
+  const std::string text = std::string(Entry(kTextNoticeFirstHalf)) + Entry(kTextNoticeSecondHalf);
   return WinMessageBox(HWND_DESKTOP, editor.frameWindow, text.c_str(), editor.programTitle, 0,
                        MB_OK | MB_MOVEABLE);
 }

@@ -5,10 +5,13 @@
 
 #include "disk/disk_views.h"
 #include "core/text_window.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "partition/partition_entry.h"
 #include "resources/partition_ids.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "fat/leave_map.h"
@@ -19,12 +22,7 @@ namespace kelvor {
 
 namespace {
 
-constexpr USHORT kLocationPartitionTitle = 1140;
-constexpr USHORT kLocationExtendedTitle = 1141;
-constexpr USHORT kNoSignatureWarning = 7;
-constexpr USHORT kNoExtendedWarning = 8;
-constexpr int kFirstHelpLine = 264;
-constexpr int kHelpLineCount = 28;
+constexpr int kHelpLineCount = kTextPartitionHelpLast - kTextPartitionHelpFirst + 1;
 constexpr char kViewingTitle[] = "KELVOR viewing partition(s)";
 constexpr char kEmptySlotTitle[] = "    N/A        ";
 constexpr char kEndOfChainTitle[] = "    N/A     ";
@@ -101,7 +99,7 @@ MRESULT EXPENTRY PartitionHelpProcedure(HWND dialog, ULONG message, MPARAM mp1, 
   if (message == WM_INITDLG) {
     const HWND list = WinWindowFromID(dialog, ID_PARTITION_HELP_LIST);
     for (int line = 0; line < kHelpLineCount; ++line) {
-      const char* text = textTable[kFirstHelpLine + line];
+      const char* text = textTable[kTextPartitionHelpFirst + line];
       WinInsertLboxItem(list, LIT_END, text != nullptr ? text : "");
     }
     return MRFROMSHORT(FALSE);

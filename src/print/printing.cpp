@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "core/text_window.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
 #include "print/printer_target.h"
@@ -22,8 +24,6 @@ namespace kelvor {
 
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
-constexpr USHORT kLocationPrintImage = 399;
 constexpr char kDocumentName[] = "AvioDoc";
 constexpr LONG kDocumentNameLength = 7;
 constexpr char kRawData[] = "PM_Q_RAW";

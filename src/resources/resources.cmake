@@ -12,14 +12,19 @@ add_custom_command(
   VERBATIM)
 list(APPEND KELVOR_GENERATED_SOURCES ${KELVOR_PICTURE_OUTPUT})
 
-# The enciphered message-text table, written by tools/scramble from the
+# The enciphered message-text table and the header of its entries' names
+# (included as "resources/text_names.h"), written by tools/scramble from the
 # maintainer's text file.
 set(KELVOR_TEXT_TABLE_INPUT ${CMAKE_CURRENT_SOURCE_DIR}/resources/text_table.txt)
 set(KELVOR_TEXT_TABLE_OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/text_table_enciphered.cpp)
+set(KELVOR_GENERATED_INCLUDE_ROOT ${CMAKE_CURRENT_BINARY_DIR}/generated-include)
+set(KELVOR_TEXT_NAMES_OUTPUT ${KELVOR_GENERATED_INCLUDE_ROOT}/resources/text_names.h)
 add_custom_command(
   OUTPUT ${KELVOR_TEXT_TABLE_OUTPUT}
+  BYPRODUCTS ${KELVOR_TEXT_NAMES_OUTPUT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/generated
-  COMMAND scramble ${KELVOR_TEXT_TABLE_INPUT} ${KELVOR_TEXT_TABLE_OUTPUT}
+          ${KELVOR_GENERATED_INCLUDE_ROOT}/resources
+  COMMAND scramble ${KELVOR_TEXT_TABLE_INPUT} ${KELVOR_TEXT_TABLE_OUTPUT} ${KELVOR_TEXT_NAMES_OUTPUT}
   DEPENDS scramble ${KELVOR_TEXT_TABLE_INPUT}
   COMMENT "Enciphering the message-text table"
   VERBATIM)

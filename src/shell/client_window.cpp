@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "messages/message_reporter.h"
+#include "messages/location_codes.h"
 #include "resources/resource_ids.h"
 #include "shell/client_layout.h"
 #include "shell/command_dispatch.h"
@@ -20,9 +21,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationPresentationSpace = 1215;
-constexpr USHORT kLocationConfigLength = 1225;
-constexpr USHORT kLocationConfig = 1226;
 constexpr int kStatusWidthCells = 80;
 
 // True on a CGA display, whose buttons are drawn without a border.
@@ -30,12 +28,12 @@ bool AskDisplayIsCga() {
   VIOCONFIGINFO config = {};
   config.cb = 2;
   APIRET16 rc = VioGetConfig(VIO_CONFIG_CURRENT, &config, editor.presentationSpace);
-  ReportSystemError(rc, kLocationConfigLength, editor.frameWindow);
+  ReportSystemError(rc, kLocationVideoConfigLength, editor.frameWindow);
   const USHORT length = config.cb < sizeof config ? config.cb : static_cast<USHORT>(sizeof config);
   config = {};
   config.cb = length;
   rc = VioGetConfig(VIO_CONFIG_CURRENT, &config, editor.presentationSpace);
-  ReportSystemError(rc, kLocationConfig, editor.frameWindow);
+  ReportSystemError(rc, kLocationVideoConfig, editor.frameWindow);
   return rc == 0 && config.adapter == DISPLAY_CGA;
 }
 

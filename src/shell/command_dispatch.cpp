@@ -14,6 +14,8 @@
 #include "disk/surface_analysis.h"
 #include "core/text_window.h"
 #include "fat/file_element.h"
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "panels/drive_check.h"
 #include "panels/help_panels.h"
@@ -39,11 +41,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
-constexpr USHORT kCtrlTNotice = 3;
-constexpr USHORT kKeysNotice = 15;
-constexpr USHORT kLocationEndMenuMode = 1155;
-constexpr USHORT kLocationRecheckTitle = 1154;
 
 HWND Frame() { return editor.frameWindow; }
 

@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "core/editor_state.h"
@@ -17,11 +19,7 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationCreation = 1115;
-constexpr USHORT kLocationMaximumPath = 256;
-constexpr USHORT kLocationPathBuffer = 257;
 constexpr USHORT kNewestKnownVersion = 0x5A63;
-constexpr USHORT kNewerSystemNotice = 17;
 #ifdef KELVOR16
 constexpr ULONG kArgumentLimit = 254;
 #endif
@@ -84,7 +82,7 @@ bool CreateMainWindow() {
   if (editor.osVersion > kNewestKnownVersion) ShowNotice(editor.frameWindow, kNewerSystemNotice);
   WinQueryWindowText(editor.frameWindow, sizeof editor.programTitle, editor.programTitle);
   editor.oldFrameProcedure = WinSubclassWindow(editor.frameWindow, SubframeProcedure);
-  ReportWindowError(kLocationCreation, editor.frameWindow);
+  ReportWindowError(kLocationFrameCreation, editor.frameWindow);
   ResetToStartState();
 
   const ULONG maximumPath = QueryMaximumPath();

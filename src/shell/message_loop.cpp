@@ -1,5 +1,7 @@
 #include "messages/message_reporter.h"
+#include "messages/message_numbers.h"
 #include "resources/string_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "shell/program_run.h"
@@ -8,14 +10,11 @@ namespace kelvor {
 namespace {
 
 // Message 5's first text titles the question.
-constexpr int kUnsavedTitleEntry = 10;
-constexpr USHORT kComposedMessage = 4;
-
 bool ConfirmQuitWithChanges() {
   ComposedMessage hold;
   char question[kStringResourceMax + 1] = {};
   WinLoadString(editor.anchorBlock, NULLHANDLE, IDS_UNSAVED_EXIT, sizeof question, question);
-  SetMessageTitle(textTable[kUnsavedTitleEntry]);
+  SetMessageTitle(textTable[kTextUnsavedChangesTitle]);
   SetMessageBody(question);
   return AskYesNo(editor.frameWindow, kComposedMessage) == 1;
 }

@@ -3,6 +3,7 @@
 #include "disk/physical_disk.h"
 #include "disk/surface_analysis.h"
 #include "core/text_window.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "print/print_thread.h"
 #include "resources/resource_ids.h"
@@ -21,7 +22,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationWorkMemory = 99;
 
 USHORT QueryOsVersion() {
 #ifdef KELVOR16

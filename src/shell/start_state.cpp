@@ -1,6 +1,7 @@
 #include "shell/start_state.h"
 
 #include "fat/logical_drive.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "panels/drive_check.h"
 #include "resources/resource_ids.h"
@@ -12,8 +13,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationShowFrame = 1138;
-constexpr USHORT kLocationShowFramePosition = 1139;
 
 void DisableTargetCommands() {
   EnableItem(IDM_SAVE_BUFFER, false);

@@ -1,6 +1,7 @@
 #include "view/buffer_choice.h"
 
 #include "core/text_window.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "core/editor_state.h"
@@ -21,7 +22,7 @@ void ChooseBuffer(bool second) {
     SetMessageTitle("Advanced Functions");
     SetMessageBody(second ? "Are you sure you want to use the 2nd buffer ?"
                           : "Are you sure you want to use the 1st buffer ?");
-    answer = AskYesNo(editor.frameWindow, 4);
+    answer = AskYesNo(editor.frameWindow, kComposedMessage);
   }
   if (answer != 1) return;
   CheckOneOf(chosen, other);

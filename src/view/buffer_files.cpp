@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "messages/location_codes.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "core/editor_state.h"
@@ -14,9 +16,6 @@ namespace kelvor {
 namespace {
 
 constexpr ULONG kBufferFileBytes = 512;
-constexpr USHORT kLocationTransfer = 533;
-constexpr USHORT kLocationLoadTitle = 1153;
-constexpr USHORT kLocationSaveTitle = 1156;
 constexpr char kAdvancedFunctions[] = "Advanced Functions";
 constexpr ULONG kLoadOpenMode =
     OPEN_FLAGS_FAIL_ON_ERROR | OPEN_FLAGS_NOINHERIT | OPEN_SHARE_DENYREADWRITE | OPEN_ACCESS_READONLY;
@@ -29,7 +28,7 @@ void WarnAboutFile(const char* title, const char* text, const char* name) {
   ComposedMessage hold;
   SetMessageTitle(title);
   FormatMessageBody("%s%s", text, name);
-  ShowWarning(editor.frameWindow, 4);
+  ShowWarning(editor.frameWindow, kComposedMessage);
 }
 
 void WarnCannotOpen(const char* name) { WarnAboutFile(editor.programTitle, "Error Opening file -", name); }
@@ -48,7 +47,7 @@ ULONG LoadBufferFile(const char* name) {
   const APIRET rc =
       editor.activeBuffer != nullptr ? DosRead(file, editor.activeBuffer->bytes, kBufferFileBytes, &got) : NO_ERROR;
   if (rc != NO_ERROR) {
-    ReportSystemError(rc, kLocationTransfer, editor.frameWindow);
+    ReportSystemError(rc, kLocationBufferTransfer, editor.frameWindow);
   } else if (got < kBufferFileBytes) {
     WarnAboutFile(kAdvancedFunctions, "Unable to read 512 bytes from file -", name);
   }
@@ -71,7 +70,7 @@ ULONG SaveBufferFile(const char* name, char kind) {
         editor.activeBuffer != nullptr ? DosWrite(file, editor.activeBuffer->bytes, kBufferFileBytes, &written)
                                        : NO_ERROR;
     if (rc != NO_ERROR) {
-      ReportSystemError(rc, kLocationTransfer, editor.frameWindow);
+      ReportSystemError(rc, kLocationBufferTransfer, editor.frameWindow);
     } else if (written < kBufferFileBytes) {
       WarnAboutFile(kAdvancedFunctions, "Unable to write 512 bytes to file -", name);
     }

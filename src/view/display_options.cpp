@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
@@ -17,7 +18,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kComposedMessage = 4;
 constexpr LONG kQuestionRoom = 200;
 
 struct ColourButtons {

@@ -1,6 +1,7 @@
 #include "view/main_window_size.h"
 
 #include "core/text_window.h"
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "core/editor_state.h"
@@ -11,8 +12,6 @@
 namespace kelvor {
 namespace {
 
-constexpr USHORT kLocationCellSize = 700;
-constexpr USHORT kLocationShow = 705;
 constexpr LONG kDumpColumns = 70;
 constexpr LONG kButtonColumnCells = 7;
 
@@ -61,7 +60,7 @@ void SizeMainWindow() {
   if (cy > screenHeight) cy = screenHeight;
   WinSetWindowPos(editor.frameWindow, HWND_TOP, x, y, cx, cy, SWP_RESTORE | SWP_MOVE | SWP_SIZE | SWP_ZORDER);
 
-  ReportSystemError(ShowPresentationSpace(), kLocationShow, editor.frameWindow);
+  ReportSystemError(ShowPresentationSpace(), kLocationShowPresentationSpace, editor.frameWindow);
   SetCursorShape();
   InvalidateStatus();
 }

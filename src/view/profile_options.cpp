@@ -1,7 +1,9 @@
 #include "view/profile_options.h"
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -9,13 +11,6 @@
 
 namespace kelvor {
 namespace {
-
-constexpr USHORT kLocationOptionsWrite = 13156;
-constexpr USHORT kLocationOptionsApplied = 3321;
-// The notice shown when no usable options were stored: text-table entries 88
-// (title) and 89 (text).
-constexpr int kMissingOptionsTitle = 88;
-constexpr int kMissingOptionsText = 89;
 
 ULONG ReadCellSize(PCSZ key) {
   ULONG value = 0;
@@ -29,9 +24,10 @@ ULONG ReadCellSize(PCSZ key) {
   return value & 0xFFFF;
 }
 
+// The notice shown when no usable options were stored.
 void ShowMissingOptionsNotice() {
-  WinMessageBox(HWND_DESKTOP, editor.frameWindow, textTable[kMissingOptionsText],
-                textTable[kMissingOptionsTitle], 0, MB_OK | MB_MOVEABLE | MB_INFORMATION);
+  WinMessageBox(HWND_DESKTOP, editor.frameWindow, textTable[kTextMissingSettings],
+                textTable[kTextMissingSettingsTitle], 0, MB_OK | MB_MOVEABLE | MB_INFORMATION);
 }
 
 }  // namespace

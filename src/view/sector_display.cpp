@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "messages/location_codes.h"
 #include "messages/message_reporter.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "view/dump_cells.h"
@@ -18,9 +20,6 @@ constexpr unsigned char kDirectoryMarkerAttribute = 0xDE;
 constexpr char kEntryMarker = '>';
 constexpr char kEntrySeparator = '<';
 constexpr char kOtherEntryMarker = static_cast<char>(0xFA);
-constexpr USHORT kLocationNoLineBuffer = 540;
-constexpr USHORT kLocationFileModeWrite = 541;
-constexpr USHORT kLocationSectorWrite = 542;
 constexpr unsigned kFileModeRows = 32;
 constexpr unsigned kRootCaptionFirstRow = 4;
 constexpr unsigned kRootCaptionLastRow = 31;
@@ -51,7 +50,7 @@ void PaintMarkerColumn(bool active) {
 }
 
 void WriteRootCaption() {
-  const char* caption = textTable[92];
+  const char* caption = textTable[kTextRootCaption];
   for (unsigned j = 0; caption != nullptr && caption[j] != 0; ++j) {
     const unsigned row = j + kRootCaptionFirstRow;
     if (row > kRootCaptionLastRow) break;

@@ -2,8 +2,10 @@
 
 #include "core/text_window.h"
 #include "core/sector_size_option.h"
+#include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
 #include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "core/option_items.h"
@@ -17,8 +19,6 @@ constexpr LONG kLastHexColumn = kHexAreaLastDigitColumn;
 constexpr LONG kFirstCharacterColumn = kCharacterAreaFirstColumn;
 constexpr LONG kLastCharacterColumn = kCharacterAreaLastColumn;
 constexpr LONG kBytesPerRow = kDumpBytesPerRow;
-constexpr USHORT kHalfSectorWarning = 5;
-constexpr USHORT kComposedMessage = 4;
 constexpr int kCellBytes = 4;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -398,8 +398,8 @@ void ClearCellHighlight(USHORT row, USHORT column, USHORT count) {
 
 void ShowLineEndNotice() {
   ComposedMessage hold;
-  SetMessageTitle(textTable[14]);
-  SetMessageBody(textTable[23]);
+  SetMessageTitle(textTable[kTextCommonTitle]);
+  SetMessageBody(textTable[kTextLineEndNotice]);
   ShowNotice(editor.frameWindow, kComposedMessage);
 }
 

@@ -1,22 +1,46 @@
 // scramble: writes the enciphered message-text table that the program carries.
 //
-//   scramble TEXT-FILE OUTPUT.cpp
+//   scramble TEXT-FILE OUTPUT.cpp [NAMES.h]
 //
 // Reads the maintainer's text file (see text_scrambler.h for its form),
 // enciphers every entry with the program's key and checks that the program's
-// own deciphering gives each text back before it writes the source.
+// own deciphering gives each text back before it writes the source. With
+// NAMES.h it also writes the header of the entries' names.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "text_scrambler.h"
 
+namespace {
+
+// Writes through a temporary file, so that a stopped build leaves no half file.
+bool WriteFile(const std::string& output, const std::string& content) {
+  const std::string temporary = output + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) {
+      std::cerr << "scramble: cannot write " << temporary << "\n";
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+    std::cerr << "scramble: cannot write " << output << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::cerr << "usage: scramble TEXT-FILE OUTPUT.cpp\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: scramble TEXT-FILE OUTPUT.cpp [NAMES.h]\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -45,19 +69,14 @@ int main(int argc, char* argv[]) {
       return 1;
     }
   }
-  const std::string output = argv[2];
-  const std::string temporary = output + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << scramble::TableSource(entries, stored);
-    if (!out) {
-      std::cerr << "scramble: cannot write " << temporary << "\n";
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::cerr << "scramble: cannot write " << output << "\n";
-    return 1;
+  if (!WriteFile(argv[2], scramble::TableSource(entries, stored))) return 1;
+  // The names header is rewritten only when a name changes, so that a change of
+  // wording does not compile again every file that uses the names.
+  if (argc == 4) {
+    const std::string names = scramble::NamesHeader(entries);
+    std::ifstream old(argv[3], std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if ((!old || before != names) && !WriteFile(argv[3], names)) return 1;
   }
   return 0;
 }

@@ -9,6 +9,8 @@
 // Every other character must be printable ASCII; a backslash itself cannot be
 // stored (the cipher reads it as a line feed). A line "room NNN BYTES" gives an
 // entry more storage than its text needs, for the texts the program rewrites.
+// A line "name NNN kTextName" gives an entry the name the program uses for it
+// (NamesHeader writes them as constants); each entry and each name at most once.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,7 @@ struct TextEntry {
   bool defined = false;
   std::string plain;      // code page 850 bytes
   std::size_t room = 0;   // storage wanted in bytes (0: as much as the text needs)
+  std::string name;       // the program's name for the entry (empty: none)
 };
 
 inline bool IsHexDigit(char c) {
@@ -72,6 +75,15 @@ inline bool DecodeWrittenText(const std::string& written, std::string& plain, st
   return true;
 }
 
+// A name is "kText" and then letters and digits, starting with a capital.
+inline bool IsEntryName(const std::string& name) {
+  if (name.size() < 6 || name.rfind("kText", 0) != 0 || name[5] < 'A' || name[5] > 'Z') return false;
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 inline bool ParseNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 5) return false;
   value = 0;
@@ -104,6 +116,24 @@ inline bool ParseTextTable(std::istream& in, std::vector<TextEntry>& entries, st
         return fail("a room line is \"room NNN BYTES\"");
       }
       entries[number].room = static_cast<std::size_t>(room);
+      continue;
+    }
+    if (line.rfind("name ", 0) == 0) {
+      std::istringstream words(line.substr(5));
+      std::string numberText, name, rest;
+      int number = 0;
+      if (!(words >> numberText >> name) || (words >> rest) || !ParseNumber(numberText, number) ||
+          number >= kEntryCount) {
+        return fail("a name line is \"name NNN kTextName\"");
+      }
+      if (!IsEntryName(name)) return fail("a name is kText, a capital, then letters and digits: " + name);
+      if (!entries[number].name.empty()) return fail("entry " + std::to_string(number) + " is named twice");
+      for (int other = 0; other < kEntryCount; ++other) {
+        if (entries[other].name == name) {
+          return fail(name + " names entry " + std::to_string(other) + " already");
+        }
+      }
+      entries[number].name = name;
       continue;
     }
     if (line.size() < 3) return fail("an entry line starts with a three-digit number");
@@ -245,6 +275,21 @@ inline std::string TableSource(const std::vector<TextEntry>& entries,
   out += "static_assert(sizeof(text8) >= kWorkTitleRoom, \"entry 8 needs its room\");\n";
   out += "static_assert(sizeof(text9) >= kWorkBodyRoom, \"entry 9 needs its room\");\n\n";
   out += "}  // namespace kelvor\n";
+  return out;
+}
+
+// The C++ header of the entries' names: one constant, the entry's number, for
+// each named entry, in table order.
+inline std::string NamesHeader(const std::vector<TextEntry>& entries) {
+  std::string out;
+  out += "// Generated at build time by tools/scramble from src/resources/text_table.txt.\n";
+  out += "// Edit that file, not this one: its \"name\" lines give these names.\n";
+  out += "#pragma once\n\nnamespace kelvor {\n\n";
+  for (std::size_t n = 0; n < entries.size(); ++n) {
+    if (entries[n].name.empty()) continue;
+    out += "inline constexpr int " + entries[n].name + " = " + std::to_string(n) + ";\n";
+  }
+  out += "\n}  // namespace kelvor\n";
   return out;
 }
 
