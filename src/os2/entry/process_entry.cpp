@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "os2/gpi/font_database_preload.h"
 #include "os2/internal/bounded_read.h"
 #include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
@@ -73,5 +74,6 @@ int main(int argc, char* argv[]) {
   // After the last change to the environment: the fonts are read while Qt starts.
   os2::vio::StartReadingCellFonts();
   os2::config::StartLoadingFontConfiguration();
+  os2::gpi::ArmFontDatabasePreload();
   return Os2ProgramMain(argc, argv);
 }
