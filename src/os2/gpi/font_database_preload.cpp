@@ -6,6 +6,8 @@
 #include <atomic>
 #include <future>
 
+#include "os2/internal/font_configuration.h"
+
 namespace os2::gpi {
 namespace {
 
@@ -18,6 +20,9 @@ void ArmFontDatabasePreload() { armed = true; }
 
 void StartFontDatabasePreload() {
   if (!armed.exchange(false)) return;
+  // The fill reads the font configuration: it must find it loaded, or it
+  // would load all of it again beside the thread that loads it.
+  os2::config::WaitForFontConfiguration();
   filling = std::async(std::launch::async, [] { QFontDatabase::families(); });
 }
 

@@ -10,9 +10,10 @@ namespace os2::gpi {
 // program does, a test that drives the layer alone does not.
 void ArmFontDatabasePreload();
 
-// Starts the fill when it was asked for. Called once, right after the
-// QApplication is made; Qt's font database serialises its users, so the
-// first text measured on the window thread waits for the fill at worst.
+// Starts the fill when it was asked for, once the font configuration is
+// loaded. Called once, right after the QApplication is made; Qt's font
+// database serialises its users, so the first text measured on the window
+// thread waits for the fill at worst.
 void StartFontDatabasePreload();
 
 // Waits for the fill to end, so that the process never goes down under it.
