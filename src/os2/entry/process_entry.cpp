@@ -8,6 +8,7 @@
 
 #include "os2/automation/automation_seams.h"
 #include "os2/entry/startup_notice.h"
+#include "os2/internal/font_database_preload.h"
 #include "os2/internal/bounded_read.h"
 #include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
@@ -74,5 +75,6 @@ int main(int argc, char* argv[]) {
   // After the last change to the environment: the fonts are read while Qt starts.
   os2::vio::StartReadingCellFonts();
   os2::config::StartLoadingFontConfiguration();
+  os2::ArmFontDatabasePreload();
   return Os2ProgramMain(argc, argv);
 }

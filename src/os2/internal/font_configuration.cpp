@@ -10,14 +10,23 @@ namespace os2::config {
 
 #ifdef KELVOR_HAVE_FONTCONFIG
 
+namespace {
+// Waited for at the end of the process at the latest, so that no load is cut off in the middle.
+std::future<void> loading;
+}  // namespace
+
 void StartLoadingFontConfiguration() {
-  // Waited for at the end of the process, so that no load is cut off in the middle.
-  static std::future<void> loading = std::async(std::launch::async, [] { FcInit(); });
+  if (!loading.valid()) loading = std::async(std::launch::async, [] { FcInit(); });
+}
+
+void WaitForFontConfiguration() {
+  if (loading.valid()) loading.wait();
 }
 
 #else
 
 void StartLoadingFontConfiguration() {}
+void WaitForFontConfiguration() {}
 
 #endif
 

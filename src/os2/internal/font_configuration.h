@@ -5,8 +5,14 @@
 
 namespace os2::config {
 
-// Starts loading it; Qt later finds it loaded (or, if it asks first, loads it
-// itself as it always does). Call after the last change to the environment.
+// Starts loading it; Qt later finds it loaded. Call after the last change to
+// the environment.
 void StartLoadingFontConfiguration();
+
+// Waits until the load started above has ended (at once when none was
+// started). fontconfig does not wait for a load that runs on another thread:
+// a second user meanwhile loads the whole configuration once more, so Qt's
+// first use of fonts comes after this.
+void WaitForFontConfiguration();
 
 }  // namespace os2::config

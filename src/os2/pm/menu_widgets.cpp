@@ -45,6 +45,22 @@ MenuWidgets& WidgetsOf(MenuState& state) {
 
 void FillQtMenu(QMenu* qmenu, HWND menuHandle);
 
+// A pop-up of the bar keeps its title's state while its frame is disabled
+// for a modal dialog and enabled again: the bar, disabled with the frame,
+// draws every title greyed meanwhile, and Qt would otherwise lay the bar out
+// anew for each title turned off and on again.
+class TitleStateKept : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::EnabledChange; }
+};
+
+QObject* TitleStateKeeper() {
+  static QPointer<TitleStateKept> keeper;
+  if (!keeper) keeper = new TitleStateKept(QApplication::instance());
+  return keeper;
+}
+
 void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar) {
   auto* menuBar = qobject_cast<QMenuBar*>(target);
   auto* qmenu = qobject_cast<QMenu*>(target);
@@ -82,7 +98,10 @@ void AddItem(QWidget* target, const MenuItemRecord& item, HWND root, bool inBar)
     popup->setEnabled(!disabled);
     QAction* action = popup->menuAction();
     action->setEnabled(!disabled);
-    if (menuBar) menuBar->addMenu(popup);
+    if (menuBar) {
+      menuBar->addMenu(popup);
+      popup->installEventFilter(TitleStateKeeper());
+    }
     if (qmenu) qmenu->addMenu(popup);
     if (WindowPtr bar = FindWindow(root); bar && inBar)
       if (MenuState* state = MenuStateOf(bar)) WidgetsOf(*state).popups.push_back(popup);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "os2/internal/font_database_preload.h"
 #include "os2/internal/layer_options.h"
 #include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
@@ -163,6 +164,7 @@ void EnsureApplication() {
     InstallPlatformNoticeFilter();
     new QApplication(argc, argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
+    os2::StartFontDatabasePreload();
   }
   if (waker == nullptr && OnMainThread()) waker = new MainWaker;
 }
@@ -294,6 +296,7 @@ BOOL APIENTRY WinTerminate(HAB hab) {
   }
   if (threadQueue) WinDestroyMsgQueue(threadQueue->handle);
   threadHab = NULLHANDLE;
+  os2::FinishFontDatabasePreload();
   return TRUE;
 }
 
