@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "os2/media/little_endian.h"
+#include "os2/internal/little_endian.h"
 #include "os2/media/medium.h"
 
 namespace os2::media {
