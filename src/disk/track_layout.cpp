@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "disk/little_endian.h"
 #include "messages/message_reporter.h"
 #include "resources/resource_ids.h"
 #include "resources/text_table.h"
@@ -16,10 +17,7 @@ TrackLayoutPacket transferPacket;
 
 namespace {
 
-void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
-  bytes[offset] = static_cast<unsigned char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<unsigned char>(value >> 8);
-}
+void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) { PutLe16(bytes + offset, value); }
 
 }  // namespace
 
@@ -69,7 +67,7 @@ void SetTrackLayoutSectorSize(TrackLayoutPacket& packet, USHORT size) {
 USHORT TrackLayoutSectorSize(const TrackLayoutPacket& packet) {
   if (packet.bytes == nullptr || packet.entries == 0) return 0;
   const ULONG offset = kTrackLayoutHeaderSize + 2;
-  return static_cast<USHORT>(packet.bytes[offset] | (packet.bytes[offset + 1] << 8));
+  return Le16(packet.bytes + offset);
 }
 
 char CurrentTransferOrigin() {

@@ -9,13 +9,14 @@
 
 #include "os2.h"
 #include "disk/sector_location.h"
+#include "shell/editor_state.h"
 
 namespace kelvor {
 
 inline constexpr ULONG kTrackLayoutHeaderSize = 9;
 inline constexpr ULONG kTrackLayoutEntrySize = 4;
 // Every sector transfer passes the whole sector buffer as its data.
-inline constexpr ULONG kTransferDataLength = 1025;
+inline constexpr ULONG kTransferDataLength = kSectorBufferSize;
 
 struct TrackLayoutPacket {
   unsigned char* bytes = nullptr;  // the TRACKLAYOUT; null when there is none

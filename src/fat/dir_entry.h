@@ -51,6 +51,11 @@ struct DirEntryFields {
 };
 DirEntryFields DecodeDirEntry(const unsigned char* entry);
 
+// Single fields of the 32 bytes of an entry.
+BYTE DirEntryAttributes(const unsigned char* entry);     // offset 11
+USHORT DirEntryStartCluster(const unsigned char* entry);  // offset 26
+ULONG DirEntryFileSize(const unsigned char* entry);       // offset 28
+
 // The text fields of the form, in the order of the template's entry fields.
 enum EntryField : unsigned {
   FieldName = 0,
