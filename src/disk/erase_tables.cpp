@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "fat/dir_entry.h"
+#include "fat/dir_entry_layout.h"
 #include "fat/fat_entry.h"
 #include "fat/fat_volume.h"
 

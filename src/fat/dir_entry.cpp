@@ -8,13 +8,6 @@
 namespace kelvor {
 namespace {
 
-constexpr unsigned kAttributesOffset = 11;
-constexpr unsigned kEaHandleOffset = 20;
-constexpr unsigned kTimeOffset = 22;
-constexpr unsigned kDateOffset = 24;
-constexpr unsigned kStartClusterOffset = 26;
-constexpr unsigned kFileSizeOffset = 28;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A digit of the base, or -1.
@@ -43,20 +36,16 @@ const char* AttributeLabel(BYTE attributes, BYTE bit) {
   return "_";
 }
 
-BYTE DirEntryAttributes(const unsigned char* entry) { return entry[kAttributesOffset]; }
-USHORT DirEntryStartCluster(const unsigned char* entry) { return Le16(entry + kStartClusterOffset); }
-ULONG DirEntryFileSize(const unsigned char* entry) { return Le32(entry + kFileSizeOffset); }
-
 DirEntryFields DecodeDirEntry(const unsigned char* entry) {
   DirEntryFields fields = {};
   std::memcpy(fields.name, entry, 8);
   fields.name[8] = 0;
-  std::memcpy(fields.extension, entry + 8, 3);
+  std::memcpy(fields.extension, entry + kDirEntryExtensionOffset, 3);
   fields.extension[3] = 0;
   fields.attributes = DirEntryAttributes(entry);
-  fields.eaHandle = Le16(entry + kEaHandleOffset);
-  const USHORT time = Le16(entry + kTimeOffset);
-  const USHORT date = Le16(entry + kDateOffset);
+  fields.eaHandle = Le16(entry + kDirEntryEaHandleOffset);
+  const USHORT time = Le16(entry + kDirEntryTimeOffset);
+  const USHORT date = Le16(entry + kDirEntryDateOffset);
   fields.seconds = (time & 0x1Fu) * 2;
   fields.minutes = (time >> 5) & 0x3Fu;
   fields.hours = time >> 11;
@@ -156,21 +145,21 @@ PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char*
   }
   if (std::strncmp(texts.text[FieldExtension], stored.extension, 3) != 0 ||
       std::strlen(texts.text[FieldExtension]) > 3) {
-    PutPadded(entry + 8, 3, texts.text[FieldExtension]);
+    PutPadded(entry + kDirEntryExtensionOffset, 3, texts.text[FieldExtension]);
   }
-  entry[kAttributesOffset] = attributes;
-  PutLe32(entry + kFileSizeOffset, static_cast<ULONG>(value[FieldSize]));
-  PutLe16(entry + kEaHandleOffset, static_cast<USHORT>(value[FieldEaHandle]));
+  entry[kDirEntryAttributesOffset] = attributes;
+  PutLe32(entry + kDirEntryFileSizeOffset, static_cast<ULONG>(value[FieldSize]));
+  PutLe16(entry + kDirEntryEaHandleOffset, static_cast<USHORT>(value[FieldEaHandle]));
   // Within their ranges these sums carry no bit into a neighbouring field.
   const auto seconds = static_cast<unsigned>(value[FieldSeconds]);
   const auto minutes = static_cast<unsigned>(value[FieldMinutes]);
   const auto hours = static_cast<unsigned>(value[FieldHours]);
-  PutLe16(entry + kTimeOffset, static_cast<USHORT>(seconds / 2 + minutes * 32 + hours * 2048));
+  PutLe16(entry + kDirEntryTimeOffset, static_cast<USHORT>(seconds / 2 + minutes * 32 + hours * 2048));
   const auto day = static_cast<unsigned>(value[FieldDay]);
   const auto month = static_cast<unsigned>(value[FieldMonth]);
   const auto year = static_cast<unsigned>(value[FieldYear]);
-  PutLe16(entry + kDateOffset, static_cast<USHORT>(day + month * 32 + (year - 80) * 512));
-  PutLe16(entry + kStartClusterOffset, static_cast<USHORT>(value[FieldCluster]));
+  PutLe16(entry + kDirEntryDateOffset, static_cast<USHORT>(day + month * 32 + (year - 80) * 512));
+  PutLe16(entry + kDirEntryStartClusterOffset, static_cast<USHORT>(value[FieldCluster]));
   return {true, kEntryFieldCount, {0, 0}};
 }
 

@@ -8,20 +8,10 @@
 
 #include <cstdint>
 
+#include "fat/dir_entry_layout.h"
 #include "os2.h"
 
 namespace kelvor {
-
-inline constexpr unsigned kDirEntrySize = 32;
-inline constexpr unsigned kDirEntriesPerSector = 16;
-
-// Attribute bits, in the order of the assistant's six buttons.
-inline constexpr BYTE kAttributeArchive = 0x20;
-inline constexpr BYTE kAttributeDirectory = 0x10;
-inline constexpr BYTE kAttributeVolumeLabel = 0x08;
-inline constexpr BYTE kAttributeSystem = 0x04;
-inline constexpr BYTE kAttributeHidden = 0x02;
-inline constexpr BYTE kAttributeReadOnly = 0x01;
 
 struct AttributeName {
   BYTE bit;
@@ -50,11 +40,6 @@ struct DirEntryFields {
   ULONG size;         // offset 28
 };
 DirEntryFields DecodeDirEntry(const unsigned char* entry);
-
-// Single fields of the 32 bytes of an entry.
-BYTE DirEntryAttributes(const unsigned char* entry);     // offset 11
-USHORT DirEntryStartCluster(const unsigned char* entry);  // offset 26
-ULONG DirEntryFileSize(const unsigned char* entry);       // offset 28
 
 // The text fields of the form, in the order of the template's entry fields.
 enum EntryField : unsigned {
