@@ -22,7 +22,11 @@ TEST(DirEntryFields, EachReaderTakesItsOwnBytesLittleEndian) {
   const Case cases[] = {
       {"an empty file", kAttributeArchive, {0x00, 0x00}, {0, 0, 0, 0}, 0, 0},
       {"a directory", kAttributeDirectory, {0x34, 0x12}, {0, 0, 0, 0}, 0x1234, 0},
-      {"every byte of the size", kAttributeReadOnly | kAttributeHidden, {0xFF, 0xFF}, {0x04, 0x03, 0x02, 0x01}, 0xFFFF,
+      {"every byte of the size",
+       kAttributeReadOnly | kAttributeHidden,
+       {0xFF, 0xFF},
+       {0x04, 0x03, 0x02, 0x01},
+       0xFFFF,
        0x01020304},
       {"the largest size", 0xFF, {0x02, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 2, 0xFFFFFFFF},
   };

@@ -24,14 +24,21 @@ TEST(FatEntryBytes, ReadsEachWidthAndNothingPastTheEnd) {
     std::optional<std::uint32_t> value;
   };
   const Case cases[] = {
-      {FatEntryWidth::Bits12, 0, 7, 0xFF0}, {FatEntryWidth::Bits12, 1, 7, 0xFFF},
-      {FatEntryWidth::Bits12, 2, 7, 0x003}, {FatEntryWidth::Bits12, 3, 7, 0xABC},
+      {FatEntryWidth::Bits12, 0, 7, 0xFF0},
+      {FatEntryWidth::Bits12, 1, 7, 0xFFF},
+      {FatEntryWidth::Bits12, 2, 7, 0x003},
+      {FatEntryWidth::Bits12, 3, 7, 0xABC},
       // Entry 4 would need bytes 6 and 7.
-      {FatEntryWidth::Bits12, 4, 7, {}},    {FatEntryWidth::Bits12, 3, 5, {}},
-      {FatEntryWidth::Bits12, 3, 6, 0xABC}, {FatEntryWidth::Bits16, 0, 7, 0xFFF0},
-      {FatEntryWidth::Bits16, 2, 7, 0xABC0}, {FatEntryWidth::Bits16, 3, 7, {}},
-      {FatEntryWidth::Bits16, 0, 1, {}},    {FatEntryWidth::Bits16, 0, 0, {}},
-      {FatEntryWidth::Bits16, 0xFFFFFFFF, 7, {}}, {FatEntryWidth::Bits12, 0xFFFFFFFF, 7, {}},
+      {FatEntryWidth::Bits12, 4, 7, {}},
+      {FatEntryWidth::Bits12, 3, 5, {}},
+      {FatEntryWidth::Bits12, 3, 6, 0xABC},
+      {FatEntryWidth::Bits16, 0, 7, 0xFFF0},
+      {FatEntryWidth::Bits16, 2, 7, 0xABC0},
+      {FatEntryWidth::Bits16, 3, 7, {}},
+      {FatEntryWidth::Bits16, 0, 1, {}},
+      {FatEntryWidth::Bits16, 0, 0, {}},
+      {FatEntryWidth::Bits16, 0xFFFFFFFF, 7, {}},
+      {FatEntryWidth::Bits12, 0xFFFFFFFF, 7, {}},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE("entry " + std::to_string(item.entry) + " of " + std::to_string(item.length) + " bytes");

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::uint32_t index = 0; index < table->count; ++index) {
         const std::uint64_t at = table->firstSector * kSector + std::uint64_t{index} * table->entryBytes;
         if (at + table->entryBytes > disk.size()) break;
-        if (std::optional<Partition> partition =
-                os2::media::DecodeGptEntry(disk.data() + at, sectors, static_cast<int>(index))) {
+        if (std::optional<Partition> partition = os2::media::DecodeGptEntry(disk.data() + at, sectors,
+                                                                            static_cast<int>(index))) {
           CheckOnDisk(*partition, sectors);
         }
       }
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<std::uint64_t> visited;
   std::uint64_t at = master.extended->base;
   for (int place = 0; place < 256 && visited.insert(at).second; ++place) {
-    const os2::media::ExtendedStep step =
-        os2::media::DecodeExtendedRecord(sectorAt(at), at, *master.extended, sectors, place);
+    const os2::media::ExtendedStep step = os2::media::DecodeExtendedRecord(sectorAt(at), at, *master.extended, sectors,
+                                                                           place);
     if (step.logical) {
       CheckOnDisk(*step.logical, sectors);
       if (step.logical->firstSector + step.logical->sectors > master.extended->end) __builtin_trap();

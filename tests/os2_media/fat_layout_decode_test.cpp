@@ -37,7 +37,8 @@ std::map<std::string, unsigned long> MinfoNumbers(const std::string& image) {
 }
 
 TEST(BootParameterBlockDecode, GivesTheFieldsMinfoReadsOnEveryMkfsVolume) {
-  for (const char* name : {"floppy-1440.img", "floppy-720.img", "fat12-4084.img", "fat16-4085.img", "fat16-65524.img"}) {
+  for (const char* name :
+       {"floppy-1440.img", "floppy-720.img", "fat12-4084.img", "fat16-4085.img", "fat16-65524.img"}) {
     SCOPED_TRACE(name);
     const std::string image = media_test::FixturePath(name);
     const std::map<std::string, unsigned long> minfo = MinfoNumbers(image);
@@ -81,8 +82,13 @@ TEST(FatEntryDecode, PlacesAndReadsEntriesOfEachWidth) {
     std::uint32_t value;
   };
   const Case cases[] = {
-      {12, 0, 0, 2, 0xFF0},      {12, 1, 1, 2, 0xFFF},      {12, 2, 3, 2, 0x003},      {12, 3, 4, 2, 0xABC},
-      {16, 0, 0, 2, 0xFFF0},     {16, 3, 6, 2, 0xF012},     {32, 0, 0, 4, 0x03FFFFF0},
+      {12, 0, 0, 2, 0xFF0},
+      {12, 1, 1, 2, 0xFFF},
+      {12, 2, 3, 2, 0x003},
+      {12, 3, 4, 2, 0xABC},
+      {16, 0, 0, 2, 0xFFF0},
+      {16, 3, 6, 2, 0xF012},
+      {32, 0, 0, 4, 0x03FFFFF0},
       // The top four bits of a FAT32 entry are reserved.
       {32, 1, 4, 4, 0x0012ABC0},
   };

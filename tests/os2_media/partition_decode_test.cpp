@@ -94,7 +94,7 @@ TEST(MasterRecordDecode, SortsOutPrimariesAndTheExtendedArea) {
     const char* what;
     Sector sector;
     MasterRecord::Kind kind;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> primaries;  // first, sectors
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> primaries;   // first, sectors
     std::optional<std::pair<std::uint64_t, std::uint64_t>> extended;  // base, end
   };
   Sector volumeBoot = Record({});
@@ -104,16 +104,27 @@ TEST(MasterRecordDecode, SortsOutPrimariesAndTheExtendedArea) {
   const std::vector<Case> cases = {
       {"no signature", Record({{0, 6, 10, 20}}, false), MasterRecord::Kind::None, {}, {}},
       {"a volume boot sector", volumeBoot, MasterRecord::Kind::None, {}, {}},
-      {"a status that is neither 0 nor 0x80", Record({{0, 6, 10, 20}, {0x01, 6, 40, 20}}), MasterRecord::Kind::None,
-       {}, {}},
+      {"a status that is neither 0 nor 0x80",
+       Record({{0, 6, 10, 20}, {0x01, 6, 40, 20}}),
+       MasterRecord::Kind::None,
+       {},
+       {}},
       {"a protective entry", Record({{0, 0xEE, 1, 999}}), MasterRecord::Kind::ProtectiveMbr, {}, {}},
-      {"primaries in table order, the slot kept", Record({{0x80, 6, 10, 20}, {}, {0, 7, 40, 30}}),
-       MasterRecord::Kind::Mbr, {{10, 20}, {40, 30}}, {}},
+      {"primaries in table order, the slot kept",
+       Record({{0x80, 6, 10, 20}, {}, {0, 7, 40, 30}}),
+       MasterRecord::Kind::Mbr,
+       {{10, 20}, {40, 30}},
+       {}},
       {"entries of no size, at sector 0 or past the end are left out",
-       Record({{0, 6, 10, 0}, {0, 6, 0, 20}, {0, 6, 990, 11}, {0, 6, 990, 10}}), MasterRecord::Kind::Mbr,
-       {{990, 10}}, {}},
-      {"the first extended entry on the disk is the area", Record({{0, 5, 900, 200}, {0, 0x0F, 100, 50}, {0, 5, 300, 50}}),
-       MasterRecord::Kind::Mbr, {}, std::pair<std::uint64_t, std::uint64_t>{100, 150}},
+       Record({{0, 6, 10, 0}, {0, 6, 0, 20}, {0, 6, 990, 11}, {0, 6, 990, 10}}),
+       MasterRecord::Kind::Mbr,
+       {{990, 10}},
+       {}},
+      {"the first extended entry on the disk is the area",
+       Record({{0, 5, 900, 200}, {0, 0x0F, 100, 50}, {0, 5, 300, 50}}),
+       MasterRecord::Kind::Mbr,
+       {},
+       std::pair<std::uint64_t, std::uint64_t>{100, 150}},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.what);
@@ -150,20 +161,38 @@ TEST(ExtendedRecordDecode, GivesTheLogicalDriveAndTheNextRecordInsideTheArea) {
   const std::vector<Case> cases = {
       {"a drive relative to its record, a link relative to the base", Record({{0, 6, 2, 50}, {0, 5, 60, 80}}), 100,
        std::pair<std::uint64_t, std::uint64_t>{102, 50}, 160},
-      {"the last record has no link", Record({{0, 6, 2, 50}}), 160, std::pair<std::uint64_t, std::uint64_t>{162, 50},
+      {"the last record has no link",
+       Record({{0, 6, 2, 50}}),
+       160,
+       std::pair<std::uint64_t, std::uint64_t>{162, 50},
        {}},
       {"a record without the signature ends the chain", Record({{0, 6, 2, 50}, {0, 5, 60, 80}}, false), 100, {}, {}},
       {"a drive that leaves the area is left out, the link still followed",
-       Record({{0, 6, 2, 450}, {0, 5, 60, 80}}), 160, {}, 160},
+       Record({{0, 6, 2, 450}, {0, 5, 60, 80}}),
+       160,
+       {},
+       160},
       {"a drive of extended type is no drive", Record({{0, 5, 2, 50}, {0, 0x0F, 60, 80}}), 100, {}, 160},
-      {"a link to the base itself ends the chain", Record({{0, 6, 2, 50}, {0, 5, 0, 80}}), 100,
-       std::pair<std::uint64_t, std::uint64_t>{102, 50}, {}},
-      {"a link of no size ends the chain", Record({{0, 6, 2, 50}, {0, 5, 60, 0}}), 100,
-       std::pair<std::uint64_t, std::uint64_t>{102, 50}, {}},
-      {"a link past the area ends the chain", Record({{0, 6, 2, 50}, {0, 5, 500, 10}}), 100,
-       std::pair<std::uint64_t, std::uint64_t>{102, 50}, {}},
-      {"a link of another type ends the chain", Record({{0, 6, 2, 50}, {0, 6, 60, 80}}), 100,
-       std::pair<std::uint64_t, std::uint64_t>{102, 50}, {}},
+      {"a link to the base itself ends the chain",
+       Record({{0, 6, 2, 50}, {0, 5, 0, 80}}),
+       100,
+       std::pair<std::uint64_t, std::uint64_t>{102, 50},
+       {}},
+      {"a link of no size ends the chain",
+       Record({{0, 6, 2, 50}, {0, 5, 60, 0}}),
+       100,
+       std::pair<std::uint64_t, std::uint64_t>{102, 50},
+       {}},
+      {"a link past the area ends the chain",
+       Record({{0, 6, 2, 50}, {0, 5, 500, 10}}),
+       100,
+       std::pair<std::uint64_t, std::uint64_t>{102, 50},
+       {}},
+      {"a link of another type ends the chain",
+       Record({{0, 6, 2, 50}, {0, 6, 60, 80}}),
+       100,
+       std::pair<std::uint64_t, std::uint64_t>{102, 50},
+       {}},
   };
   for (const Case& item : cases) {
     SCOPED_TRACE(item.what);
@@ -178,8 +207,8 @@ TEST(ExtendedRecordDecode, GivesTheLogicalDriveAndTheNextRecordInsideTheArea) {
     EXPECT_EQ(step.next, item.next);
   }
   // An area that reaches past a smaller disk: the disk's end counts.
-  const os2::media::ExtendedStep clipped =
-      os2::media::DecodeExtendedRecord(Record({{0, 6, 2, 50}, {0, 5, 60, 80}}).data(), 100, area, 150, 0);
+  const os2::media::ExtendedStep clipped = os2::media::DecodeExtendedRecord(
+      Record({{0, 6, 2, 50}, {0, 5, 60, 80}}).data(), 100, area, 150, 0);
   EXPECT_FALSE(clipped.logical);
   EXPECT_FALSE(clipped.next);
 }
@@ -215,7 +244,8 @@ TEST(GptDecode, TheHeaderNamesUsableEntriesOnly) {
     SCOPED_TRACE(item.what);
     EXPECT_EQ(os2::media::DecodeGptHeader(item.header.data(), 1000).has_value(), item.usable);
   }
-  const std::optional<os2::media::GptEntries> many = os2::media::DecodeGptHeader(GptHeader(2, 100000, 256).data(), 1000);
+  const std::optional<os2::media::GptEntries> many = os2::media::DecodeGptHeader(GptHeader(2, 100000, 256).data(),
+                                                                                 1000);
   ASSERT_TRUE(many);
   EXPECT_EQ(many->count, 256u);
   EXPECT_EQ(many->entryBytes, 256u);
@@ -234,8 +264,8 @@ TEST(GptDecode, AnEntryGivesItsMbrTypeAndItsSectors) {
   };
   const std::uint8_t unused[16] = {};
   const std::vector<Case> cases = {
-      {"basic data", basicData, 34, 73, 0x07},  {"a type without a letter", other, 34, 73, 0xFF},
-      {"an unused entry", unused, 34, 73, {}},  {"first sector 0", basicData, 0, 73, {}},
+      {"basic data", basicData, 34, 73, 0x07},      {"a type without a letter", other, 34, 73, 0xFF},
+      {"an unused entry", unused, 34, 73, {}},      {"first sector 0", basicData, 0, 73, {}},
       {"last before first", basicData, 74, 73, {}}, {"last past the disk", basicData, 34, 1000, {}},
   };
   for (const Case& item : cases) {
@@ -283,15 +313,16 @@ TEST(PartitionDecode, TheStepsOverTheSfdiskDiskGiveWhatSfdiskLists) {
   ASSERT_EQ(master.kind, MasterRecord::Kind::Mbr);
   ASSERT_TRUE(master.extended);
   std::set<std::array<std::uint64_t, 3>> decoded;
-  for (const Partition& partition : master.primaries) decoded.insert({partition.firstSector, partition.sectors, partition.type});
+  for (const Partition& partition : master.primaries)
+    decoded.insert({partition.firstSector, partition.sectors, partition.type});
   // sfdisk lists the extended partition itself too.
   decoded.insert({master.extended->base, master.extended->end - master.extended->base, 5});
   std::uint64_t at = master.extended->base;
   int logicals = 0;
   for (int place = 0; place < 16; ++place) {
     const std::vector<std::uint8_t> record = sectorAt(at);
-    const os2::media::ExtendedStep step =
-        os2::media::DecodeExtendedRecord(record.data(), at, *master.extended, diskSectors, place);
+    const os2::media::ExtendedStep step = os2::media::DecodeExtendedRecord(record.data(), at, *master.extended,
+                                                                           diskSectors, place);
     ASSERT_TRUE(step.logical);
     decoded.insert({step.logical->firstSector, step.logical->sectors, step.logical->type});
     ++logicals;

@@ -46,7 +46,7 @@ struct ExtendedArea {
 struct MasterRecord {
   enum class Kind { None, Mbr, ProtectiveMbr };
   Kind kind = Kind::None;
-  std::vector<Partition> primaries;     // Mbr: those on the disk, in table order
+  std::vector<Partition> primaries;      // Mbr: those on the disk, in table order
   std::optional<ExtendedArea> extended;  // Mbr: the first extended entry on the disk
 };
 
