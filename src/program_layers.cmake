@@ -9,7 +9,9 @@
 #              record with its FAT volume, the menu's option check marks and
 #              the chosen sector size, the text window and its presentation
 #              space, the navigation buttons, sector places on a track, the
-#              transfer packet the state keeps
+#              transfer packet the state keeps, and the on-disk layouts they
+#              share: the little-endian byte reader, the FAT entry reader and
+#              the directory entry's fields
 #   messages   message boxes, value entry, the error reports and the
 #              "Non Dos Format" dialog they open on a medium that is not DOS
 #   filedlg16  the 16-bit file dialogs (kelvor16 only)

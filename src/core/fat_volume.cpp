@@ -1,6 +1,9 @@
 #include "core/fat_volume.h"
 
 #include <new>
+#include <optional>
+
+#include "core/fat_entry.h"
 
 namespace kelvor {
 namespace {
@@ -50,17 +53,9 @@ USHORT ReadFatEntry(const FatVolumeInfo& volume, USHORT cluster) {
   const bool fat16 = IsFat16(volume);
   const USHORT end = fat16 ? 0xFFFF : 0x0FFF;
   if (!volume.loaded) return end;
-  const std::size_t size = volume.copy.size();
-  const unsigned char* bytes = volume.copy.data();
-  if (fat16) {
-    const std::size_t at = 2 * std::size_t{cluster};
-    if (at + 1 >= size) return end;
-    return static_cast<USHORT>(bytes[at] | (bytes[at + 1] << 8));
-  }
-  const std::size_t at = std::size_t{cluster} + cluster / 2;
-  if (at + 1 >= size) return end;
-  const unsigned word = bytes[at] | (bytes[at + 1] << 8);
-  return static_cast<USHORT>((cluster & 1) != 0 ? word >> 4 : word & 0x0FFF);
+  const std::optional<std::uint32_t> entry =
+      ReadFatEntryBytes(volume.copy.data(), volume.copy.size(), FatEntryWidthOf(fat16), cluster);
+  return entry ? static_cast<USHORT>(*entry) : end;
 }
 
 USHORT FindPreviousCluster(const FatVolumeInfo& volume, USHORT cluster) {

@@ -1,16 +1,19 @@
 #include "disk/erase_tables.h"
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
+
+#include "core/dir_entry_layout.h"
+#include "core/fat_entry.h"
+#include "core/fat_volume.h"
 
 #include "messages/message_numbers.h"
 
 namespace kelvor {
 namespace {
 
-constexpr std::size_t kEntrySize = 32;
-constexpr std::size_t kAttributeOffset = 11;
-constexpr unsigned char kVolumeLabel = 0x08;
-constexpr unsigned long kLargestFat12Clusters = 4084;
+constexpr std::size_t kEntrySize = kDirEntrySize;
 constexpr unsigned long kLargestDiskette = 9999999;
 
 bool IsNotADiskette(BYTE deviceType) { return deviceType == 5 || deviceType == 6 || deviceType == 8; }
@@ -36,35 +39,16 @@ bool EraseUses16BitEntries(const BIOSPARAMETERBLOCK& bpb) {
   const unsigned long system =
       bpb.usReservedSectors + static_cast<unsigned long>(bpb.cFATs) * bpb.usSectorsPerFAT + rootSectors;
   if (total <= system) return false;
-  return (total - system) / bpb.bSectorsPerCluster > kLargestFat12Clusters;
+  return HasFat16Entries((total - system) / bpb.bSectorsPerCluster);
 }
 
 void ClearFat(unsigned char* buffer, std::size_t length, bool sixteenBit) {
-  if (sixteenBit) {
-    for (std::size_t offset = 4; offset + 1 < length; offset += 2) {
-      const unsigned value = buffer[offset] | (buffer[offset + 1] << 8);
-      if (value == 0xFFF7) continue;
-      buffer[offset] = 0;
-      buffer[offset + 1] = 0;
-    }
-    return;
-  }
-  // Entry n starts at byte n * 3 / 2: an even entry takes the low nibble of
-  // the next byte, an odd one the high nibble of its first byte.
-  for (std::size_t entry = 2;; ++entry) {
-    const std::size_t offset = entry * 3 / 2;
-    if (offset + 1 >= length) break;
-    const bool odd = (entry & 1) != 0;
-    const unsigned pair = buffer[offset] | (buffer[offset + 1] << 8);
-    const unsigned value = odd ? pair >> 4 : pair & 0xFFF;
-    if (value == 0xFF7) continue;
-    if (odd) {
-      buffer[offset] &= 0x0F;
-      buffer[offset + 1] = 0;
-    } else {
-      buffer[offset] = 0;
-      buffer[offset + 1] &= 0xF0;
-    }
+  const FatEntryWidth width = FatEntryWidthOf(sixteenBit);
+  const std::uint32_t bad = sixteenBit ? 0xFFF7 : 0x0FF7;
+  for (std::uint32_t entry = 2;; ++entry) {
+    const std::optional<std::uint32_t> value = ReadFatEntryBytes(buffer, length, width, entry);
+    if (!value) break;
+    if (*value != bad) WriteFatEntryBytes(buffer, length, width, entry, 0);
   }
 }
 
@@ -72,7 +56,7 @@ void KeepOnlyVolumeLabel(unsigned char* buffer, std::size_t length) {
   for (std::size_t offset = 0; offset + kEntrySize <= length; offset += kEntrySize) {
     unsigned char* entry = buffer + offset;
     if (entry[0] == 0) continue;
-    if (entry[kAttributeOffset] == kVolumeLabel) {
+    if (DirEntryAttributes(entry) == kAttributeVolumeLabel) {
       if (offset != 0) {
         std::memcpy(buffer, entry, kEntrySize);
         std::memset(entry, 0, kEntrySize);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "messages/location_codes.h"
+#include "core/little_endian.h"
 #include "messages/message_reporter.h"
 #include "resources/text_names.h"
 #include "resources/text_table.h"
@@ -14,10 +15,7 @@ namespace kelvor {
 
 namespace {
 
-void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) {
-  bytes[offset] = static_cast<unsigned char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<unsigned char>(value >> 8);
-}
+void PutUshort(unsigned char* bytes, ULONG offset, USHORT value) { PutLe16(bytes + offset, value); }
 
 }  // namespace
 
@@ -48,7 +46,7 @@ void SetTrackLayoutSectorSize(TrackLayoutPacket& packet, USHORT size) {
 USHORT TrackLayoutSectorSize(const TrackLayoutPacket& packet) {
   if (packet.bytes == nullptr || packet.entries == 0) return 0;
   const ULONG offset = kTrackLayoutHeaderSize + 2;
-  return static_cast<USHORT>(packet.bytes[offset] | (packet.bytes[offset + 1] << 8));
+  return Le16(packet.bytes + offset);
 }
 
 char CurrentTransferOrigin() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "os2.h"
+#include "core/editor_state.h"
 #include "core/sector_location.h"
 #include "core/track_layout_packet.h"
 #include "core/sector_size_option.h"
@@ -17,7 +18,7 @@ namespace kelvor {
 inline constexpr ULONG kTrackLayoutHeaderSize = 9;
 inline constexpr ULONG kTrackLayoutEntrySize = 4;
 // Every sector transfer passes the whole sector buffer as its data.
-inline constexpr ULONG kTransferDataLength = 1025;
+inline constexpr ULONG kTransferDataLength = kSectorBufferSize;
 
 // The origin of a transfer from the disk or drive the editor now shows: the
 // disk digit in Disk0-Disk3, the drive letter in Volume mode, else 0.

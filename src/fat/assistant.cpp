@@ -471,7 +471,7 @@ void LoadEntryFields(HWND dialog) {
   for (unsigned i = 0; i < kEntryFieldCount; ++i) {
     SetItemText(dialog, ID_ASSISTANT_FIELD + i, texts.text[i], static_cast<USHORT>(kLocationAssistantField + i));
   }
-  run.workAttributes = entry[11];
+  run.workAttributes = DirEntryAttributes(entry);
   ShowAttributeLabels(dialog);
 }
 

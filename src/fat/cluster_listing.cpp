@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fat/cluster_listing_walk.h"
+#include "fat/dir_entry.h"
 #include "fat/volume_map.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
@@ -95,9 +96,10 @@ MRESULT EXPENTRY ListingProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM
 
 // The 8 name bytes, ".", the 3 extension bytes of an entry.
 std::string EntryName(const unsigned char* entry) {
-  std::string name(reinterpret_cast<const char*>(entry), 8);
+  const DirEntryFields fields = DecodeDirEntry(entry);
+  std::string name(fields.name, 8);
   name += '.';
-  name.append(reinterpret_cast<const char*>(entry + 8), 3);
+  name.append(fields.extension, 3);
   for (char& c : name) {
     if (c == 0) c = ' ';
   }
@@ -125,9 +127,8 @@ void MapAndListClusters(const char* name, USHORT startCluster) {
 
 void ListSelectedEntry() {
   if (editor.activeBuffer == nullptr) return;
-  const unsigned char* entry = editor.activeBuffer->bytes + 32 * (editor.entryIndex & 15);
-  const USHORT start = static_cast<USHORT>(entry[26] | (entry[27] << 8));
-  MapAndListClusters(EntryName(entry).c_str(), start);
+  const unsigned char* entry = editor.activeBuffer->bytes + kDirEntrySize * (editor.entryIndex % kDirEntriesPerSector);
+  MapAndListClusters(EntryName(entry).c_str(), DirEntryStartCluster(entry));
 }
 
 }  // namespace kelvor

@@ -3,15 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace kelvor {
 namespace {
-
-USHORT Word(const unsigned char* bytes) { return static_cast<USHORT>(bytes[0] | (bytes[1] << 8)); }
-
-ULONG DoubleWord(const unsigned char* bytes) {
-  return static_cast<ULONG>(bytes[0]) | (static_cast<ULONG>(bytes[1]) << 8) | (static_cast<ULONG>(bytes[2]) << 16) |
-         (static_cast<ULONG>(bytes[3]) << 24);
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -45,20 +40,20 @@ DirEntryFields DecodeDirEntry(const unsigned char* entry) {
   DirEntryFields fields = {};
   std::memcpy(fields.name, entry, 8);
   fields.name[8] = 0;
-  std::memcpy(fields.extension, entry + 8, 3);
+  std::memcpy(fields.extension, entry + kDirEntryExtensionOffset, 3);
   fields.extension[3] = 0;
-  fields.attributes = entry[11];
-  fields.eaHandle = Word(entry + 20);
-  const USHORT time = Word(entry + 22);
-  const USHORT date = Word(entry + 24);
+  fields.attributes = DirEntryAttributes(entry);
+  fields.eaHandle = Le16(entry + kDirEntryEaHandleOffset);
+  const USHORT time = Le16(entry + kDirEntryTimeOffset);
+  const USHORT date = Le16(entry + kDirEntryDateOffset);
   fields.seconds = (time & 0x1Fu) * 2;
   fields.minutes = (time >> 5) & 0x3Fu;
   fields.hours = time >> 11;
   fields.day = date & 0x1Fu;
   fields.month = (date >> 5) & 0x0Fu;
   fields.year = (date >> 9) + 80u;
-  fields.cluster = Word(entry + 26);
-  fields.size = DoubleWord(entry + 28);
+  fields.cluster = DirEntryStartCluster(entry);
+  fields.size = DirEntryFileSize(entry);
   return fields;
 }
 
@@ -150,40 +145,31 @@ PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char*
   }
   if (std::strncmp(texts.text[FieldExtension], stored.extension, 3) != 0 ||
       std::strlen(texts.text[FieldExtension]) > 3) {
-    PutPadded(entry + 8, 3, texts.text[FieldExtension]);
+    PutPadded(entry + kDirEntryExtensionOffset, 3, texts.text[FieldExtension]);
   }
-  entry[11] = attributes;
-  const auto size = static_cast<ULONG>(value[FieldSize]);
-  entry[28] = static_cast<unsigned char>(size);
-  entry[29] = static_cast<unsigned char>(size >> 8);
-  entry[30] = static_cast<unsigned char>(size >> 16);
-  entry[31] = static_cast<unsigned char>(size >> 24);
-  const auto ea = static_cast<unsigned>(value[FieldEaHandle]);
-  entry[20] = static_cast<unsigned char>(ea);
-  entry[21] = static_cast<unsigned char>(ea >> 8);
+  entry[kDirEntryAttributesOffset] = attributes;
+  PutLe32(entry + kDirEntryFileSizeOffset, static_cast<ULONG>(value[FieldSize]));
+  PutLe16(entry + kDirEntryEaHandleOffset, static_cast<USHORT>(value[FieldEaHandle]));
   // Within their ranges these sums carry no bit into a neighbouring field.
   const auto seconds = static_cast<unsigned>(value[FieldSeconds]);
   const auto minutes = static_cast<unsigned>(value[FieldMinutes]);
   const auto hours = static_cast<unsigned>(value[FieldHours]);
-  entry[22] = static_cast<unsigned char>(seconds / 2 + (minutes & 7) * 32);
-  entry[23] = static_cast<unsigned char>(minutes / 8 + hours * 8);
+  PutLe16(entry + kDirEntryTimeOffset, static_cast<USHORT>(seconds / 2 + minutes * 32 + hours * 2048));
   const auto day = static_cast<unsigned>(value[FieldDay]);
   const auto month = static_cast<unsigned>(value[FieldMonth]);
   const auto year = static_cast<unsigned>(value[FieldYear]);
-  entry[24] = static_cast<unsigned char>(day + (month & 7) * 32);
-  entry[25] = static_cast<unsigned char>(month / 8 + year * 2 - 160);
-  const auto cluster = static_cast<unsigned>(value[FieldCluster]);
-  entry[26] = static_cast<unsigned char>(cluster);
-  entry[27] = static_cast<unsigned char>(cluster >> 8);
+  PutLe16(entry + kDirEntryDateOffset, static_cast<USHORT>(day + month * 32 + (year - 80) * 512));
+  PutLe16(entry + kDirEntryStartClusterOffset, static_cast<USHORT>(value[FieldCluster]));
   return {true, kEntryFieldCount, {0, 0}};
 }
 
 bool IsSubdirectoryStart(const unsigned char* sector) {
-  return sector[0] == '.' && sector[32] == '.' && sector[33] == '.' && (sector[11] & kAttributeDirectory) != 0 &&
-         (sector[43] & kAttributeDirectory) != 0;
+  const unsigned char* parent = sector + kDirEntrySize;
+  return sector[0] == '.' && parent[0] == '.' && parent[1] == '.' &&
+         (DirEntryAttributes(sector) & kAttributeDirectory) != 0 && (DirEntryAttributes(parent) & kAttributeDirectory) != 0;
 }
 
-USHORT ParentClusterOf(const unsigned char* sector) { return Word(sector + 58); }
+USHORT ParentClusterOf(const unsigned char* sector) { return DirEntryStartCluster(sector + kDirEntrySize); }
 
 void EntryDisplayName(const char* name, const char* extension, char (&out)[14]) {
   unsigned n = 0;

@@ -8,20 +8,10 @@
 
 #include <cstdint>
 
+#include "core/dir_entry_layout.h"
 #include "os2.h"
 
 namespace kelvor {
-
-inline constexpr unsigned kDirEntrySize = 32;
-inline constexpr unsigned kDirEntriesPerSector = 16;
-
-// Attribute bits, in the order of the assistant's six buttons.
-inline constexpr BYTE kAttributeArchive = 0x20;
-inline constexpr BYTE kAttributeDirectory = 0x10;
-inline constexpr BYTE kAttributeVolumeLabel = 0x08;
-inline constexpr BYTE kAttributeSystem = 0x04;
-inline constexpr BYTE kAttributeHidden = 0x02;
-inline constexpr BYTE kAttributeReadOnly = 0x01;
 
 struct AttributeName {
   BYTE bit;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/little_endian.h"
+
 namespace kelvor {
 namespace {
 
@@ -22,8 +24,7 @@ std::string Converted(std::uint32_t stamp, bool local) {
 
 std::uint32_t HpfsTimeStamp(const unsigned char* sector, std::size_t length) {
   if (sector == nullptr || length < kHpfsTimeOffset + 4) return 0;
-  const unsigned char* at = sector + kHpfsTimeOffset;
-  return at[0] | (at[1] << 8) | (at[2] << 16) | (std::uint32_t{at[3]} << 24);
+  return Le32(sector + kHpfsTimeOffset);
 }
 
 std::string DateText(const std::tm& time) {

@@ -11,6 +11,7 @@
 #include "core/fat_volume.h"
 #include "messages/location_codes.h"
 #include "messages/message_numbers.h"
+#include "fat/dir_entry.h"
 #include "messages/message_reporter.h"
 #include "messages/value_entry.h"
 #include "resources/resource_ids.h"
@@ -27,9 +28,6 @@ namespace kelvor {
 namespace {
 
 constexpr ULONG kStepWorkAreaSize = 256;
-constexpr unsigned kEntriesPerSector = 16;
-constexpr unsigned kEntrySize = 32;
-constexpr BYTE kDirectoryAttribute = 0x10;
 
 const BIOSPARAMETERBLOCK& Bpb() { return editor.fatVolume.bpb; }
 
@@ -237,7 +235,7 @@ void PreviousCluster() {
 }
 
 void NextEntry() {
-  if (editor.entryIndex >= kEntriesPerSector - 1) {
+  if (editor.entryIndex >= kDirEntriesPerSector - 1) {
     DosBeep(60, 300);
     return;
   }
@@ -269,13 +267,11 @@ void GoRootDirectory() {
 void OpenSelectedEntry() {
   if (editor.activeBuffer == nullptr) return;
   editor.directorySectorCount = 0;
-  const unsigned index = editor.entryIndex < kEntriesPerSector ? editor.entryIndex : 0;
-  const unsigned char* entry = editor.activeBuffer->bytes + kEntrySize * index;
-  const USHORT start = static_cast<USHORT>(entry[26] | (entry[27] << 8));
-  const ULONG size = static_cast<ULONG>(entry[28]) | (static_cast<ULONG>(entry[29]) << 8) |
-                     (static_cast<ULONG>(entry[30]) << 16) | (static_cast<ULONG>(entry[31]) << 24);
-  if ((entry[11] & kDirectoryAttribute) == 0) {
-    if (size == 0) {
+  const unsigned index = editor.entryIndex < kDirEntriesPerSector ? editor.entryIndex : 0;
+  const unsigned char* entry = editor.activeBuffer->bytes + kDirEntrySize * index;
+  const USHORT start = DirEntryStartCluster(entry);
+  if ((DirEntryAttributes(entry) & kAttributeDirectory) == 0) {
+    if (DirEntryFileSize(entry) == 0) {
       ShowWarning(editor.frameWindow, kEmptyFileWarning);
       return;
     }

@@ -2,13 +2,10 @@
 
 #include <cstdio>
 
+#include "core/little_endian.h"
+
 namespace kelvor {
 namespace {
-
-std::uint32_t LittleEndian32(const unsigned char* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 std::uint16_t CylinderOf(unsigned char sectorByte, unsigned char cylinderByte) {
   return static_cast<std::uint16_t>(cylinderByte + 256u * (sectorByte >> 6));
@@ -28,8 +25,8 @@ PartitionEntry DecodePartitionEntry(const unsigned char* record) {
   entry.stopHead = record[5];
   entry.stopSector = static_cast<std::uint8_t>(record[6] & 0x3F);
   entry.stopCylinder = CylinderOf(record[6], record[7]);
-  entry.firstSector = LittleEndian32(record + 8);
-  entry.sizeInSectors = LittleEndian32(record + 12);
+  entry.firstSector = Le32(record + 8);
+  entry.sizeInSectors = Le32(record + 12);
   return entry;
 }
 
@@ -49,7 +46,7 @@ int FindExtendedLink(const unsigned char* record, std::size_t length) {
   for (unsigned i = 0; i < kPartitionRecordCount; ++i) {
     const std::size_t offset = kPartitionTableOffset + static_cast<std::size_t>(kPartitionRecordSize) * i;
     if (record == nullptr || offset + kPartitionRecordSize > length) return -1;
-    if (record[offset + 4] == kExtendedIndicator) return static_cast<int>(i);
+    if (DecodePartitionEntry(record + offset).systemIndicator == kExtendedIndicator) return static_cast<int>(i);
   }
   return -1;
 }

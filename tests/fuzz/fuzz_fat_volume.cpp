@@ -10,13 +10,12 @@
 #include <cstring>
 
 #include "core/fat_volume.h"
+#include "core/little_endian.h"
 
 namespace {
 
-std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Long(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
-}
+using kelvor::Le16;
+using kelvor::Le32;
 
 }  // namespace
 
@@ -25,21 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHeader) return 0;
   kelvor::FatVolumeInfo volume;
   BIOSPARAMETERBLOCK& bpb = volume.bpb;
-  bpb.usBytesPerSector = Word(data + 0);
+  bpb.usBytesPerSector = Le16(data + 0);
   bpb.bSectorsPerCluster = data[2];
-  bpb.usReservedSectors = Word(data + 3);
+  bpb.usReservedSectors = Le16(data + 3);
   bpb.cFATs = data[5];
-  bpb.cRootEntries = Word(data + 6);
-  bpb.cSectors = Word(data + 8);
+  bpb.cRootEntries = Le16(data + 6);
+  bpb.cSectors = Le16(data + 8);
   bpb.bMedia = data[10];
-  bpb.usSectorsPerFAT = Word(data + 11);
-  bpb.usSectorsPerTrack = Word(data + 13);
-  bpb.cHeads = Word(data + 15);
-  bpb.cHiddenSectors = Long(data + 17);
-  bpb.cLargeSectors = Long(data + 21);
-  volume.allocation.cUnit = Long(data + 31) & 0x1FFFF;  // cluster numbers are 16 bits
+  bpb.usSectorsPerFAT = Le16(data + 11);
+  bpb.usSectorsPerTrack = Le16(data + 13);
+  bpb.cHeads = Le16(data + 15);
+  bpb.cHiddenSectors = Le32(data + 17);
+  bpb.cLargeSectors = Le32(data + 21);
+  volume.allocation.cUnit = Le32(data + 31) & 0x1FFFF;  // cluster numbers are 16 bits
   volume.allocation.cSectorUnit = bpb.bSectorsPerCluster;
-  const ULONG anySector = Long(data + 27);  // the serial number's bytes
+  const ULONG anySector = Le32(data + 27);  // the serial number's bytes
   data += kHeader;
   size -= kHeader;
 
@@ -89,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)kelvor::IsEndOfChain(entry, fat16);
   }
   // The chain walked back from a cluster the input names.
-  const USHORT wanted = static_cast<USHORT>(size >= 2 ? data[0] | data[1] << 8 : 2);
+  const USHORT wanted = static_cast<USHORT>(size >= 2 ? Le16(data) : 2);
   const USHORT previous = kelvor::FindPreviousCluster(volume, wanted);
   if (previous != 0 && kelvor::ReadFatEntry(volume, previous) != wanted) __builtin_trap();
   (void)kelvor::BootSectorOf(bpb);

@@ -21,6 +21,7 @@
 #include "os2/internal/refusal_text.h"
 #include "os2/internal/file_descriptor.h"
 #include "os2/internal/layer_options.h"
+#include "os2/internal/little_endian.h"
 #include "os2/journal/journal_format.h"
 
 namespace os2::journal {
@@ -105,7 +106,7 @@ std::optional<std::uint64_t> LastNumber(int fd) {
   if (fstat(fd, &info) != 0 || info.st_size < 8) return std::nullopt;
   std::uint8_t trailer[8];
   if (pread(fd, trailer, 8, info.st_size - 8) != 8) return std::nullopt;
-  const std::uint64_t total = trailer[4] | trailer[5] << 8 | trailer[6] << 16 | std::uint64_t{trailer[7]} << 24;
+  const std::uint64_t total = Le32(trailer + 4);
   if (total < 8 || total > static_cast<std::uint64_t>(info.st_size) || total > JournalLimit()) return std::nullopt;
   std::vector<std::uint8_t> last(total);
   if (pread(fd, last.data(), total, info.st_size - static_cast<off_t>(total)) != static_cast<ssize_t>(total)) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+#include "os2/internal/little_endian.h"
+
 namespace os2::journal {
 
 namespace {
@@ -28,10 +30,9 @@ void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int index = 0; index < bytes; ++index) out.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
 }
 
+// A field of 2, 4 or 8 bytes.
 std::uint64_t Get(const std::uint8_t* at, int bytes) {
-  std::uint64_t value = 0;
-  for (int index = bytes - 1; index >= 0; --index) value = value << 8 | at[index];
-  return value;
+  return bytes == 2 ? Le16(at) : bytes == 4 ? Le32(at) : Le64(at);
 }
 
 void PutFieldHead(std::vector<std::uint8_t>& out, FieldTag tag, std::uint64_t length) {

@@ -4,7 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "os2/media/little_endian.h"
+#include "os2/internal/little_endian.h"
+#include "os2/media/boot_parameter_block.h"
+#include "os2/media/fat_directory_entry.h"
+#include "os2/media/fat_entry.h"
 #include "os2/media/medium.h"
 
 namespace os2::media {
@@ -88,15 +91,16 @@ bool IsFat(FileSystemKind kind) {
 
 std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector) {
   if (sector[0] != 0xEB && sector[0] != 0xE9) return std::nullopt;
+  const BootParameterBlock block = DecodeBootParameterBlock(sector);
   FatLayout layout;
-  layout.bytesPerSector = Le16(sector + 11);
-  layout.sectorsPerCluster = sector[13];
-  layout.reservedSectors = Le16(sector + 14);
-  layout.fats = sector[16];
-  layout.rootEntries = Le16(sector + 17);
-  std::uint32_t total16 = Le16(sector + 19);
-  std::uint32_t sectorsPerFat16 = Le16(sector + 22);
-  std::uint32_t total32 = Le32(sector + 32);
+  layout.bytesPerSector = block.bytesPerSector;
+  layout.sectorsPerCluster = block.sectorsPerCluster;
+  layout.reservedSectors = block.reservedSectors;
+  layout.fats = block.fats;
+  layout.rootEntries = block.rootEntries;
+  std::uint32_t total16 = block.totalSectors16;
+  std::uint32_t sectorsPerFat16 = block.sectorsPerFat16;
+  std::uint32_t total32 = block.totalSectors32;
   if (!IsPowerOfTwo(layout.bytesPerSector) || layout.bytesPerSector < 128 || layout.bytesPerSector > 4096) {
     return std::nullopt;
   }
@@ -104,7 +108,7 @@ std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector) {
   if (layout.reservedSectors == 0 || layout.fats == 0 || layout.fats > 4) return std::nullopt;
   layout.totalSectors = total16 != 0 ? total16 : total32;
   bool fat32 = sectorsPerFat16 == 0;
-  layout.sectorsPerFat = fat32 ? Le32(sector + 36) : sectorsPerFat16;
+  layout.sectorsPerFat = fat32 ? block.sectorsPerFat32 : sectorsPerFat16;
   if (layout.totalSectors == 0 || layout.sectorsPerFat == 0) return std::nullopt;
   if (fat32 && layout.rootEntries != 0) return std::nullopt;
   if (!fat32 && layout.rootEntries == 0) return std::nullopt;
@@ -119,7 +123,7 @@ std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector) {
   if (layout.clusterCount == 0) return std::nullopt;
   if (fat32) {
     layout.bits = 32;
-    layout.rootCluster = Le32(sector + 44);
+    layout.rootCluster = block.rootCluster;
   } else {
     layout.bits = layout.clusterCount < 4085 ? 12 : 16;
   }
@@ -167,15 +171,18 @@ namespace {
 bool ScanForLabel(const std::uint8_t* entries, std::size_t count, std::optional<VolumeLabel>& label,
                   bool& ended) {
   for (std::size_t index = 0; index < count; ++index) {
-    const std::uint8_t* entry = entries + 32 * index;
-    if (entry[0] == 0x00) {
+    const FatDirectoryEntry entry = DecodeFatDirectoryEntry(entries + kDirectoryEntryBytes * index);
+    if (entry.name[0] == kEndOfDirectory) {
       ended = true;
       return false;
     }
-    if (entry[0] == 0xE5) continue;
-    std::uint8_t attributes = entry[11];
-    if (attributes == 0x0F || (attributes & 0x08) == 0 || (attributes & 0x10) != 0) continue;
-    VolumeLabel found{TrimmedLabel(entry, 11), Le16(entry + 24), Le16(entry + 22)};
+    if (entry.name[0] == kDeletedEntry) continue;
+    const std::uint8_t attributes = entry.attributes;
+    if (attributes == kLongNameAttributes || (attributes & kVolumeLabelAttribute) == 0 ||
+        (attributes & kDirectoryAttribute) != 0) {
+      continue;
+    }
+    VolumeLabel found{TrimmedLabel(entry.name, sizeof entry.name), entry.date, entry.time};
     if (found.text.empty()) continue;
     label = found;
     return true;
@@ -188,7 +195,7 @@ std::optional<VolumeLabel> RootDirectoryLabel(const VolumeSpan& volume, const Fa
   bool ended = false;
   const std::uint64_t bps = fat.bytesPerSector;
   if (fat.bits != 32) {
-    std::vector<std::uint8_t> root(std::size_t{fat.rootEntries} * 32);
+    std::vector<std::uint8_t> root(std::size_t{fat.rootEntries} * kDirectoryEntryBytes);
     if (volume.Read(fat.rootDirectorySector * bps, root.data(), root.size()) != NO_ERROR) return label;
     ScanForLabel(root.data(), fat.rootEntries, label, ended);
     return label;
@@ -203,10 +210,11 @@ std::optional<VolumeLabel> RootDirectoryLabel(const VolumeSpan& volume, const Fa
     if (current < 2 || current >= fat.clusterCount + 2) break;
     std::uint64_t sector = fat.firstDataSector + std::uint64_t{current - 2} * fat.sectorsPerCluster;
     if (volume.Read(sector * bps, cluster.data(), cluster.size()) != NO_ERROR) break;
-    if (ScanForLabel(cluster.data(), clusterBytes / 32, label, ended) || ended) break;
+    if (ScanForLabel(cluster.data(), clusterBytes / kDirectoryEntryBytes, label, ended) || ended) break;
+    const FatEntryPlace place = PlaceOfFatEntry(32, current);
     std::uint8_t next[4];
-    if (volume.Read(fat.reservedSectors * bps + std::uint64_t{current} * 4, next, 4) != NO_ERROR) break;
-    current = Le32(next) & 0x0FFFFFFF;
+    if (volume.Read(fat.reservedSectors * bps + place.offset, next, place.length) != NO_ERROR) break;
+    current = DecodeFatEntry(32, current, next);
   }
   return label;
 }
@@ -276,22 +284,9 @@ APIRET ReadAllocation(const VolumeSpan& volume, const VolumeProbe& probe, Alloca
       // The entries whose bytes begin in this chunk.
       std::uint64_t entry = fat.bits == 12 ? chunkStart * 2 / 3 : chunkStart / (fat.bits / 8);
       for (entry = std::max<std::uint64_t>(entry, 2); entry < lastEntry; ++entry) {
-        std::uint32_t value;
-        if (fat.bits == 12) {
-          std::uint64_t at = entry * 3 / 2;
-          if (at + 1 >= chunkEnd) break;
-          std::uint32_t word = Le16(bytes + (at - chunkStart));
-          value = (entry & 1) != 0 ? word >> 4 : word & 0xFFF;
-        } else if (fat.bits == 16) {
-          std::uint64_t at = entry * 2;
-          if (at + 1 >= chunkEnd) break;
-          value = Le16(bytes + (at - chunkStart));
-        } else {
-          std::uint64_t at = entry * 4;
-          if (at + 3 >= chunkEnd) break;
-          value = Le32(bytes + (at - chunkStart)) & 0x0FFFFFFF;
-        }
-        if (value == 0) ++free;
+        const FatEntryPlace place = PlaceOfFatEntry(fat.bits, entry);
+        if (place.offset + place.length > chunkEnd) break;
+        if (DecodeFatEntry(fat.bits, entry, bytes + (place.offset - chunkStart)) == 0) ++free;
       }
     }
     allocation.freeUnits = free;
@@ -318,8 +313,9 @@ APIRET ReadAllocation(const VolumeSpan& volume, const VolumeProbe& probe, Alloca
       return NO_ERROR;
     }
     case FileSystemKind::Ntfs: {
-      std::uint32_t bps = Le16(boot + 11);
-      std::uint32_t spc = boot[13];
+      const BootParameterBlock block = DecodeBootParameterBlock(boot);
+      std::uint32_t bps = block.bytesPerSector;
+      std::uint32_t spc = block.sectorsPerCluster;
       if (IsPowerOfTwo(bps) && bps >= 256 && bps <= 4096 && IsPowerOfTwo(spc)) {
         allocation.bytesPerSector = bps;
         allocation.sectorsPerUnit = spc;

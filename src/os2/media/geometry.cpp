@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "os2.h"
-#include "os2/media/little_endian.h"
+#include "os2/media/mbr_entry.h"
 
 namespace os2::media {
 
@@ -28,25 +28,22 @@ std::optional<DisketteFormat> DisketteFormatOfSize(std::uint64_t bytes) {
 namespace {
 
 // A CHS address of a partition entry and the LBA it must stand for.
-struct ChsAddress {
-  std::uint32_t cylinder, head, sector, lba;
+struct CheckedAddress {
+  ChsAddress chs;
+  std::uint32_t lba;
 };
-
-ChsAddress ReadChs(const std::uint8_t* chs, std::uint32_t lba) {
-  return {static_cast<std::uint32_t>(chs[2] | ((chs[1] & 0xC0u) << 2)), chs[0], chs[1] & 0x3Fu, lba};
-}
 
 // Whether heads x sectors maps every address that is not clipped at
 // cylinder 1023 onto its LBA; `checked` tells whether any address was.
-bool Agrees(const ChsAddress* addresses, int count, std::uint32_t heads, std::uint32_t sectors, bool& checked) {
+bool Agrees(const CheckedAddress* addresses, int count, std::uint32_t heads, std::uint32_t sectors, bool& checked) {
   checked = false;
   for (int index = 0; index < count; ++index) {
-    const ChsAddress& address = addresses[index];
+    const ChsAddress& address = addresses[index].chs;
     if (address.head >= heads || address.sector > sectors) return false;
     if (address.cylinder >= 1023) continue;
     const std::uint64_t lba =
         (std::uint64_t{address.cylinder} * heads + address.head) * sectors + address.sector - 1;
-    if (lba != address.lba) return false;
+    if (lba != addresses[index].lba) return false;
     checked = true;
   }
   return true;
@@ -55,22 +52,20 @@ bool Agrees(const ChsAddress* addresses, int count, std::uint32_t heads, std::ui
 }  // namespace
 
 std::optional<Geometry> GeometryFromMbr(const std::uint8_t* sector0, std::uint64_t totalSectors) {
-  if (sector0[510] != 0x55 || sector0[511] != 0xAA) return std::nullopt;
-  ChsAddress addresses[8];
+  if (!HasBootSignature(sector0)) return std::nullopt;
+  CheckedAddress addresses[8];
   int count = 0;
   std::uint32_t heads = 0;
   std::uint32_t sectors = 0;
-  for (int index = 0; index < 4; ++index) {
-    const std::uint8_t* entry = sector0 + 446 + 16 * index;
-    if (entry[4] == 0) continue;
-    const std::uint32_t first = Le32(entry + 8);
-    const std::uint32_t size = Le32(entry + 12);
-    const ChsAddress start = ReadChs(entry + 1, first);
-    const ChsAddress end = ReadChs(entry + 5, first + size - 1);
-    if (start.sector == 0 || end.sector == 0 || size == 0) continue;
-    for (const ChsAddress& address : {start, end}) {
-      heads = std::max(heads, address.head + 1);
-      sectors = std::max(sectors, address.sector);
+  for (int index = 0; index < kMbrEntryCount; ++index) {
+    const MbrEntry entry = DecodeMbrEntry(sector0, index);
+    if (entry.type == 0) continue;
+    if (entry.start.sector == 0 || entry.end.sector == 0 || entry.sectors == 0) continue;
+    const CheckedAddress start{entry.start, entry.first};
+    const CheckedAddress end{entry.end, entry.first + entry.sectors - 1};
+    for (const CheckedAddress& address : {start, end}) {
+      heads = std::max(heads, address.chs.head + 1);
+      sectors = std::max(sectors, address.chs.sector);
       addresses[count++] = address;
     }
   }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <utility>
 
+#include "os2/internal/little_endian.h"
 #include "os2/media/file_system_probe.h"
 #include "os2/media/geometry.h"
-#include "os2/media/little_endian.h"
+#include "os2/media/mbr_entry.h"
 #include "os2/media/medium.h"
 
 namespace os2::media {
@@ -14,20 +16,7 @@ namespace os2::media {
 namespace {
 
 constexpr int kMaxLogicalDrives = 256;
-
-struct Entry {
-  std::uint8_t status;
-  std::uint8_t type;
-  std::uint32_t first;  // relative, as stored
-  std::uint32_t sectors;
-};
-
-Entry EntryAt(const std::uint8_t* sector, int index) {
-  const std::uint8_t* raw = sector + 446 + 16 * index;
-  return Entry{raw[0], raw[4], Le32(raw + 8), Le32(raw + 12)};
-}
-
-bool HasSignature(const std::uint8_t* sector) { return sector[510] == 0x55 && sector[511] == 0xAA; }
+constexpr std::uint32_t kMaxGptEntries = 256;
 
 // The MBR type that stands for a GPT partition type, 0 for types that get no
 // letter. GUIDs as stored: the first three fields little-endian.
@@ -51,24 +40,15 @@ std::vector<Partition> ReadGptPartitions(const Medium& disk) {
   std::vector<Partition> partitions;
   std::uint8_t header[kSectorBytes];
   if (disk.Read(kSectorBytes, header, sizeof header) != NO_ERROR) return partitions;
-  if (std::memcmp(header, "EFI PART", 8) != 0) return partitions;
-  const std::uint64_t entriesSector = Le64(header + 72);
-  const std::uint32_t entryCount = std::min<std::uint32_t>(Le32(header + 80), 256);
-  const std::uint32_t entrySize = Le32(header + 84);
-  if (entrySize < 128 || entrySize > 4096 || entrySize % 8 != 0) return partitions;
-  if (entriesSector < 2 || entriesSector >= disk.Sectors()) return partitions;
-  std::vector<std::uint8_t> entry(entrySize);
-  for (std::uint32_t index = 0; index < entryCount; ++index) {
-    if (disk.Read(entriesSector * kSectorBytes + std::uint64_t{index} * entrySize, entry.data(), entrySize) !=
-        NO_ERROR) {
-      break;
+  const std::optional<GptEntries> table = DecodeGptHeader(header, disk.Sectors());
+  if (!table) return partitions;
+  std::vector<std::uint8_t> entry(table->entryBytes);
+  for (std::uint32_t index = 0; index < table->count; ++index) {
+    const std::uint64_t at = table->firstSector * kSectorBytes + std::uint64_t{index} * table->entryBytes;
+    if (disk.Read(at, entry.data(), entry.size()) != NO_ERROR) break;
+    if (std::optional<Partition> partition = DecodeGptEntry(entry.data(), disk.Sectors(), static_cast<int>(index))) {
+      partitions.push_back(*partition);
     }
-    std::uint8_t type = TypeOfGptPartition(entry.data());
-    if (type == 0) continue;
-    std::uint64_t first = Le64(entry.data() + 32);
-    std::uint64_t last = Le64(entry.data() + 40);
-    if (first == 0 || last < first || last >= disk.Sectors()) continue;
-    partitions.push_back({type, first, last - first + 1, false, static_cast<int>(index)});
   }
   return partitions;
 }
@@ -93,57 +73,89 @@ bool IsRecognisedPartitionType(std::uint8_t type) {
 
 bool IsExtendedPartitionType(std::uint8_t type) { return type == 0x05 || type == 0x0F; }
 
-std::vector<Partition> ReadPartitions(const Medium& disk) {
-  std::vector<Partition> partitions;
-  std::uint8_t mbr[kSectorBytes];
-  if (disk.Read(0, mbr, sizeof mbr) != NO_ERROR || !HasSignature(mbr)) return partitions;
+MasterRecord DecodeMasterRecord(const std::uint8_t* sector0, std::uint64_t diskSectors) {
+  MasterRecord record;
+  if (!HasBootSignature(sector0)) return record;
   // A volume boot sector at sector 0 (a diskette, a superfloppy) also ends in
   // 0xAA55, but its "entries" are boot code.
-  if (LooksLikeVolumeBootSector(mbr)) return partitions;
-  for (int index = 0; index < 4; ++index) {
-    std::uint8_t status = EntryAt(mbr, index).status;
-    if (status != 0x00 && status != 0x80) return partitions;
+  if (LooksLikeVolumeBootSector(sector0)) return record;
+  MbrEntry entries[kMbrEntryCount];
+  for (int index = 0; index < kMbrEntryCount; ++index) {
+    entries[index] = DecodeMbrEntry(sector0, index);
+    if (entries[index].status != 0x00 && entries[index].status != 0x80) return record;
   }
-  for (int index = 0; index < 4; ++index) {
-    if (EntryAt(mbr, index).type == 0xEE) return ReadGptPartitions(disk);
+  for (const MbrEntry& entry : entries) {
+    if (entry.type == 0xEE) {
+      record.kind = MasterRecord::Kind::ProtectiveMbr;
+      return record;
+    }
   }
-  const std::uint64_t diskSectors = disk.Sectors();
-  const Entry* extended = nullptr;
-  Entry entries[4];
-  for (int index = 0; index < 4; ++index) {
-    entries[index] = EntryAt(mbr, index);
-    const Entry& entry = entries[index];
+  record.kind = MasterRecord::Kind::Mbr;
+  for (int index = 0; index < kMbrEntryCount; ++index) {
+    const MbrEntry& entry = entries[index];
     if (entry.type == 0 || entry.sectors == 0) continue;
     if (entry.first == 0 || std::uint64_t{entry.first} + entry.sectors > diskSectors) continue;
     if (IsExtendedPartitionType(entry.type)) {
-      if (extended == nullptr) extended = &entries[index];
+      if (!record.extended) record.extended = ExtendedArea{entry.first, std::uint64_t{entry.first} + entry.sectors};
       continue;
     }
-    partitions.push_back({entry.type, entry.first, entry.sectors, false, index});
+    record.primaries.push_back({entry.type, entry.first, entry.sectors, false, index});
   }
-  if (extended == nullptr) return partitions;
+  return record;
+}
 
-  const std::uint64_t base = extended->first;
-  const std::uint64_t end = base + extended->sectors;
-  std::set<std::uint64_t> visited;
-  std::uint64_t ebr = base;
-  for (int place = 0; place < kMaxLogicalDrives; ++place) {
-    if (!visited.insert(ebr).second) break;  // a loop
-    std::uint8_t sector[kSectorBytes];
-    if (disk.Read(ebr * kSectorBytes, sector, sizeof sector) != NO_ERROR || !HasSignature(sector)) break;
-    Entry logical = EntryAt(sector, 0);
-    Entry link = EntryAt(sector, 1);
-    if (logical.type != 0 && logical.sectors != 0 && logical.first != 0 &&
-        !IsExtendedPartitionType(logical.type)) {
-      std::uint64_t first = ebr + logical.first;
-      if (first + logical.sectors <= end && first + logical.sectors <= diskSectors) {
-        partitions.push_back({logical.type, first, logical.sectors, true, place});
-      }
+ExtendedStep DecodeExtendedRecord(const std::uint8_t* record, std::uint64_t at, const ExtendedArea& area,
+                                  std::uint64_t diskSectors, int place) {
+  ExtendedStep step;
+  if (!HasBootSignature(record)) return step;
+  const MbrEntry logical = DecodeMbrEntry(record, 0);
+  const MbrEntry link = DecodeMbrEntry(record, 1);
+  if (logical.type != 0 && logical.sectors != 0 && logical.first != 0 && !IsExtendedPartitionType(logical.type)) {
+    const std::uint64_t first = at + logical.first;
+    if (first + logical.sectors <= area.end && first + logical.sectors <= diskSectors) {
+      step.logical = Partition{logical.type, first, logical.sectors, true, place};
     }
-    if (!IsExtendedPartitionType(link.type) || link.sectors == 0) break;
-    std::uint64_t next = base + link.first;
-    if (next >= end || next >= diskSectors || link.first == 0) break;
-    ebr = next;
+  }
+  if (!IsExtendedPartitionType(link.type) || link.sectors == 0 || link.first == 0) return step;
+  const std::uint64_t next = area.base + link.first;
+  if (next < area.end && next < diskSectors) step.next = next;
+  return step;
+}
+
+std::optional<GptEntries> DecodeGptHeader(const std::uint8_t* header, std::uint64_t diskSectors) {
+  if (std::memcmp(header, "EFI PART", 8) != 0) return std::nullopt;
+  GptEntries table{Le64(header + 72), std::min(Le32(header + 80), kMaxGptEntries), Le32(header + 84)};
+  if (table.entryBytes < 128 || table.entryBytes > 4096 || table.entryBytes % 8 != 0) return std::nullopt;
+  if (table.firstSector < 2 || table.firstSector >= diskSectors) return std::nullopt;
+  return table;
+}
+
+std::optional<Partition> DecodeGptEntry(const std::uint8_t* entry, std::uint64_t diskSectors, int index) {
+  const std::uint8_t type = TypeOfGptPartition(entry);
+  if (type == 0) return std::nullopt;
+  const std::uint64_t first = Le64(entry + 32);
+  const std::uint64_t last = Le64(entry + 40);
+  if (first == 0 || last < first || last >= diskSectors) return std::nullopt;
+  return Partition{type, first, last - first + 1, false, index};
+}
+
+std::vector<Partition> ReadPartitions(const Medium& disk) {
+  std::uint8_t sector[kSectorBytes];
+  if (disk.Read(0, sector, sizeof sector) != NO_ERROR) return {};
+  const std::uint64_t diskSectors = disk.Sectors();
+  MasterRecord master = DecodeMasterRecord(sector, diskSectors);
+  if (master.kind == MasterRecord::Kind::ProtectiveMbr) return ReadGptPartitions(disk);
+  std::vector<Partition> partitions = std::move(master.primaries);
+  if (!master.extended) return partitions;
+  std::set<std::uint64_t> visited;
+  std::uint64_t at = master.extended->base;
+  for (int place = 0; place < kMaxLogicalDrives; ++place) {
+    if (!visited.insert(at).second) break;  // a loop
+    if (disk.Read(at * kSectorBytes, sector, sizeof sector) != NO_ERROR) break;
+    const ExtendedStep step = DecodeExtendedRecord(sector, at, *master.extended, diskSectors, place);
+    if (step.logical) partitions.push_back(*step.logical);
+    if (!step.next) break;
+    at = *step.next;
   }
   return partitions;
 }

@@ -1,6 +1,6 @@
 #include "os2/media/track_packet.h"
 
-#include "os2/media/little_endian.h"
+#include "os2/internal/little_endian.h"
 
 namespace os2::media {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "os2/media/boot_parameter_block.h"
 #include "os2/media/file_system_probe.h"
-#include "os2/media/little_endian.h"
 #include "os2/media/media_map.h"
 
 namespace os2::media {
@@ -42,22 +42,24 @@ APIRET ReadVolumeParameters(const DriveEntry& drive, VolumeParameters& parameter
     bpb.usReservedSectors = static_cast<USHORT>(fat.reservedSectors);
     bpb.cFATs = static_cast<BYTE>(fat.fats);
     bpb.cRootEntries = static_cast<USHORT>(fat.rootEntries);
-    bpb.cSectors = Le16(boot + 19);
-    bpb.bMedia = boot[21];
-    bpb.usSectorsPerFAT = Le16(boot + 22);
-    bpb.usSectorsPerTrack = Le16(boot + 24);
-    bpb.cHeads = Le16(boot + 26);
-    bpb.cLargeSectors = Le32(boot + 32);
-    bpb.cHiddenSectors = static_cast<ULONG>(drive.absoluteFirstSector.value_or(Le32(boot + 28)));
+    const BootParameterBlock block = DecodeBootParameterBlock(boot);
+    bpb.cSectors = block.totalSectors16;
+    bpb.bMedia = block.media;
+    bpb.usSectorsPerFAT = block.sectorsPerFat16;
+    bpb.usSectorsPerTrack = block.sectorsPerTrack;
+    bpb.cHeads = block.heads;
+    bpb.cLargeSectors = block.totalSectors32;
+    bpb.cHiddenSectors = static_cast<ULONG>(drive.absoluteFirstSector.value_or(block.hiddenSectors));
     volumeSectors = fat.totalSectors;
   } else {
     // Not FAT, but a file system we know: a block for the partition, with the
     // disk's geometry, so that its sectors can be read as a FAT volume's.
     std::uint32_t sectorsPerCluster = 1;
     if (probe.kind == FileSystemKind::Ntfs) {
-      std::uint32_t ntfsBytes = Le16(boot + 11);
+      const BootParameterBlock block = DecodeBootParameterBlock(boot);
+      std::uint32_t ntfsBytes = block.bytesPerSector;
       if (ntfsBytes >= 256 && ntfsBytes <= 4096 && (ntfsBytes & (ntfsBytes - 1)) == 0) bytesPerSector = ntfsBytes;
-      if (boot[13] != 0 && boot[13] <= 128) sectorsPerCluster = boot[13];
+      if (block.sectorsPerCluster != 0 && block.sectorsPerCluster <= 128) sectorsPerCluster = block.sectorsPerCluster;
     }
     volumeSectors = span.bytes / bytesPerSector;
     bpb.usBytesPerSector = static_cast<USHORT>(bytesPerSector);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "os2/internal/little_endian.h"
 #include "os2/vio/cell_fonts.h"
 
 namespace os2::vio {
@@ -112,7 +113,7 @@ void DrawCell(CellPicture& picture, uchar* bits, qsizetype stride, int x, int y,
 
 std::uint32_t CellValue(const CellSpace& space, int row, int column) {
   const unsigned char* cell = space.Cell(row, column);
-  return cell[0] | static_cast<std::uint32_t>(cell[1]) << 8;
+  return Le16(cell);
 }
 
 // Brings the picture's image up to date with the cells of the range, drawing

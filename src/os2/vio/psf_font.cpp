@@ -4,16 +4,13 @@
 
 #include <algorithm>
 
+#include "os2/internal/little_endian.h"
+
 namespace os2::vio {
 namespace {
 
 constexpr int kLargestSide = 64;
 constexpr std::size_t kLargestFile = 16u << 20;
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Keeps the first glyph named for a code point: later entries are aliases.
 void MapCode(PsfFont& font, char32_t code, int glyph) {
@@ -26,7 +23,7 @@ void ReadTable1(PsfFont& font, const std::uint8_t* p, const std::uint8_t* end) {
   for (int glyph = 0; glyph < font.glyphCount && end - p >= 2; ++glyph) {
     bool inSequence = false;
     while (end - p >= 2) {
-      const unsigned value = p[0] | p[1] << 8;
+      const unsigned value = Le16(p);
       p += 2;
       if (value == 0xFFFF) break;
       if (value == 0xFFFE) {
