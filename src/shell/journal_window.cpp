@@ -1,0 +1,135 @@
+#include "shell/journal_window.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "core/trim_system_menu.h"
+#include "messages/message_numbers.h"
+#include "messages/message_reporter.h"
+#include "resources/journal_ids.h"
+#include "resources/text_names.h"
+#include "resources/text_table.h"
+#include "shell/journal_lines.h"
+
+namespace kelvor {
+namespace {
+
+// What the window shows: the records' numbers, line by line.
+struct JournalRun {
+  std::vector<std::uint64_t> numbers;
+};
+
+// The records of the journal, newest first; the note line tells of none, or
+// of damaged stretches that were skipped.
+void FillList(HWND dialog, JournalRun& run) {
+  const HWND list = WinWindowFromID(dialog, ID_JOURNAL_LIST);
+  WinSendMsg(list, LM_DELETEALL, MPVOID, MPVOID);
+  run.numbers.clear();
+  char problems[512] = {};
+  ULONG total = 0;
+  APIRET rc = KvrQueryJournal(nullptr, 0, &total, problems, sizeof problems);
+  std::vector<KVRJOURNALRECORD> records(total);
+  if (rc == NO_ERROR && total != 0) {
+    ULONG room = total;
+    rc = KvrQueryJournal(records.data(), room, &total, problems, sizeof problems);
+    records.resize(total < room ? total : room);
+  }
+  if (rc != NO_ERROR) records.clear();
+  for (const KVRJOURNALRECORD& record : records) {
+    run.numbers.push_back(record.ullNumber);
+    WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(JournalLine(record).c_str()));
+  }
+  std::string note = problems;
+  for (char& c : note) {
+    if (c == '\n') c = ' ';
+  }
+  if (note.empty() && records.empty()) note = textTable[kTextJournalEmpty];
+  WinSetDlgItemText(dialog, ID_JOURNAL_NOTE, note.c_str());
+  WinEnableWindow(WinWindowFromID(dialog, ID_JOURNAL_UNDO), records.empty() ? FALSE : TRUE);
+}
+
+void SelectRecord(HWND dialog, const JournalRun& run, std::uint64_t number) {
+  for (std::size_t line = 0; line < run.numbers.size(); ++line) {
+    if (run.numbers[line] != number) continue;
+    WinSendDlgItemMsg(dialog, ID_JOURNAL_LIST, LM_SELECTITEM, MPFROMSHORT(line), MPFROMSHORT(TRUE));
+    return;
+  }
+}
+
+struct UndoQuestion {
+  HWND owner;
+  std::uint64_t number;
+};
+
+// The undo's question, as message 4 (Yes/No).
+BOOL APIENTRY AskUndo(PCSZ question, PVOID user) {
+  const UndoQuestion* asking = static_cast<const UndoQuestion*>(user);
+  ComposedMessage hold;
+  FormatMessageTitle(textTable[kTextUndoRecordTitle], static_cast<unsigned long long>(asking->number));
+  SetMessageBody(question);
+  return AskYesNo(asking->owner, kComposedMessage) == 1 ? TRUE : FALSE;
+}
+
+void TellOutcome(HWND owner, std::uint64_t number, ULONG outcome, const char* text) {
+  if (outcome == KVRUNDO_DECLINED) return;  // the answer No needs no box of its own
+  ComposedMessage hold;
+  FormatMessageTitle(textTable[kTextUndoRecordTitle], static_cast<unsigned long long>(number));
+  SetMessageBody(BoxText(text).c_str());
+  if (outcome == KVRUNDO_REFUSED) {
+    ShowWarning(owner, kComposedMessage);
+  } else {
+    ShowNotice(owner, kComposedMessage);
+  }
+}
+
+// "~Undo record" on the selected line; a beep without one.
+void UndoSelected(HWND dialog, JournalRun& run) {
+  const SHORT line = SHORT1FROMMR(
+      WinSendDlgItemMsg(dialog, ID_JOURNAL_LIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), MPVOID));
+  if (line < 0 || static_cast<std::size_t>(line) >= run.numbers.size()) {
+    DosBeep(300, 100);
+    return;
+  }
+  const std::uint64_t number = run.numbers[static_cast<std::size_t>(line)];
+  UndoQuestion asking{dialog, number};
+  char text[1024] = {};
+  const ULONG outcome = KvrUndoJournalRecord(number, AskUndo, &asking, text, sizeof text);
+  TellOutcome(dialog, number, outcome, text);
+  // A done undo is a record of its own, at the top.
+  FillList(dialog, run);
+  SelectRecord(dialog, run, number);
+}
+
+MRESULT EXPENTRY JournalProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
+  JournalRun* run = static_cast<JournalRun*>(WinQueryWindowPtr(dialog, QWL_USER));
+  switch (message) {
+    case WM_INITDLG:
+      run = static_cast<JournalRun*>(PVOIDFROMMP(mp2));
+      WinSetWindowPtr(dialog, QWL_USER, run);
+      WinSendMsg(dialog, WM_SETICON, MPFROMLONG(editor.programIcon), MPVOID);
+      TrimSystemMenu(dialog, false);
+      FillList(dialog, *run);
+      if (!run->numbers.empty()) SelectRecord(dialog, *run, run->numbers.front());
+      return MRFROMSHORT(FALSE);
+    case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == ID_JOURNAL_UNDO && run != nullptr) {
+        UndoSelected(dialog, *run);
+        return MRFROMSHORT(TRUE);
+      }
+      WinDismissDlg(dialog, 1);
+      return MRFROMSHORT(TRUE);
+    default:
+      return WinDefDlgProc(dialog, message, mp1, mp2);
+  }
+}
+
+}  // namespace
+
+void ShowJournalWindow() {
+  JournalRun run;
+  WinDlgBox(HWND_DESKTOP, editor.frameWindow, JournalProcedure, NULLHANDLE, IDD_JOURNAL, &run);
+}
+
+}  // namespace kelvor
