@@ -1,13 +1,12 @@
 #include "shell/journal_window.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/editor_state.h"
 #include "core/trim_system_menu.h"
-#include "messages/message_numbers.h"
-#include "messages/message_reporter.h"
 #include "resources/journal_ids.h"
 #include "resources/text_names.h"
 #include "resources/text_table.h"
@@ -60,28 +59,31 @@ void SelectRecord(HWND dialog, const JournalRun& run, std::uint64_t number) {
 
 struct UndoQuestion {
   HWND owner;
-  std::uint64_t number;
+  std::string title;
 };
 
-// The undo's question, as message 4 (Yes/No).
-BOOL APIENTRY AskUndo(PCSZ question, PVOID user) {
-  const UndoQuestion* asking = static_cast<const UndoQuestion*>(user);
-  ComposedMessage hold;
-  FormatMessageTitle(textTable[kTextUndoRecordTitle], static_cast<unsigned long long>(asking->number));
-  SetMessageBody(question);
-  return AskYesNo(asking->owner, kComposedMessage) == 1 ? TRUE : FALSE;
+std::string UndoTitle(std::uint64_t number) {
+  char title[64];
+  std::snprintf(title, sizeof title, textTable[kTextUndoRecordTitle], static_cast<unsigned long long>(number));
+  return title;
 }
 
-void TellOutcome(HWND owner, std::uint64_t number, ULONG outcome, const char* text) {
+// The undo's boxes are system message boxes: their texts name the medium by
+// its whole path, which the work texts of message 4 cannot always hold.
+// The question's default is No, as on the command line.
+BOOL APIENTRY AskUndo(PCSZ question, PVOID user) {
+  const UndoQuestion* asking = static_cast<const UndoQuestion*>(user);
+  return WinMessageBox(HWND_DESKTOP, asking->owner, question, asking->title.c_str(), 0,
+                       MB_YESNO | MB_QUERY | MB_DEFBUTTON2 | MB_MOVEABLE) == MBID_YES
+             ? TRUE
+             : FALSE;
+}
+
+void TellOutcome(const UndoQuestion& asking, ULONG outcome, const char* text) {
   if (outcome == KVRUNDO_DECLINED) return;  // the answer No needs no box of its own
-  ComposedMessage hold;
-  FormatMessageTitle(textTable[kTextUndoRecordTitle], static_cast<unsigned long long>(number));
-  SetMessageBody(BoxText(text).c_str());
-  if (outcome == KVRUNDO_REFUSED) {
-    ShowWarning(owner, kComposedMessage);
-  } else {
-    ShowNotice(owner, kComposedMessage);
-  }
+  const ULONG kind = outcome == KVRUNDO_REFUSED ? MB_WARNING : MB_INFORMATION;
+  WinMessageBox(HWND_DESKTOP, asking.owner, BoxText(text).c_str(), asking.title.c_str(), 0,
+                MB_OK | kind | MB_MOVEABLE);
 }
 
 // "~Undo record" on the selected line; a beep without one.
@@ -93,10 +95,10 @@ void UndoSelected(HWND dialog, JournalRun& run) {
     return;
   }
   const std::uint64_t number = run.numbers[static_cast<std::size_t>(line)];
-  UndoQuestion asking{dialog, number};
-  char text[1024] = {};
+  UndoQuestion asking{dialog, UndoTitle(number)};
+  char text[4096 + 512] = {};  // room for a whole path and the words around it
   const ULONG outcome = KvrUndoJournalRecord(number, AskUndo, &asking, text, sizeof text);
-  TellOutcome(dialog, number, outcome, text);
+  TellOutcome(asking, outcome, text);
   // A done undo is a record of its own, at the top.
   FillList(dialog, run);
   SelectRecord(dialog, run, number);
