@@ -19,12 +19,12 @@ std::string LocalTimeText(std::int64_t seconds) {
 std::string PlaceText(const KVRJOURNALRECORD& record) {
   char text[48];
   if (record.fsKind == KVRJR_REPLACED) {
-    std::snprintf(text, sizeof text, "%-15s", "whole file");
+    std::snprintf(text, sizeof text, "%-17s", "whole file");
   } else if (record.ullOffset % kJournalSectorBytes == 0) {
-    std::snprintf(text, sizeof text, "sector %-8llu",
+    std::snprintf(text, sizeof text, "sector %-10llu",
                   static_cast<unsigned long long>(record.ullOffset / kJournalSectorBytes));
   } else {
-    std::snprintf(text, sizeof text, "offset %-8llu", static_cast<unsigned long long>(record.ullOffset));
+    std::snprintf(text, sizeof text, "offset %-10llu", static_cast<unsigned long long>(record.ullOffset));
   }
   return text;
 }
