@@ -115,6 +115,13 @@ MRESULT EXPENTRY JournalProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM
       FillList(dialog, *run);
       if (!run->numbers.empty()) SelectRecord(dialog, *run, run->numbers.front());
       return MRFROMSHORT(FALSE);
+    case WM_CONTROL:
+      // Enter or a double click on a line is "~Undo record" for it.
+      if (SHORT1FROMMP(mp1) == ID_JOURNAL_LIST && SHORT2FROMMP(mp1) == LN_ENTER && run != nullptr) {
+        UndoSelected(dialog, *run);
+        return MRFROMSHORT(0);
+      }
+      return WinDefDlgProc(dialog, message, mp1, mp2);
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == ID_JOURNAL_UNDO && run != nullptr) {
         UndoSelected(dialog, *run);
