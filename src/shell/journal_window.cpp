@@ -15,6 +15,9 @@
 namespace kelvor {
 namespace {
 
+// A list box holds at most 32767 lines: the newest records that fit.
+constexpr ULONG kListedRecords = 32767;
+
 // What the window shows: the records' numbers, line by line.
 struct JournalRun {
   std::vector<std::uint64_t> numbers;
@@ -29,9 +32,9 @@ void FillList(HWND dialog, JournalRun& run) {
   char problems[512] = {};
   ULONG total = 0;
   APIRET rc = KvrQueryJournal(nullptr, 0, &total, problems, sizeof problems);
-  std::vector<KVRJOURNALRECORD> records(total);
-  if (rc == NO_ERROR && total != 0) {
-    ULONG room = total;
+  const ULONG room = total < kListedRecords ? total : kListedRecords;
+  std::vector<KVRJOURNALRECORD> records(room);
+  if (rc == NO_ERROR && room != 0) {
     rc = KvrQueryJournal(records.data(), room, &total, problems, sizeof problems);
     records.resize(total < room ? total : room);
   }
@@ -45,6 +48,12 @@ void FillList(HWND dialog, JournalRun& run) {
     if (c == '\n') c = ' ';
   }
   if (note.empty() && records.empty()) note = textTable[kTextJournalEmpty];
+  if (note.empty() && records.size() < total) {
+    char more[96];
+    std::snprintf(more, sizeof more, textTable[kTextJournalNewestListed], static_cast<unsigned long>(records.size()),
+                  static_cast<unsigned long>(total));
+    note = more;
+  }
   WinSetDlgItemText(dialog, ID_JOURNAL_NOTE, note.c_str());
   WinEnableWindow(WinWindowFromID(dialog, ID_JOURNAL_UNDO), records.empty() ? FALSE : TRUE);
 }

@@ -9,11 +9,13 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "os2/journal/journal_format.h"
 #include "os2_base/journal_program.h"
 
 namespace {
@@ -242,6 +244,37 @@ TEST_F(JournalWindow, NoUndoReachesAMediumAnotherProcessHoldsLocked) {
   // Once the lock is gone, the same undo goes through.
   Script(UndoThroughWindow(0, {"Yes", "OK"}), status);
   EXPECT_TRUE(SameAsFixture());
+}
+
+// A list box holds 32767 lines: of a journal with more records, the newest.
+TEST_F(JournalWindow, AJournalOfMoreRecordsThanAListHoldsShowsItsNewest) {
+  std::filesystem::create_directories(folder_ + "/state/kelvor");
+  {
+    std::ofstream journal(Journal(), std::ios::binary);
+    for (std::uint64_t number = 1; number <= 32768; ++number) {
+      os2::journal::JournalRecord record;
+      record.number = number;
+      record.time = 1798859696;
+      record.program = "kelvor";
+      record.label = "disk 0=/nowhere.img";
+      record.path = "/nowhere.img";
+      record.offset = 512 * number;
+      record.oldBytes = {0x5A};
+      record.newChecksums = {1};
+      const std::vector<std::uint8_t> bytes = os2::journal::EncodeRecord(record);
+      journal.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+  int status = 0;
+  const std::string output = Script(kShowJournal, status);
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> lines = Lines(output);
+  ASSERT_EQ(lines.size(), 32767u);
+  EXPECT_EQ(lines.front().rfind(" 32768  ", 0), 0u) << lines.front();
+  EXPECT_EQ(lines.back().rfind("     2  ", 0), 0u) << lines.back();
+  EXPECT_NE(harness::ControlLine(harness::DialogBlock(output, 0), 6123)
+                .find("The newest 32767 of the journal's 32768 records are listed."),
+            std::string::npos);
 }
 
 }  // namespace
