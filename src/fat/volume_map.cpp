@@ -14,6 +14,8 @@
 #include "messages/message_reporter.h"
 #include "panels/help_panels.h"
 #include "resources/resource_ids.h"
+#include "resources/text_names.h"
+#include "resources/text_table.h"
 #include "core/editor_state.h"
 #include "fat/leave_map.h"
 #include "core/navigation_buttons.h"
@@ -256,6 +258,15 @@ void ShowVolumeInformation() {
   for (int n = 0; n < kMapTextLineCount; ++n) {
     lines[n] = MapTextLine(n);
     texts.rows[n] = lines[n].c_str();
+  }
+  // Over a drawn map, the legend of its cells follows the last row (a row
+  // three lines high).
+  if (editor.mapShown && shownGrid.clustersPerCell != 0) {
+    char legend[kMapTextLineLength];
+    std::snprintf(legend, sizeof legend, textTable[kTextMapLegend], kFreeCellLook.character,
+                  kUsedCellLook.character, kBadCellLook.character, static_cast<unsigned>(shownGrid.clustersPerCell));
+    lines[kMapTextLineCount - 1] += std::string("\n") + legend;
+    texts.rows[kMapTextLineCount - 1] = lines[kMapTextLineCount - 1].c_str();
   }
   char title[80];
   std::snprintf(title, sizeof title, "KELVOR     %20s   format", lines[0].c_str());

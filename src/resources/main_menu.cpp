@@ -1,3 +1,4 @@
+#include "resources/journal_ids.h"
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 
@@ -24,6 +25,8 @@ const KVRMENUITEM kFileItems[] = {
     KVR_SEPARATOR,
     KVR_ITEM(IDM_SAVE_BUFFER, "Save ~Buffer as..."),
     KVR_ITEM(IDM_LOAD_BUFFER, "~Load Buffer from..."),
+    KVR_SEPARATOR,
+    KVR_ITEM(IDM_JOURNAL, "~Journal..."),
     KVR_SEPARATOR,
     KVR_ITEM(IDM_EXIT, "E~xit...\tF3"),
 };

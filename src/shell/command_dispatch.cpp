@@ -21,6 +21,7 @@
 #include "panels/help_panels.h"
 #include "partition/partition_viewer.h"
 #include "print/printing.h"
+#include "resources/journal_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "panels/context_help.h"
@@ -30,6 +31,7 @@
 #include "core/option_items.h"
 #include "core/presentation_space.h"
 #include "view/profile_options.h"
+#include "shell/journal_window.h"
 #include "shell/select_commands.h"
 #include "shell/start_state.h"
 #include "view/status_bar.h"
@@ -182,6 +184,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_PRINT_TO_FILE:
       if (!IsDisabled(IDM_PRINT_BUFFER_MENU) && !IsDisabled(IDM_PRINT_TO_FILE)) SaveAsDialog('P');
+      return;
+    case IDM_JOURNAL:
+      ShowJournalWindow();
       return;
     case IDM_EXIT:
       Exit(client);

@@ -17,5 +17,6 @@
 #include "os2/profile.h"
 #include "os2/filedlg.h"
 #include "os2/extensions.h"
+#include "os2/journal.h"
 
 #endif

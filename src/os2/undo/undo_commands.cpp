@@ -197,36 +197,33 @@ std::string BlockRanges(const std::vector<std::size_t>& changed, std::uint64_t s
 
 // Explains why a record cannot be undone now; false when it can.
 bool RefuseUndo(Holding holding, const JournalRecord& record, std::uint64_t end,
-                const std::vector<std::size_t>& changed, bool afterQuestion, std::FILE* out, std::FILE* err,
-                int& exitCode) {
-  const auto number = static_cast<unsigned long long>(record.number);
-  exitCode = 1;
+                const std::vector<std::size_t>& changed, bool afterQuestion, UndoResult& result) {
+  const std::string number = std::to_string(record.number);
+  result.outcome = UndoOutcome::Refused;
   switch (holding) {
     case Holding::Same:
       return false;
     case Holding::Gone:
-      std::fprintf(err, "undo: refused: %s cannot be opened\n", record.path.c_str());
+      result.text = "refused: " + record.path + " cannot be opened";
       return true;
     case Holding::Other:
-      std::fprintf(err, "undo: refused: %s is not the medium record %llu wrote to (its identity or size differ)\n",
-                   record.path.c_str(), number);
+      result.text = "refused: " + record.path + " is not the medium record " + number +
+                    " wrote to (its identity or size differ)";
       return true;
     case Holding::NotWritten:
-      std::fprintf(out, "Record %llu was never written: %s holds the bytes from before it; nothing was written.\n",
-                   number, record.label.c_str());
-      exitCode = 0;
+      result.outcome = UndoOutcome::NotWritten;
+      result.text = "Record " + number + " was never written: " + record.label +
+                    " holds the bytes from before it; nothing was written.";
       return true;
     case Holding::Unfinished:
-      std::fprintf(err,
-                   "undo: refused: the replacement of %s by record %llu was not finished (the program stopped before "
-                   "it closed the file), so what the file should hold is not known; nothing was written\n",
-                   record.label.c_str(), number);
+      result.text = "refused: the replacement of " + record.label + " by record " + number +
+                    " was not finished (the program stopped before it closed the file), so what the file should "
+                    "hold is not known; nothing was written";
       return true;
     case Holding::Changed:
-      std::fprintf(err, "undo: refused: %s no longer holds what record %llu wrote; bytes %s changed %s, and nothing "
-                        "was written\n",
-                   record.label.c_str(), number, BlockRanges(changed, record.offset, end).c_str(),
-                   afterQuestion ? "while the question was asked" : "since");
+      result.text = "refused: " + record.label + " no longer holds what record " + number + " wrote; bytes " +
+                    BlockRanges(changed, record.offset, end) + " changed " +
+                    (afterQuestion ? "while the question was asked" : "since") + ", and nothing was written";
       return true;
   }
   return true;
@@ -299,78 +296,72 @@ int ListJournal(std::FILE* out, std::FILE* err) {
   return 0;
 }
 
-int UndoRecord(std::uint64_t number, bool yes, std::FILE* in, std::FILE* out, std::FILE* err) {
+UndoResult UndoJournalRecord(std::uint64_t number, FunctionRef<bool(const std::string& question)> ask) {
+  UndoResult result;
   JournalContents contents;
   std::string error;
   if (!ReadJournal(contents, error)) {
-    std::fprintf(err, "undo: %s\n", error.c_str());
-    return 1;
+    result.text = error;
+    return result;
   }
   const JournalRecord* found = nullptr;
   for (const JournalRecord& record : contents.records) {
     if (record.number == number) found = &record;
   }
   if (found == nullptr) {
-    std::fprintf(err, "undo: the journal (%s) holds no record %llu\n", JournalPath().c_str(),
-                 static_cast<unsigned long long>(number));
-    return 1;
+    result.text = "the journal (" + JournalPath() + ") holds no record " + std::to_string(number);
+    return result;
   }
   const JournalRecord& record = *found;
   if (record.kind == RecordKind::ReplacementDone) {
-    std::fprintf(err, "undo: record %llu only completes record %llu; undo record %llu to put the old file back\n",
-                 static_cast<unsigned long long>(number), static_cast<unsigned long long>(record.replaces),
-                 static_cast<unsigned long long>(record.replaces));
-    return 1;
+    result.text = "record " + std::to_string(number) + " only completes record " + std::to_string(record.replaces) +
+                  "; undo record " + std::to_string(record.replaces) + " to put the old file back";
+    return result;
   }
   const bool wholeFile = record.kind == RecordKind::FileReplaced;
   const std::uint64_t end = record.offset + record.oldBytes.size();
-  int exitCode = 1;
   std::vector<std::size_t> changed;
-  if (RefuseUndo(CheckIdentity(record), record, end, changed, false, out, err, exitCode)) return exitCode;
+  if (RefuseUndo(CheckIdentity(record), record, end, changed, false, result)) return result;
   // The medium is opened for writing before it is compared, and the same
   // handle is compared again after the question and then written.
   std::shared_ptr<os2::media::Medium> medium;
   std::string message;
   if (os2::media::Medium::Open(record.path, {}, medium, message) != NO_ERROR || medium->ReadOnly()) {
-    std::fprintf(err, "undo: refused: %s cannot be written\n", record.path.c_str());
-    return 1;
+    result.outcome = UndoOutcome::Refused;
+    result.text = "refused: " + record.path + " cannot be written";
+    return result;
   }
   medium->SetLabel(record.label);
-  if (RefuseUndo(CompareMedium(contents, record, *medium, &changed), record, end, changed, false, out, err,
-                 exitCode)) {
-    return exitCode;
+  if (RefuseUndo(CompareMedium(contents, record, *medium, &changed), record, end, changed, false, result)) {
+    return result;
   }
-  if (!yes) {
-    if (wholeFile) {
-      std::fprintf(out, "Put back the whole old contents (%zu bytes) of %s as they were before record %llu? [y/N] ",
-                   record.oldBytes.size(), record.label.c_str(), static_cast<unsigned long long>(number));
-    } else {
-      std::fprintf(out, "Put back the %zu bytes at offset %llu of %s as they were before record %llu? [y/N] ",
-                   record.oldBytes.size(), static_cast<unsigned long long>(record.offset), record.label.c_str(),
-                   static_cast<unsigned long long>(number));
-    }
-    std::fflush(out);
-    char answer[16] = {};
-    if (std::fgets(answer, sizeof answer, in) == nullptr || (answer[0] != 'y' && answer[0] != 'Y')) {
-      std::fprintf(out, "Nothing was written.\n");
-      return 1;
-    }
+  const std::string question =
+      wholeFile ? "Put back the whole old contents (" + std::to_string(record.oldBytes.size()) + " bytes) of " +
+                      record.label + " as they were before record " + std::to_string(number) + "?"
+                : "Put back the " + std::to_string(record.oldBytes.size()) + " bytes at offset " +
+                      std::to_string(record.offset) + " of " + record.label + " as they were before record " +
+                      std::to_string(number) + "?";
+  if (!ask(question)) {
+    result.outcome = UndoOutcome::Declined;
+    result.text = "Nothing was written.";
+    return result;
   }
+  result.asked = true;
   // Held from the second look to the write: no other handle of the program
   // writes the medium in between.
   os2::media::MediumLock lock;
   APIRET rc = lock.Acquire(*medium);
   if (rc == NO_ERROR) {
     changed.clear();
-    if (RefuseUndo(CheckIdentity(record), record, end, changed, true, out, err, exitCode) ||
-        RefuseUndo(CompareMedium(contents, record, *medium, &changed), record, end, changed, true, out, err,
-                   exitCode)) {
-      return exitCode == 0 ? 1 : exitCode;
+    if (RefuseUndo(CheckIdentity(record), record, end, changed, true, result) ||
+        RefuseUndo(CompareMedium(contents, record, *medium, &changed), record, end, changed, true, result)) {
+      return result;
     }
     if (wholeFile) {
       if (!PutBackReplacedFile(record, error)) {
-        std::fprintf(err, "undo: refused: %s; nothing was written\n", error.c_str());
-        return 1;
+        result.outcome = UndoOutcome::Refused;
+        result.text = "refused: " + error + "; nothing was written";
+        return result;
       }
     } else {
       rc = medium->Write(record.offset, record.oldBytes.data(), record.oldBytes.size(), &lock);
@@ -378,21 +369,49 @@ int UndoRecord(std::uint64_t number, bool yes, std::FILE* in, std::FILE* out, st
     }
   }
   if (rc != NO_ERROR) {
-    std::fprintf(err, "undo: refused: %s: %s\n", record.label.c_str(),
-                 rc == ERROR_DRIVE_LOCKED ? "the medium holds a mounted file system, or another process locked it; "
-                                            "nothing was written"
-                                          : ("the write failed with return code " + std::to_string(rc)).c_str());
-    return 1;
+    result.outcome = UndoOutcome::Refused;
+    result.text = "refused: " + record.label + ": " +
+                  (rc == ERROR_DRIVE_LOCKED ? std::string("the medium holds a mounted file system, or another "
+                                                          "process locked it; nothing was written")
+                                            : "the write failed with return code " + std::to_string(rc));
+    return result;
   }
+  result.outcome = UndoOutcome::Done;
   if (wholeFile) {
-    std::fprintf(out, "Record %llu undone: the %zu bytes of %s are back as they were.\n",
-                 static_cast<unsigned long long>(number), record.oldBytes.size(), record.label.c_str());
+    result.text = "Record " + std::to_string(number) + " undone: the " + std::to_string(record.oldBytes.size()) +
+                  " bytes of " + record.label + " are back as they were.";
   } else {
-    std::fprintf(out, "Record %llu undone: %zu bytes at offset %llu of %s are back as they were.\n",
-                 static_cast<unsigned long long>(number), record.oldBytes.size(),
-                 static_cast<unsigned long long>(record.offset), record.label.c_str());
+    result.text = "Record " + std::to_string(number) + " undone: " + std::to_string(record.oldBytes.size()) +
+                  " bytes at offset " + std::to_string(record.offset) + " of " + record.label +
+                  " are back as they were.";
   }
-  return 0;
+  return result;
+}
+
+int UndoRecord(std::uint64_t number, bool yes, std::FILE* in, std::FILE* out, std::FILE* err) {
+  const UndoResult result = UndoJournalRecord(number, [&](const std::string& question) {
+    if (yes) return true;
+    std::fprintf(out, "%s [y/N] ", question.c_str());
+    std::fflush(out);
+    char answer[16] = {};
+    return std::fgets(answer, sizeof answer, in) != nullptr && (answer[0] == 'y' || answer[0] == 'Y');
+  });
+  switch (result.outcome) {
+    case UndoOutcome::Done:
+      std::fprintf(out, "%s\n", result.text.c_str());
+      return 0;
+    case UndoOutcome::NotWritten:
+      std::fprintf(out, "%s\n", result.text.c_str());
+      // Found so only after the question: the bytes changed back meanwhile.
+      return result.asked ? 1 : 0;
+    case UndoOutcome::Declined:
+      std::fprintf(out, "%s\n", result.text.c_str());
+      return 1;
+    case UndoOutcome::Refused:
+      break;
+  }
+  std::fprintf(err, "undo: %s\n", result.text.c_str());
+  return 1;
 }
 
 }  // namespace os2::undo

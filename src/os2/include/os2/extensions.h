@@ -1,6 +1,7 @@
 // Calls of this layer that OS/2 does not have. The program uses as few as it
 // can: the process entry, the binding of its resource tables and the report
-// of its state to the --script driver.
+// of its state to the --script driver. The journal of writes has its own
+// calls, in os2/journal.h.
 #pragma once
 #include "os2/base.h"
 
