@@ -37,6 +37,7 @@
 #include "view/buffer_choice.h"
 #include "view/buffer_files.h"
 #include "view/option_commands.h"
+#include "view/typing_undo.h"
 
 namespace kelvor {
 namespace {
@@ -190,6 +191,12 @@ static void RunCommand(HWND client, USHORT command) {
     // ---- Edit ----
     case IDM_EDIT_FILE:
       if (!EditFile()) ResetToStartState();
+      return;
+    case IDM_UNDO_TYPING:
+      UndoTyping();
+      return;
+    case IDM_REDO_TYPING:
+      RedoTyping();
       return;
 
     // ---- Select ----
