@@ -280,6 +280,16 @@ void SetPathBuffer(const std::string& name) {
 
 const char* ElementFileName() { return editor.elementFile.c_str(); }
 
+APIRET QueryElementFileSize(ULONG& size) {
+  size = 0;
+  HFILE file = NULLHANDLE;
+  APIRET rc = OpenElementFile(file, OPEN_SHARE_DENYNONE);
+  if (rc != NO_ERROR) return rc;
+  rc = DosSetFilePtr(file, 0, FILE_END, &size);
+  DosClose(file);
+  return rc;
+}
+
 void ShowFileElement() {
   StartElementCall();
   if (editor.clean || editor.mode == EditorMode::FileOpened) {

@@ -31,6 +31,7 @@
 #include "core/presentation_space.h"
 #include "view/profile_options.h"
 #include "shell/select_commands.h"
+#include "shell/go_to_offset.h"
 #include "shell/start_state.h"
 #include "view/status_bar.h"
 #include "view/display_options.h"
@@ -211,6 +212,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_FILE_POINTER:
       GoFileOffset(client);
+      return;
+    case IDM_GO_TO_OFFSET:
+      GoToOffset(client);
       return;
 
     // ---- View ----
