@@ -5,11 +5,13 @@
 // what reaches the disk is judged by cmp against the fixture.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "program_support/copied_disk.h"
+#include "program_support/os2_name.h"
 #include "program_support/script_run.h"
 
 namespace {
@@ -115,6 +117,27 @@ TEST_F(TypingUndoScript, ChangesLeftAfterAnUndoAreStillAskedAbout) {
   EXPECT_EQ(Field(read, "beeps"), "100/100 100/100");
   ExpectFixtureSector(read, 4, "sector 4 after the read, row ");
   EXPECT_TRUE(ChangedBytes().empty());
+}
+
+TEST_F(TypingUndoScript, InAFileElementEveryChangeUndoneLeavesTheElementClean) {
+  const std::string file = folder_ + "/element.bin";
+  std::ofstream(file, std::ios::binary) << std::string(1024, 'k');
+  const std::string output =
+      RunKelvorScript(folder_,
+                      "wait 50\nanswer 256 field 0 " + Os2Name(file) + " press OK\ncmd 4208\n"
+                      "click 0 49\ntype XY\nkey Ctrl+z\nkey Ctrl+z\ndump\n"
+                      // Clean again: the next element is read without a question.
+                      "key PageDown\ndump\nquit\n",
+                      "", exitCode_);
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> undone = DumpBlock(output, 0);
+  EXPECT_EQ(Field(undone, DumpRowName(0)).substr(0, 6), "6B 6B ");
+  EXPECT_EQ(Field(undone, "cursor"), "0 49");
+  const std::vector<std::string> next = DumpBlock(output, 1);
+  EXPECT_EQ(Field(next, "status"), "Editing,         buffer pointer at 0000000512, Cursor pointer at 0000000512");
+  EXPECT_EQ(Field(next, "boxes"), "");
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(1024, 'k'));
 }
 
 }  // namespace
