@@ -26,7 +26,7 @@ bool StillValid(TypingHistory& history, const void* buffer, const unsigned char*
 
 // The history goes on when the buffer, but for the byte just typed, still
 // holds what the history left there, and that byte held it before.
-bool ContinuesHistory(const TypingHistory& history, const void* buffer, const unsigned char* bytes,
+bool ExtendsHistory(const TypingHistory& history, const void* buffer, const unsigned char* bytes,
                       std::size_t length, const TypedChange& change) {
   if (history.buffer != buffer || history.bytes.size() != length) return false;
   const unsigned char* kept = history.bytes.data();
@@ -40,7 +40,7 @@ bool ContinuesHistory(const TypingHistory& history, const void* buffer, const un
 void RecordTypedChange(TypingHistory& history, const void* buffer, const unsigned char* bytes, std::size_t length,
                        const TypedChange& change, StateBeforeTyping before) {
   if (buffer == nullptr || bytes == nullptr || change.index >= length) return;
-  if (!ContinuesHistory(history, buffer, bytes, length, change)) {
+  if (!ExtendsHistory(history, buffer, bytes, length, change)) {
     EndTypingHistory(history);
     history.buffer = buffer;
     history.cleanBefore = before.clean;

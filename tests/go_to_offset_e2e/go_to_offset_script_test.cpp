@@ -143,7 +143,7 @@ TEST_F(GoToOffset, InAFileTheElementOfTheByteIsShown) {
                                  "cmd 6005\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const std::vector<std::string> dialog = DialogBlock(output, 0);
-  EXPECT_EQ(ControlLine(dialog, 4729), "4729 static \"Byte offset in the file:\"");
+  EXPECT_EQ(ControlLine(dialog, 4729), "4729 static \"Byte offset from the file start:\"");
   // Byte 31 of the first element: only the cursor moves.
   const std::vector<std::string> first = DumpBlock(output, 0);
   EXPECT_EQ(Field(first, "status"), "Editing,         buffer pointer at 0000000000, Cursor pointer at 0000000031");
