@@ -97,10 +97,11 @@ const KVRMENUITEM kEditItems[] = {
     KVR_SUBMENU(IDM_EDIT_VOLUME_MENU, "~Volume", kEditVolumeItems),
     KVR_SEPARATOR,
     KVR_ITEM(IDM_EDIT_FILE, "~File"),
-    // Typed changes of the active buffer.
+    // Typed changes of the active buffer (Ctrl+Z, Ctrl+Y; the items name no
+    // key, so that the menu keeps its width beside its submenus).
     KVR_SEPARATOR,
-    KVR_ITEM(IDM_UNDO_TYPING, "~Undo typing\tCtrl+Z"),
-    KVR_ITEM(IDM_REDO_TYPING, "~Redo typing\tCtrl+Y"),
+    KVR_ITEM(IDM_UNDO_TYPING, "~Undo"),
+    KVR_ITEM(IDM_REDO_TYPING, "~Redo"),
 };
 
 // ---- Zap ----

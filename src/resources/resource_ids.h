@@ -61,8 +61,8 @@ inline constexpr unsigned short IDM_SURFACE_DISK_0 = 4315;  // + disk number, to
 inline constexpr unsigned short IDM_EDIT_DISK_0 = 4225;      // + disk number, to 4228
 inline constexpr unsigned short IDM_EDIT_VOLUME_A = 4260;    // + letter index, to 4285
 inline constexpr unsigned short IDM_EDIT_FILE = 4208;
-inline constexpr unsigned short IDM_UNDO_TYPING = 6006;  // "~Undo typing", the last typed change taken back
-inline constexpr unsigned short IDM_REDO_TYPING = 6007;  // "~Redo typing", the change undone last brought back
+inline constexpr unsigned short IDM_UNDO_TYPING = 6006;  // Edit > "~Undo": the last typed change taken back
+inline constexpr unsigned short IDM_REDO_TYPING = 6007;  // Edit > "~Redo": the change undone last brought back
 
 // ---- Zap ----
 inline constexpr unsigned short IDM_ERASE_DISKETTE_A = 4421;

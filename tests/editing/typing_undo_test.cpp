@@ -1,4 +1,4 @@
-// Edit > Undo typing and Redo typing in the real main window: the bytes put
+// Edit > Undo and Redo of typing in the real main window: the bytes put
 // back and brought again, the highlighted cells of the changes that stay, the
 // clean state and the write command, the beep with nothing to take back, and
 // the reads and write-backs that end the history.

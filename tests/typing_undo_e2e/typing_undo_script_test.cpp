@@ -1,6 +1,6 @@
 // The real kelvor run with --script on a copy of the fixture disk: bytes
-// typed into a sector, then Edit > Undo typing (6006, Ctrl+Z) and Redo
-// typing (6007, Ctrl+Y). The dump shows the bytes put back and brought again;
+// typed into a sector, then Edit > Undo (6006, Ctrl+Z) and Redo
+// (6007, Ctrl+Y). The dump shows the bytes put back and brought again;
 // whether the buffer is clean shows in the questions a move or the exit asks;
 // what reaches the disk is judged by cmp against the fixture.
 #include <gtest/gtest.h>
