@@ -185,6 +185,23 @@ TEST_F(GoToOffset, UnsavedBytesAreAskedAboutBeforeAnotherSectorAndKeptInTheSameO
   ExpectSectorShown(moved, 2, "sector 2, row ");
 }
 
+TEST_F(GoToOffset, InHalfSectorDisplayTheHalfThatHoldsTheByteIsShown) {
+  const std::string output = Run("wait 50\ncmd 4291\ncmd 4225\n" + Go("0x312") + Go("0x212") + "quit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<unsigned char> sector = ImageSector(copy_, 1);
+  // 0x312: byte 0x112 of sector 1, in its second half (rows from 0x100).
+  const std::vector<std::string> second = DumpBlock(output, 0);
+  EXPECT_EQ(Field(second, "status").substr(0, 17), "Sector:0000000001");
+  EXPECT_EQ(Field(second, "cursor"), "1 6");
+  EXPECT_EQ(Field(second, DumpRowName(0)).substr(65, 4), " 100");
+  EXPECT_EQ(Field(second, DumpRowName(1)).substr(0, 48), ExpectedDumpRow(sector, 17).substr(0, 48));
+  // 0x212: byte 0x12 of the same sector, in its first half.
+  const std::vector<std::string> first = DumpBlock(output, 1);
+  EXPECT_EQ(Field(first, "cursor"), "1 6");
+  EXPECT_EQ(Field(first, DumpRowName(0)).substr(65, 4), " 000");
+  EXPECT_EQ(Field(first, DumpRowName(16)), std::string(76, ' '));
+}
+
 TEST_F(GoToOffset, WithoutATargetItOnlyBeeps) {
   const std::string output = Run("wait 50\ncmd 6005\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
