@@ -12,6 +12,7 @@
 #include "os2.h"
 #include "core/shared_value.h"
 #include "core/track_layout_packet.h"
+#include "core/typing_history.h"
 
 namespace kelvor {
 
@@ -160,6 +161,9 @@ struct EditorState {
   // The packet of the last sector read into the active buffer (by a physical
   // or a logical read); the write-back uses it unchanged.
   TrackLayoutPacket transferPacket;
+  // The typed changes to the active buffer since its last read or write-back
+  // (Edit > Undo and Redo).
+  TypingHistory typingHistory;
 
   // 6. Display geometry
   USHORT psColumns = 76;

@@ -58,6 +58,7 @@ void RedrawAfterTransfer() { RedrawSectorView(); }
 
 void ShowSectorWritten() {
   editor.clean = 1;
+  EndTypingHistory(editor.typingHistory);
   EnableItem(IDM_WRITE_BACK_SECTOR, false);
   EnableItem(IDM_WRITE_FILE_ELEMENT, false);
   ClearTextWindow();
@@ -146,8 +147,10 @@ void ReadPhysicalSector(USHORT handle) {
   const bool reportFailures = IsDiskMode(editor.mode);
   const DiskGeometry& geometry = editor.diskGeometry;
   // Until this read succeeds the buffer holds no sector of the position the
-  // status line names: nothing may be written back.
+  // status line names: nothing may be written back, and no typed change of
+  // the sector before may be taken back into it.
   FreeTrackLayout(editor.transferPacket);
+  EndTypingHistory(editor.typingHistory);
   TrackPosition position = {};
   // A device that answers no heads or no sectors per track gives no place to
   // read: refuse before any division.

@@ -490,7 +490,9 @@ bool StoreEntryFields(HWND dialog) {
   }
   if (std::memcmp(packed, entry, kDirEntrySize) != 0) {
     std::memcpy(entry, packed, kDirEntrySize);
-    // The buffer now differs from the medium, as after typing into the dump.
+    // The buffer now differs from the medium, as after typing into the dump;
+    // typed changes before cannot be taken back over the entry.
+    EndTypingHistory(editor.typingHistory);
     editor.clean = 0;
     EnableItem(IDM_WRITE_BACK_SECTOR, true);
   }

@@ -70,6 +70,14 @@ APIRET SeekTo(HFILE file, ULONG offset) {
   return DosSetFilePtr(file, static_cast<LONG>(offset), FILE_BEGIN, &actual);
 }
 
+// One element read into the buffer (nothing without one). The typed changes
+// of the element before can no longer be taken back.
+APIRET ReadElement(HFILE file, unsigned char* bytes, ULONG& got) {
+  EndTypingHistory(editor.typingHistory);
+  got = 0;
+  return bytes != nullptr ? DosRead(file, bytes, kElementSize, &got) : NO_ERROR;
+}
+
 // A failed open, seek or read: reported; the element shown stays, and so
 // does its offset.
 void FailStep(APIRET rc, USHORT location) {
@@ -127,7 +135,7 @@ void FirstLook() {
   rc = OpenElementFile(file, share);
   if (rc != NO_ERROR) return FailStep(rc, kFirstLook.open);
   ULONG got = 0;
-  rc = editor.activeBuffer != nullptr ? DosRead(file, editor.activeBuffer->bytes, kElementSize, &got) : NO_ERROR;
+  rc = ReadElement(file, editor.activeBuffer != nullptr ? editor.activeBuffer->bytes : nullptr, got);
   if (rc != NO_ERROR) {
     DosClose(file);
     return FailStep(rc, kFirstLook.read);
@@ -151,7 +159,7 @@ void ReadForward(ULONG offset, const StepLocations& at) {
   }
   ULONG got = 0;
   unsigned char* bytes = editor.activeBuffer != nullptr ? editor.activeBuffer->bytes : nullptr;
-  rc = bytes != nullptr ? DosRead(file, bytes, kElementSize, &got) : NO_ERROR;
+  rc = ReadElement(file, bytes, got);
   if (rc == NO_ERROR && got == 0) {
     offset = offset <= kElementSize ? 0 : offset - kElementSize;
     Beep(100, 300);
@@ -161,7 +169,7 @@ void ReadForward(ULONG offset, const StepLocations& at) {
       DosClose(file);
       return;
     }
-    rc = bytes != nullptr ? DosRead(file, bytes, kElementSize, &got) : NO_ERROR;
+    rc = ReadElement(file, bytes, got);
   }
   if (rc != NO_ERROR) {
     DosClose(file);
@@ -182,7 +190,7 @@ void ReadBackward(const StepLocations& at) {
     return FailStep(rc, at.seek);
   }
   ULONG got = 0;
-  rc = editor.activeBuffer != nullptr ? DosRead(file, editor.activeBuffer->bytes, kElementSize, &got) : NO_ERROR;
+  rc = ReadElement(file, editor.activeBuffer != nullptr ? editor.activeBuffer->bytes : nullptr, got);
   if (rc != NO_ERROR) {
     DosClose(file);
     return FailStep(rc, at.read);
@@ -271,6 +279,16 @@ void SetPathBuffer(const std::string& name) {
 }  // namespace
 
 const char* ElementFileName() { return editor.elementFile.c_str(); }
+
+APIRET QueryElementFileSize(ULONG& size) {
+  size = 0;
+  HFILE file = NULLHANDLE;
+  APIRET rc = OpenElementFile(file, OPEN_SHARE_DENYNONE);
+  if (rc != NO_ERROR) return rc;
+  rc = DosSetFilePtr(file, 0, FILE_END, &size);
+  DosClose(file);
+  return rc;
+}
 
 void ShowFileElement() {
   StartElementCall();
@@ -389,6 +407,7 @@ void WriteFileElement() {
     return;
   }
   editor.clean = 1;
+  EndTypingHistory(editor.typingHistory);
   ClearTextWindow();
   ScrollHome();
   RenderSector('V');

@@ -25,6 +25,11 @@ void ShowFileElement();
 // nothing while the menu item is disabled.
 void GoFileOffset(HWND client);
 
+// The size of the file whose elements are shown, learnt anew (the file may
+// have grown or shrunk since it was opened). A failed open or seek is
+// returned, not reported.
+APIRET QueryElementFileSize(ULONG& size);
+
 // File > "Write ~File element": after questions 21 and 22, writes the
 // element's blockLength bytes back at fileOffset. A short write is told and
 // the element stays unsaved.

@@ -532,8 +532,10 @@ void ReadLogicalSector(HFILE handle) {
   const HWND frame = editor.frameWindow;
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   const ULONG sector = editor.volumeSector;
-  // Until this read succeeds nothing may be written back.
+  // Until this read succeeds nothing may be written back, nor a typed change
+  // of the sector before be taken back.
   FreeTrackLayout(editor.transferPacket);
+  EndTypingHistory(editor.typingHistory);
   if (bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) {
     ClearTextWindow();
     ReportZeroGeometry(kLocationVolumeRead, frame);

@@ -344,6 +344,12 @@ void VolumeCylinderEntry() {
   InvalidateStatus();
 }
 
+void GoVolumeSector(ULONG sector) {
+  MoveToLandmark(sector);
+  ShowPresentationSpace();
+  InvalidateStatus();
+}
+
 void VolumeHeadEntry() {
   if (IsDisabled(IDM_HEAD)) return;
   EnterHead(editor.frameWindow);

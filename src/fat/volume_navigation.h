@@ -38,5 +38,8 @@ void GoLandmark(USHORT command);
 // whole disk; afterwards the plain-sector buttons and a read.
 void VolumeCylinderEntry();
 void VolumeHeadEntry();
+// A plain move to a sector of the volume (disk-absolute): the plain-sector
+// buttons, then the read. The caller has asked about unsaved changes.
+void GoVolumeSector(ULONG sector);
 
 }  // namespace kelvor

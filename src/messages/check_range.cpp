@@ -14,11 +14,14 @@ void ReadEntryText(HWND dialog, ULONG field, char (&text)[kEntryTextRoom]) {
 }
 
 void ShowRangeMessage(HWND dialog, ULONG field, ULONG low, ULONG high) {
+  ShowWideRangeMessage(dialog, field, low, high);
+}
+
+void ShowWideRangeMessage(HWND dialog, ULONG field, unsigned long long low, unsigned long long high) {
   {
     ComposedMessage hold;
     SetMessageTitle(textTable[kTextContinue]);
-    FormatMessageBody("%s\nSelect a value\nfrom %lu to %lu", textTable[kTextOutOfRange],
-                      static_cast<unsigned long>(low), static_cast<unsigned long>(high));
+    FormatMessageBody("%s\nSelect a value\nfrom %llu to %llu", textTable[kTextOutOfRange], low, high);
     ShowWarning(dialog, kComposedMessage);
   }
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, field));

@@ -15,6 +15,8 @@ bool CheckRange(HWND dialog, ULONG field, ULONG low, ULONG high);
 // The range message of CheckRange: warning message 4 titled with entry 18,
 // its body entry 32 and the bounds; then the focus goes to the field.
 void ShowRangeMessage(HWND dialog, ULONG field, ULONG low, ULONG high);
+// The same message for bounds beyond 32 bits (byte offsets).
+void ShowWideRangeMessage(HWND dialog, ULONG field, unsigned long long low, unsigned long long high);
 
 // The first 13 characters of an entry field, always terminated.
 inline constexpr int kEntryTextRoom = 14;

@@ -18,21 +18,29 @@ int DigitValue(char c, unsigned base) {
 }
 
 // Reads an optional sign and the digits of the base from text; the
-// magnitude stops growing at kTooLarge, which no 32-bit value reaches.
-bool ReadNumber(const char* text, bool allowHexPrefix, ULONG& value) {
+// magnitude stops growing at `cap` (at most 2^56, so that it never wraps).
+void ReadMagnitude(const char* text, bool allowHexPrefix, std::uint64_t cap, bool& negative,
+                   std::uint64_t& magnitude) {
   while (*text == ' ' || *text == '\t') ++text;
-  bool negative = false;
+  negative = false;
   if (*text == '+' || *text == '-') negative = *text++ == '-';
   unsigned base = 10;
   if (allowHexPrefix && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && DigitValue(text[2], 16) >= 0) {
     base = 16;
     text += 2;
   }
-  std::uint64_t magnitude = 0;
+  magnitude = 0;
   for (int digit = DigitValue(*text, base); digit >= 0; digit = DigitValue(*++text, base)) {
     magnitude = magnitude * base + static_cast<unsigned>(digit);
-    if (magnitude >= kTooLarge) magnitude = kTooLarge;
+    if (magnitude >= cap) magnitude = cap;
   }
+}
+
+// The magnitude stops growing at kTooLarge, which no 32-bit value reaches.
+bool ReadNumber(const char* text, bool allowHexPrefix, ULONG& value) {
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  ReadMagnitude(text, allowHexPrefix, kTooLarge, negative, magnitude);
   if (negative) {
     // Down to -2^31, taken as its two's complement.
     if (magnitude > UINT64_C(0x80000000)) return false;
@@ -74,6 +82,21 @@ bool ReadZeroXEntry(const char* text, ULONG& value) {
   copy[sizeof copy - 1] = 0;
   RemoveLeadingZeros(copy);
   return ReadNumber(copy, true, value);
+}
+
+bool ReadZeroXEntry64(const char* text, unsigned long long& value) {
+  // No offset reaches 2^56; a number that does is out of every range.
+  constexpr std::uint64_t kCap = UINT64_C(1) << 56;
+  char copy[64];
+  std::strncpy(copy, text, sizeof copy - 1);
+  copy[sizeof copy - 1] = 0;
+  RemoveLeadingZeros(copy);
+  bool negative = false;
+  std::uint64_t magnitude = 0;
+  ReadMagnitude(copy, true, kCap, negative, magnitude);
+  if (magnitude >= kCap || (negative && magnitude != 0)) return false;
+  value = magnitude;
+  return true;
 }
 
 USHORT ReadWordEntry(const char* text) {

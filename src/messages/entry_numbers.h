@@ -29,6 +29,11 @@ bool ReadDecimalEntry(const char* text, ULONG& value);
 // 32 bits (0x1FFFFFFFF, 99999999999).
 bool ReadZeroXEntry(const char* text, ULONG& value);
 
+// The 0X rule as ReadZeroXEntry reads it, for numbers beyond 32 bits (byte
+// offsets): false for a negative number and for one of 2^56 or more, which
+// are out of every range.
+bool ReadZeroXEntry64(const char* text, unsigned long long& value);
+
 // The 16-bit value stored from an entry that passed its range check: leading
 // zeros removed as RemoveLeadingZeros does, then read as "%hi" reads (so
 // "0x1F" is hexadecimal), taken as unsigned 16-bit.

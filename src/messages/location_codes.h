@@ -124,6 +124,7 @@ namespace kelvor {
   CODE(kLocationFileWrite, 820, 1, "writing an element into its file") \
   CODE(kLocationFileWriteSeek, 825, 1, "positioning a file for writing its element") \
   CODE(kLocationFileWriteOpen, 830, 1, "opening a file for writing its element") \
+  CODE(kLocationGoToOffsetFileSize, 6005, 1, "learning the size of a file for Go to offset") \
   /* The diskette erase */ \
   CODE(kLocationEraseTitle, 194, 1, "the title bar of the diskette erase") \
   CODE(kLocationEraseOpen, 827, 1, "opening the diskette, or the abort line after it or after a refusal") \

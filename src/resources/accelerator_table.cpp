@@ -7,7 +7,8 @@ namespace {
 constexpr USHORT kCtrlChar = AF_CHAR | AF_CONTROL;
 
 // The navigation buttons and the map's return bar on Ctrl + a lower-case
-// letter (the button texts show the letters), and Exit on F3.
+// letter (the button texts show the letters), and Exit on F3. Go to offset,
+// Undo and Redo typing on Ctrl+G, Ctrl+Z and Ctrl+Y.
 const ACCEL kAccelerators[] = {
     {kCtrlChar, 'n', ID_BUTTON_NEXT_SECTOR},
     {kCtrlChar, 'p', ID_BUTTON_PREVIOUS_SECTOR},
@@ -22,6 +23,9 @@ const ACCEL kAccelerators[] = {
     {kCtrlChar, 't', ID_BUTTON_CTRL_T},
     {kCtrlChar, 'b', ID_RETURN_BAR},
     {AF_VIRTUALKEY, VK_F3, IDM_EXIT},
+    {kCtrlChar, 'g', IDM_GO_TO_OFFSET},
+    {kCtrlChar, 'z', IDM_UNDO_TYPING},
+    {kCtrlChar, 'y', IDM_REDO_TYPING},
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ const KVRMENUITEM kSelectItems[] = {
     KVR_ITEM(IDM_CLUSTER, "~DOS/CP Cluster(FAT)"),
     KVR_ITEM(IDM_RELATIVE_SECTOR, "D~OS/CP Relative sector"),
     KVR_ITEM(IDM_FILE_POINTER, "~File pointer..."),
+    KVR_ITEM(IDM_GO_TO_OFFSET, "~Go to offset...\tCtrl+G"),
 };
 
 // ---- Drive ~A ... Drive ~Z, in three columns (a new one at J and at S),
@@ -99,6 +100,11 @@ const KVRMENUITEM kEditItems[] = {
     KVR_SUBMENU(IDM_EDIT_VOLUME_MENU, "~Volume", kEditVolumeItems),
     KVR_SEPARATOR,
     KVR_ITEM(IDM_EDIT_FILE, "~File"),
+    // Typed changes of the active buffer (Ctrl+Z, Ctrl+Y; the items name no
+    // key, so that the menu keeps its width beside its submenus).
+    KVR_SEPARATOR,
+    KVR_ITEM(IDM_UNDO_TYPING, "~Undo"),
+    KVR_ITEM(IDM_REDO_TYPING, "~Redo"),
 };
 
 // ---- Zap ----

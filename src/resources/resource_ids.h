@@ -43,6 +43,7 @@ inline constexpr unsigned short IDM_ROOT_DIRECTORY = 4417;
 inline constexpr unsigned short IDM_RELATIVE_SECTOR = 4418;
 inline constexpr unsigned short IDM_CLUSTER = 4419;
 inline constexpr unsigned short IDM_FILE_POINTER = 4413;
+inline constexpr unsigned short IDM_GO_TO_OFFSET = 6005;  // "~Go to offset...", a byte offset of the target
 
 // ---- Map: Drive A ... Drive Z ----
 inline constexpr unsigned short IDM_MAP_DRIVE_A = 4230;  // + letter index, to 4255
@@ -60,6 +61,8 @@ inline constexpr unsigned short IDM_SURFACE_DISK_0 = 4315;  // + disk number, to
 inline constexpr unsigned short IDM_EDIT_DISK_0 = 4225;      // + disk number, to 4228
 inline constexpr unsigned short IDM_EDIT_VOLUME_A = 4260;    // + letter index, to 4285
 inline constexpr unsigned short IDM_EDIT_FILE = 4208;
+inline constexpr unsigned short IDM_UNDO_TYPING = 6006;  // Edit > "~Undo": the last typed change taken back
+inline constexpr unsigned short IDM_REDO_TYPING = 6007;  // Edit > "~Redo": the change undone last brought back
 
 // ---- Zap ----
 inline constexpr unsigned short IDM_ERASE_DISKETTE_A = 4421;

@@ -16,6 +16,12 @@ inline constexpr unsigned short IDS_DRIVE_CHECK_HELP = 4826;
 // and of a job abandoned at exit (formats with one %s, the queue's name).
 inline constexpr unsigned short IDS_NOTHING_PRINTED = 6120;
 inline constexpr unsigned short IDS_PRINT_ABANDONED = 6121;
+// Select > Go to offset: the title of its value entry and the prompts for a
+// disk, a volume and a file.
+inline constexpr unsigned short IDS_GO_TO_OFFSET_TITLE = 6050;
+inline constexpr unsigned short IDS_OFFSET_ON_DISK = 6051;
+inline constexpr unsigned short IDS_OFFSET_IN_VOLUME = 6052;
+inline constexpr unsigned short IDS_OFFSET_IN_FILE = 6053;
 
 // The longest text a caller fetches into a work text.
 inline constexpr int kStringResourceMax = 200;

@@ -24,6 +24,10 @@ const KVRSTRING stringResources[] = {
     {IDS_PRINT_ABANDONED,
      "The print job for the queue %s got no answer from the printer in time and was abandoned at exit; it may not "
      "be printed."},
+    {IDS_GO_TO_OFFSET_TITLE, "Go to a byte offset"},
+    {IDS_OFFSET_ON_DISK, "Byte offset on the disk:"},
+    {IDS_OFFSET_IN_VOLUME, "Byte offset from the volume start:"},
+    {IDS_OFFSET_IN_FILE, "Byte offset from the file start:"},
 #ifdef KELVOR16
     // The file dialogs of the 16-bit build.
     {IDS_SAVE_NOT_READY, "Drive is not ready.  Insert the correct diskette and close the drive.  Select OK when ready."},

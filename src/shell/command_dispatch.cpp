@@ -33,12 +33,14 @@
 #include "view/profile_options.h"
 #include "shell/journal_window.h"
 #include "shell/select_commands.h"
+#include "shell/go_to_offset.h"
 #include "shell/start_state.h"
 #include "view/status_bar.h"
 #include "view/display_options.h"
 #include "view/buffer_choice.h"
 #include "view/buffer_files.h"
 #include "view/option_commands.h"
+#include "view/typing_undo.h"
 
 namespace kelvor {
 namespace {
@@ -196,6 +198,12 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_EDIT_FILE:
       if (!EditFile()) ResetToStartState();
       return;
+    case IDM_UNDO_TYPING:
+      UndoTyping();
+      return;
+    case IDM_REDO_TYPING:
+      RedoTyping();
+      return;
 
     // ---- Select ----
     case IDM_ABSOLUTE_SECTOR:
@@ -209,6 +217,9 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_FILE_POINTER:
       GoFileOffset(client);
+      return;
+    case IDM_GO_TO_OFFSET:
+      GoToOffset(client);
       return;
 
     // ---- View ----

@@ -44,6 +44,8 @@ ULONG LoadBufferFile(const char* name) {
     return 0;
   }
   ULONG got = 0;
+  // The loaded bytes are no typed change: the changes before cannot be taken back over them.
+  EndTypingHistory(editor.typingHistory);
   const APIRET rc =
       editor.activeBuffer != nullptr ? DosRead(file, editor.activeBuffer->bytes, kBufferFileBytes, &got) : NO_ERROR;
   if (rc != NO_ERROR) {

@@ -235,6 +235,7 @@ bool StoreTypedByte(unsigned char character, USHORT row, USHORT column) {
   ULONG index = 0;
   if (editor.activeBuffer == nullptr || !CellByteIndex(row, column, index)) return false;
   unsigned char& byte = editor.activeBuffer->bytes[index];
+  const unsigned char before = byte;
   if (AreaOfColumn(column) == DumpArea::Hex) {
     const int digit = HexDigitValue(character);
     if (digit < 0) return false;
@@ -246,13 +247,37 @@ bool StoreTypedByte(unsigned char character, USHORT row, USHORT column) {
   } else {
     byte = character;
   }
-  editor.clean = 0;
-  if (IsFileMode(editor.mode)) {
-    EnableItem(IDM_WRITE_FILE_ELEMENT, true);
-  } else if (IsDiskMode(editor.mode) || editor.mode == EditorMode::Volume) {
-    EnableItem(IDM_WRITE_BACK_SECTOR, true);
-  }
+  const USHORT writeCommand = WriteCommandOfMode();
+  const StateBeforeTyping state = {editor.clean, writeCommand != 0 && !IsDisabled(writeCommand)};
+  RecordTypedChange(editor.typingHistory, editor.activeBuffer, editor.activeBuffer->bytes, kSectorBufferSize,
+                    {index, before, byte, row, column}, state);
+  MarkBufferChanged();
   return true;
+}
+
+USHORT WriteCommandOfMode() {
+  if (IsFileMode(editor.mode)) return IDM_WRITE_FILE_ELEMENT;
+  if (IsDiskMode(editor.mode) || editor.mode == EditorMode::Volume) return IDM_WRITE_BACK_SECTOR;
+  return 0;
+}
+
+void MarkBufferChanged() {
+  editor.clean = 0;
+  const USHORT writeCommand = WriteCommandOfMode();
+  if (writeCommand != 0) EnableItem(writeCommand, true);
+}
+
+void ShowTypedCells(USHORT row, USHORT column) {
+  RedrawCharacterArea(row);
+  if (AreaOfColumn(column) == DumpArea::Hex) {
+    HighlightCell(row, column);
+    HighlightCell(row, kFirstCharacterColumn + column / 3);
+    return;
+  }
+  const LONG digitColumn = 3 * (static_cast<LONG>(column) - kFirstCharacterColumn);
+  HighlightCell(row, column);
+  HighlightCell(row, digitColumn);
+  HighlightCell(row, digitColumn + 1);
 }
 
 void TypeAtCursor(unsigned char character) {

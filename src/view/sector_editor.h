@@ -32,6 +32,20 @@ void TypeAtCursor(unsigned char character);
 // A cell that addresses no byte of the buffer changes nothing (false).
 bool StoreTypedByte(unsigned char character, USHORT row, USHORT column);
 
+// The write command of the mode: "~Write back sector" in Disk0-Disk3 and
+// Volume, "Write ~File element" in the file modes; 0 in the other modes.
+USHORT WriteCommandOfMode();
+
+// The buffer holds a change the medium has not: clean := 0, and the write
+// command of the mode is enabled.
+void MarkBufferChanged();
+
+// The cells of a byte typed at (row, column) drawn as typing leaves them:
+// the row's character area as raw bytes from the buffer, the typed cell and
+// the byte's other cells highlighted (a hexadecimal digit lights its own
+// cell and the character; a character lights itself and both digits).
+void ShowTypedCells(USHORT row, USHORT column);
+
 // A cursor key: Backspace, Newline, Enter, Home, Left, Up, Right, Down and F2
 // move the cursor over the dump; Insert sets the block cursor again. Ignored
 // outside the editable modes.
