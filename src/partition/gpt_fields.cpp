@@ -21,7 +21,7 @@ void FormatCrc(char* text, std::uint32_t stored, bool checked, std::uint32_t com
 const char* BackupText(GptBackupState state) {
   switch (state) {
     case GptBackupState::Same: return "the same as the primary";
-    case GptBackupState::OutOfReach: return "beyond 2^32 sectors, not read";
+    case GptBackupState::OutOfReach: return "not read: beyond 2^32 sectors";
     case GptBackupState::Missing: return "not found";
     case GptBackupState::BadCrc: return "its CRC32 is wrong";
     case GptBackupState::Differs: return "differs from the primary";
@@ -53,8 +53,7 @@ void FormatGptHeaderFields(const GptTable& table, char fields[kGptHeaderFieldCou
   std::snprintf(fields[10], kGptFieldRoom, "%lu", static_cast<unsigned long>(header.entryCount));
   std::snprintf(fields[11], kGptFieldRoom, "%lu", static_cast<unsigned long>(header.entrySize));
   FormatCrc(fields[12], header.entriesCrc, table.entriesCrcChecked, table.computedEntriesCrc);
-  std::snprintf(fields[13], kGptFieldRoom, "%s, sector %llu", BackupText(table.backup),
-                static_cast<Number>(table.backupSector));
+  std::snprintf(fields[13], kGptFieldRoom, "%s", BackupText(table.backup));
 }
 
 void FormatGptEntryFields(const GptEntry& entry, char fields[kGptEntryFieldCount][kGptFieldRoom]) {

@@ -108,7 +108,6 @@ bool BackupMatches(const GptHeader& primary, const GptHeader& backup) {
 }
 
 void CheckBackup(GptTable& table, const GptSectors& sectors, Findings& findings) {
-  table.backupSector = sectors.backupSector;
   if (sectors.backupSector > kLastReachableSector) {
     table.backup = GptBackupState::OutOfReach;
     findings.Add(GptFindingKind::BackupOutOfReach);

@@ -72,7 +72,6 @@ struct GptTable {
   std::uint32_t computedEntriesCrc;
   bool entriesCrcChecked;  // the whole array was read
   GptBackupState backup;
-  std::uint64_t backupSector;
   std::vector<GptFinding> findings;
 };
 

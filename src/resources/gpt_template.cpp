@@ -24,12 +24,12 @@ constexpr LONG kRowStep = 9;
 constexpr LONG kRowHeight = 8;
 // The header: two columns of seven fields.
 constexpr unsigned kHeaderRowsPerColumn = kGptHeaderRows / 2;
-constexpr LONG kHeaderLabelWidth = 66;
-constexpr LONG kHeaderValueWidth = 156;
+constexpr LONG kHeaderLabelWidth = 72;
+constexpr LONG kHeaderValueWidth = 196;
 constexpr LONG kHeaderColumnStep = kHeaderLabelWidth + kHeaderValueWidth + 8;
 // The entries: two blocks a row.
-constexpr LONG kEntryLabelWidth = 48;
-constexpr LONG kEntryValueWidth = 176;
+constexpr LONG kEntryLabelWidth = 56;
+constexpr LONG kEntryValueWidth = 206;
 constexpr LONG kEntryBlockStep = kEntryLabelWidth + kEntryValueWidth + 8;
 constexpr LONG kEntryBlockHeight = kGptEntryLines * kRowStep + 4;
 // Rows from the bottom.
@@ -41,7 +41,9 @@ constexpr LONG kFindingsHeight = 40;
 constexpr LONG kEntriesBottom = kFindingsY + kFindingsHeight + 4;
 constexpr LONG kPageY = kEntriesBottom + 2 * kEntryBlockHeight;
 constexpr LONG kHeaderBottom = kPageY + kRowStep + 6;
-constexpr LONG kDialogWidth = 2 * kMargin + kEntryBlockStep + kEntryLabelWidth + kEntryValueWidth;
+constexpr LONG kEntriesWidth = kEntryBlockStep + kEntryLabelWidth + kEntryValueWidth;
+constexpr LONG kHeaderWidth = kHeaderColumnStep + kHeaderLabelWidth + kHeaderValueWidth;
+constexpr LONG kDialogWidth = 2 * kMargin + (kEntriesWidth > kHeaderWidth ? kEntriesWidth : kHeaderWidth);
 constexpr LONG kDialogHeight = kHeaderBottom + kHeaderRowsPerColumn * kRowStep + 4;
 
 constexpr LONG HeaderRowY(unsigned row) { return kHeaderBottom + static_cast<LONG>(kHeaderRowsPerColumn - 1 - row) * kRowStep; }

@@ -166,7 +166,7 @@ TEST_F(GptViewScript, EveryEntryIsShownAsSfdiskDefinesItFourAtATime) {
   EXPECT_EQ(Header(first, 10), "128");
   EXPECT_EQ(Header(first, 11), "128");
   EXPECT_NE(Header(first, 12).find(" correct"), std::string::npos) << Header(first, 12);
-  EXPECT_EQ(Header(first, 13), "the same as the primary, sector 131071");
+  EXPECT_EQ(Header(first, 13), "the same as the primary");
   EXPECT_EQ(first.at(kelvor::ID_GPT_PAGE), "Entries 1 to 4 of 6 in use");
   EXPECT_EQ(second.at(kelvor::ID_GPT_PAGE), "Entries 5 to 6 of 6 in use");
   EXPECT_EQ(back, first);
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   3,
                                   " wrong, computed "},
                       DamagedCase{"no-backup", {"There is no backup header at its sector."}, 13,
-                                  "not found, sector 131071"},
+                                  "not found"},
                       DamagedCase{"overlap",
                                   {"Entries 2 and 3 overlap.", "The backup header differs from the primary."},
                                   12,
@@ -274,7 +274,7 @@ TEST_F(GptViewScript, ADiskBeyond2TiBShowsItsSectorsWholeAndMarksWhatIsOutOfReac
   EXPECT_EQ(EntryLine(view, 1, 6), std::to_string(high.size));
   EXPECT_EQ(Header(view, 7), std::to_string(table.lastLba));
   EXPECT_EQ(Header(view, 5), "6442450943");
-  EXPECT_EQ(Header(view, 13), "beyond 2^32 sectors, not read, sector 6442450943");
+  EXPECT_EQ(Header(view, 13), "not read: beyond 2^32 sectors");
   EXPECT_EQ(ControlKindLine(output, 6100, 0, kelvor::ID_GPT_FINDINGS),
             "6230 list \"The backup header lies beyond 2^32 sectors: not compared.\";");
   EXPECT_TRUE(unchanged_);
