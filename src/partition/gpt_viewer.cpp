@@ -62,8 +62,9 @@ GptTable ReadGptTable(unsigned disk) {
   sectors.diskSectors = DiskSectors();
   const GptHeader primary = DecodeGptHeader(header, sectors.headerLength);
   // The entries are read where a signed header says they are, sector by
-  // sector up to the first that cannot be read.
-  if (primary.signatureValid) {
+  // sector up to the first that cannot be read (an array that starts beyond
+  // 32-bit sector numbers is not read, and no sector number wraps).
+  if (primary.signatureValid && primary.entriesLba <= kLastReachableSector) {
     const std::size_t wanted = GptEntryArrayBytes(primary);
     entries.resize((wanted + kGptSectorSize - 1) / kGptSectorSize * kGptSectorSize);
     std::size_t read = 0;
