@@ -19,7 +19,7 @@ constexpr TypeName kTypeNames[] = {
     {"EBD0A0A2-B9E5-4433-87C0-68B6B72699C7", "Microsoft basic data"},
     {"E3C9E316-0B5C-4DB8-817D-F92DF00215AE", "Microsoft reserved"},
     {"DE94BBA4-06D1-4D40-A16A-BFD50179D6AC", "Windows recovery"},
-    {"0FC63DAF-8483-4772-8E79-3D69E47DE47D", "Linux filesystem"},
+    {"0FC63DAF-8483-4772-8E79-3D69D8477DE4", "Linux filesystem"},
     {"0657FD6D-A4AB-43C4-84E5-0933C84B4F4F", "Linux swap"},
     {"E6D6D379-F507-44C2-A23C-238F2A3DF928", "Linux LVM"},
     {"A19D880F-05FC-4D3B-A006-743F0F84911E", "Linux RAID"},

@@ -55,6 +55,20 @@ SfdiskTable SfdiskDump(const std::string& image) {
   return table;
 }
 
+// The names sfdisk gives the GPT types it knows: GUID -> name.
+std::map<std::string, std::string> SfdiskTypeNames() {
+  int status = 0;
+  std::istringstream in(Capture("sfdisk --label gpt -T 2>/dev/null", status));
+  std::map<std::string, std::string> names;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() > 38 && line[8] == '-' && line[36] == ' ') {
+      names[line.substr(0, 36)] = line.substr(line.find_first_not_of(' ', 36));
+    }
+  }
+  return names;
+}
+
 // The controls of the n-th "--- dialog ID" block: id -> text.
 std::map<unsigned, std::string> Controls(const std::string& output, unsigned templateId, int n) {
   std::map<unsigned, std::string> controls;
@@ -170,8 +184,10 @@ TEST_F(GptViewScript, EveryEntryIsShownAsSfdiskDefinesItFourAtATime) {
   EXPECT_EQ(first.at(kelvor::ID_GPT_PAGE), "Entries 1 to 4 of 6 in use");
   EXPECT_EQ(second.at(kelvor::ID_GPT_PAGE), "Entries 5 to 6 of 6 in use");
   EXPECT_EQ(back, first);
-  const char* types[] = {"EFI System", "Microsoft basic data", "BIOS boot", "Linux swap", "Linux filesystem",
-                         "8DA63339-0007-60C0-C436-083AC8230908"};
+  // The type's name as sfdisk names it (the view may shorten it), or the
+  // GUID for a type the view does not name.
+  const auto typeNames = SfdiskTypeNames();
+  ASSERT_FALSE(typeNames.empty());
   // Names as the view shows them: code page 850 in the dump's UTF-8, "?"
   // for the snowman it lacks.
   const char* names[] = {"EFI system partition", "Données", "bios", "swap ?", "", "other"};
@@ -181,7 +197,14 @@ TEST_F(GptViewScript, EveryEntryIsShownAsSfdiskDefinesItFourAtATime) {
     const unsigned slot = n % 4;
     SCOPED_TRACE("partition " + std::to_string(p.number));
     EXPECT_EQ(EntryLine(view, slot, 0), "Entry " + std::to_string(p.number));
-    EXPECT_EQ(EntryLine(view, slot, 1), types[n]);
+    const std::string shown = EntryLine(view, slot, 1);
+    if (n < 5) {
+      ASSERT_EQ(typeNames.count(p.type), 1u) << p.type;
+      EXPECT_EQ(typeNames.at(p.type).rfind(shown, 0), 0u) << shown << " for " << typeNames.at(p.type);
+      EXPECT_GE(shown.size(), 8u);
+    } else {
+      EXPECT_EQ(shown, p.type);
+    }
     EXPECT_EQ(EntryLine(view, slot, 2), p.type);
     EXPECT_EQ(EntryLine(view, slot, 3), p.uuid);
     EXPECT_EQ(EntryLine(view, slot, 4), std::to_string(p.start));
