@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,28 +52,35 @@ TEST(GptGuid, TextFormHasItsFirstThreeFieldsLittleEndian) {
   EXPECT_STREQ(GptTypeName(DecodeGuid(bytes)), "EFI System");
 }
 
-TEST(GptGuid, TheWellKnownTypesHaveTheirNames) {
-  const struct {
-    const char* guid;
-    const char* name;
-  } cases[] = {
-      {"EBD0A0A2-B9E5-4433-87C0-68B6B72699C7", "Microsoft basic data"},
-      {"E3C9E316-0B5C-4DB8-817D-F92DF00215AE", "Microsoft reserved"},
-      {"DE94BBA4-06D1-4D40-A16A-BFD50179D6AC", "Windows recovery"},
-      {"0FC63DAF-8483-4772-8E79-3D69D8477DE4", "Linux filesystem"},
-      {"0657FD6D-A4AB-43C4-84E5-0933C84B4F4F", "Linux swap"},
-      {"E6D6D379-F507-44C2-A23C-238F2A3DF928", "Linux LVM"},
-      {"A19D880F-05FC-4D3B-A006-743F0F84911E", "Linux RAID"},
-      {"933AC7E1-2EB4-4F13-B844-0E14E2AEF915", "Linux home"},
-      {"21686148-6449-6E6F-744E-656564454649", "BIOS boot"},
-  };
-  for (const auto& known : cases) {
-    SCOPED_TRACE(known.guid);
-    EXPECT_EQ(GuidText(GuidFromText(known.guid)), known.guid);
-    ASSERT_NE(GptTypeName(GuidFromText(known.guid)), nullptr);
-    EXPECT_STREQ(GptTypeName(GuidFromText(known.guid)), known.name);
+// Judged by sfdisk's own list of GPT types: every type the view names is
+// named as sfdisk names it (the view may shorten the name), and the ten
+// well-known types are all among them.
+TEST(GptGuid, TheWellKnownTypesHaveTheNamesSfdiskGivesThem) {
+  int status = 0;
+  std::istringstream in(harness::Capture("sfdisk --label gpt -T 2>/dev/null", status));
+  std::string line;
+  std::vector<std::string> named;
+  while (std::getline(in, line)) {
+    if (line.size() < 39 || line[8] != '-' || line[36] != ' ') continue;
+    std::string guid = line.substr(0, 36);
+    for (char& c : guid) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = line.substr(line.find_first_not_of(' ', 36));
+    EXPECT_EQ(GuidText(GuidFromText(guid)), guid);
+    const char* ours = GptTypeName(GuidFromText(guid));
+    if (ours == nullptr) continue;
+    EXPECT_EQ(name.rfind(ours, 0), 0u) << guid << ": " << ours << " for " << name;
+    named.push_back(ours);
   }
-  EXPECT_EQ(GptTypeName(GuidFromText("0FC63DAF-8483-4772-8E79-3D69E47DE47E")), nullptr);
+  const std::vector<std::string> expected = {"EFI System",       "BIOS boot",        "Microsoft reserved",
+                                             "Microsoft basic data", "Windows recovery", "Linux swap",
+                                             "Linux filesystem", "Linux home",       "Linux RAID",
+                                             "Linux LVM"};
+  std::vector<std::string> sortedNamed = named;
+  std::vector<std::string> sortedExpected = expected;
+  std::sort(sortedNamed.begin(), sortedNamed.end());
+  std::sort(sortedExpected.begin(), sortedExpected.end());
+  EXPECT_EQ(sortedNamed, sortedExpected);
+  EXPECT_EQ(GptTypeName(GuidFromText("0FC63DAF-8483-4772-8E79-3D69D8477DE5")), nullptr);
 }
 
 GptEntry NamedEntry(const std::vector<std::uint16_t>& units) {
