@@ -68,7 +68,7 @@ std::vector<Partition> ReadGptPartitions(const Medium& disk) {
     std::uint64_t first = Le64(entry.data() + 32);
     std::uint64_t last = Le64(entry.data() + 40);
     if (first == 0 || last < first || last >= disk.Sectors()) continue;
-    partitions.push_back({type, first, last - first + 1, false, static_cast<int>(index)});
+    partitions.push_back({type, first, last - first + 1, false, static_cast<int>(index), true});
   }
   return partitions;
 }
