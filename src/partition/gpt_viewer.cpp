@@ -20,6 +20,9 @@ namespace {
 struct GptView {
   GptTable table;
   std::size_t firstShown = 0;  // the index of the first entry shown
+  // The labels of an entry's lines as the template gives them, so that a
+  // place without an entry shows neither labels nor values.
+  char labels[kGptEntryLines][kGptFieldRoom] = {};
 };
 
 // The view that runs (one modal view at a time).
@@ -114,8 +117,10 @@ void FillPage(HWND dialog, const GptView& view) {
       FormatGptEntryFields(entries[index], fields);
       ++shown;
     }
+    const bool used = index < entries.size();
     for (unsigned line = 0; line < kGptEntryLines; ++line) {
       WinSetDlgItemText(dialog, GptEntryValueId(slot, line), fields[line]);
+      if (line > 0) WinSetDlgItemText(dialog, GptEntryLabelId(slot, line), used ? view.labels[line] : "");
     }
   }
   char note[kGptFieldRoom];
@@ -129,6 +134,9 @@ MRESULT EXPENTRY GptViewProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM
   GptView* view = runningView;
   if (message == WM_INITDLG) {
     TrimSystemMenu(dialog, false);
+    for (unsigned line = 1; line < kGptEntryLines; ++line) {
+      WinQueryDlgItemText(dialog, GptEntryLabelId(0, line), kGptFieldRoom, view->labels[line]);
+    }
     FillHeader(dialog, view->table);
     FillFindings(dialog, view->table);
     FillPage(dialog, *view);

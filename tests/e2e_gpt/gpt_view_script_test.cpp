@@ -215,7 +215,14 @@ TEST_F(GptViewScript, EveryEntryIsShownAsSfdiskDefinesItFourAtATime) {
   EXPECT_EQ(EntryLine(first, 0, 7), "Required");
   EXPECT_EQ(EntryLine(first, 1, 7), "Read-only, No drive letter");
   EXPECT_EQ(EntryLine(first, 2, 7), "none");
-  for (unsigned slot = 2; slot < 4; ++slot) EXPECT_EQ(EntryLine(second, slot, 0), "");
+  // The places without an entry show neither values nor labels; the others
+  // keep their labels.
+  for (unsigned slot = 2; slot < 4; ++slot) {
+    for (unsigned line = 0; line < 9; ++line) EXPECT_EQ(EntryLine(second, slot, line), "");
+    EXPECT_EQ(second.at(kelvor::GptEntryLabelId(slot, 1)), "");
+  }
+  EXPECT_EQ(second.at(kelvor::GptEntryLabelId(1, 3)), "Unique GUID");
+  EXPECT_EQ(back.at(kelvor::GptEntryLabelId(3, 8)), "Name");
   EXPECT_NE(ControlKindLine(output, 6100, 0, kelvor::ID_GPT_PREVIOUS).find("disabled"), std::string::npos);
   EXPECT_NE(ControlKindLine(output, 6100, 1, kelvor::ID_GPT_NEXT).find("disabled"), std::string::npos);
   EXPECT_NE(ControlKindLine(output, 6100, 0, kelvor::ID_GPT_FINDINGS).find("\"No faults were found.\""),
