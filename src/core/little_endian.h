@@ -1,5 +1,5 @@
 // Little-endian numbers in the bytes of sectors and packets (partition
-// records, directory entries, FAT entries, track layouts), read and written
+// records, GUID partition tables, directory entries, FAT entries, track layouts), read and written
 // byte by byte so that the bytes need not be aligned.
 #pragma once
 
@@ -12,6 +12,8 @@ inline std::uint16_t Le16(const unsigned char* bytes) { return static_cast<std::
 inline std::uint32_t Le32(const unsigned char* bytes) {
   return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
 }
+
+inline std::uint64_t Le64(const unsigned char* bytes) { return Le32(bytes) | (std::uint64_t{Le32(bytes + 4)} << 32); }
 
 inline void PutLe16(unsigned char* bytes, std::uint16_t value) {
   bytes[0] = static_cast<unsigned char>(value);

@@ -24,6 +24,8 @@ inline constexpr USHORT kSectorSizeNotice = 6;
 // The partition viewer.
 inline constexpr USHORT kNoSignatureWarning = 7;
 inline constexpr USHORT kNoExtendedWarning = 8;
+// The GPT view: the table read has faults (listed in the view).
+inline constexpr USHORT kGptFaultsWarning = 111;
 // The directory assistant.
 inline constexpr USHORT kAssistantHelpNotice = 12;
 inline constexpr USHORT kNotSubdirectoryWarning = 13;

@@ -8,7 +8,10 @@
 #include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
+#include "partition/gpt_header.h"
+#include "partition/gpt_viewer.h"
 #include "partition/partition_entry.h"
+#include "resources/gpt_ids.h"
 #include "resources/partition_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/text_names.h"
@@ -30,6 +33,8 @@ constexpr char kMissingDisk[] = "--NONE--";
 
 // The title location of the dialog that runs (1140 or 1141).
 USHORT titleLocation = kLocationPartitionTitle;
+// The disk whose master boot record the dialog shows, for "~GPT".
+unsigned shownDisk = 0;
 
 void SetViewingTitle() {
   if (!WinSetWindowText(editor.frameWindow, kViewingTitle)) ReportWindowError(titleLocation, editor.frameWindow);
@@ -146,6 +151,10 @@ MRESULT EXPENTRY PartitionTableProcedure(HWND dialog, ULONG message, MPARAM mp1,
   }
   if (HandleCommonMessage(dialog, message, mp1)) return MRFROMSHORT(TRUE);
   if (message == WM_COMMAND) {
+    if (SHORT1FROMMP(mp1) == ID_PARTITION_GPT) {
+      ShowGptView(dialog, shownDisk);
+      return MRFROMSHORT(TRUE);
+    }
     const int disk = DiskOfButton(mp1);
     if (disk >= 0) {
       if (!DiskExists(static_cast<unsigned>(disk))) {
@@ -225,18 +234,34 @@ void ShowMasterBootRecord(HWND dialog, unsigned disk) {
   ShowDiskNumber(dialog, disk);
   editor.diskSector = 0;
   const unsigned char* record = ReadBootRecord(disk);
+  // "~GPT" is for a master boot record with a protective entry, and only
+  // while that record is shown.
+  WinEnableControl(dialog, ID_PARTITION_GPT, FALSE);
   if (!HasBootSignature(record, kBootRecordSize)) {
     ShowWarning(dialog, kNoSignatureWarning);
     return;
   }
+  shownDisk = disk;
+  bool protective = false;
   for (unsigned i = 0; i < kPartitionRecordCount; ++i) {
     const PartitionEntry entry = BootRecordEntry(record, kBootRecordSize, i);
+    protective = protective || entry.systemIndicator == kGptProtectiveIndicator;
     FillColumn(dialog, i, entry);
     WinSetDlgItemText(dialog, PartitionValueId(i, 0), SystemIndicatorName(entry.systemIndicator));
     char title[] = "Partition 1";
     title[10] = static_cast<char>('1' + i);
     SetColumnTitle(dialog, i, entry.sizeInSectors != 0 ? title : kEmptySlotTitle);
   }
+  WinEnableControl(dialog, ID_PARTITION_GPT, protective);
+}
+
+const unsigned char* ReadPartitionSector(unsigned disk, ULONG sector) {
+  editor.diskSector = sector;
+  const unsigned char* bytes = ReadBootRecord(disk);
+  // The read clamps the sector to the disk's last one: another sector read
+  // is no sector read.
+  if (bytes == nullptr || editor.transferPacket.bytes == nullptr || editor.diskSector != sector) return nullptr;
+  return bytes;
 }
 
 void ShowNextExtendedRecord(HWND dialog, unsigned disk) {

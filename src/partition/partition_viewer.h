@@ -18,4 +18,9 @@ bool ShowExtendedDialog();
 void ShowMasterBootRecord(HWND dialog, unsigned disk);
 void ShowNextExtendedRecord(HWND dialog, unsigned disk);
 
+// Reads sector `sector` of disk 0-3 into the active buffer, as the dialogs
+// read (PartitionView: not shown, failures not reported). Its bytes, or
+// nullptr when the sector is not on the disk or could not be read.
+const unsigned char* ReadPartitionSector(unsigned disk, ULONG sector);
+
 }  // namespace kelvor

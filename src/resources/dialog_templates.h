@@ -13,6 +13,7 @@ extern const KVRDLGTEMPLATE nonDosFormatTemplate; // 4363
 extern const KVRDLGTEMPLATE partitionTableTemplate;      // 4600
 extern const KVRDLGTEMPLATE extendedPartitionsTemplate;  // 4601
 extern const KVRDLGTEMPLATE partitionHelpTemplate;       // 4602
+extern const KVRDLGTEMPLATE gptViewTemplate;             // 6100
 extern const KVRDLGTEMPLATE surfaceRangeTemplate;        // 4319
 extern const KVRDLGTEMPLATE surfaceProgressTemplate;     // 4330
 extern const KVRDLGTEMPLATE driveCheckTemplate;          // 4890, unnumbered

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "resources/dialog_templates.h"
+#include "resources/gpt_ids.h"
 #include "resources/partition_ids.h"
 
 namespace kelvor {
@@ -31,27 +32,32 @@ constexpr LONG kButtonWidth = 44;
 constexpr LONG kButtonStep = 47;
 constexpr LONG kButtonHeight = 14;
 constexpr LONG kNextWidth = 70;
+constexpr LONG kGptWidth = 44;
 constexpr LONG kButtonGap = kButtonStep - kButtonWidth;
 constexpr LONG kDialogWidth = 336;
 constexpr LONG kDialogHeight = 170;
 
 constexpr LONG RowY(unsigned row) { return kTopRowY - kRowStep * static_cast<LONG>(row); }
 
-// The right end of the button row: the disk buttons, "~Next Partition" when
-// there is one, "~Cancel" and "~Help".
-constexpr LONG ButtonRowEnd(bool withNext) {
-  return kLabelX + 4 * kButtonStep + (withNext ? kNextWidth + kButtonGap : 0) + kButtonStep + kButtonWidth;
+// The right end of the button row: the disk buttons, "~Next Partition" or
+// "~GPT" when there is one, "~Cancel" and "~Help".
+constexpr LONG ButtonRowEnd(bool withNext, bool withGpt) {
+  return kLabelX + 4 * kButtonStep + (withNext ? kNextWidth + kButtonGap : 0) +
+         (withGpt ? kGptWidth + kButtonGap : 0) + kButtonStep + kButtonWidth;
 }
 // Wide enough for the value columns and for the button row.
-constexpr LONG DialogWidth(bool withNext) {
-  return ButtonRowEnd(withNext) + kLabelX > kDialogWidth ? ButtonRowEnd(withNext) + kLabelX : kDialogWidth;
+constexpr LONG DialogWidth(bool withNext, bool withGpt) {
+  return ButtonRowEnd(withNext, withGpt) + kLabelX > kDialogWidth ? ButtonRowEnd(withNext, withGpt) + kLabelX
+                                                                  : kDialogWidth;
 }
 
 // The controls of a table dialog with `columns` value columns (titled by
-// `titles`), and "~Next Partition" when `withNext`.
-template <unsigned columns, bool withNext>
+// `titles`), "~Next Partition" when `withNext` and "~GPT" (disabled until a
+// protective entry is shown) when `withGpt`.
+template <unsigned columns, bool withNext, bool withGpt>
 constexpr auto TableControls(const char* const (&titles)[columns]) {
-  constexpr unsigned count = 1 + 10 + columns * (1 + kPartitionValueLines) + 4 + (withNext ? 1 : 0) + 2;
+  constexpr unsigned count =
+      1 + 10 + columns * (1 + kPartitionValueLines) + 4 + (withNext ? 1 : 0) + (withGpt ? 1 : 0) + 2;
   std::array<KVRCONTROL, count> controls = {};
   unsigned n = 0;
   controls[n++] = {WC_STATIC, ID_PARTITION_DISK_LABEL, "Disk #", kTextStyle, kLabelX, RowY(1), kLabelWidth,
@@ -79,6 +85,11 @@ constexpr auto TableControls(const char* const (&titles)[columns]) {
                      kButtonHeight};
     x += kNextWidth + kButtonGap;
   }
+  if (withGpt) {
+    controls[n++] = {WC_BUTTON, ID_PARTITION_GPT, "~GPT", kButtonStyle | WS_DISABLED, x, kButtonY, kGptWidth,
+                     kButtonHeight};
+    x += kGptWidth + kButtonGap;
+  }
   controls[n++] = {WC_BUTTON, DID_CANCEL, "~Cancel", kButtonStyle, x, kButtonY, kButtonWidth, kButtonHeight};
   x += kButtonStep;
   controls[n++] = {WC_BUTTON, ID_PARTITION_HELP, "~Help", kButtonStyle | BS_HELP, x, kButtonY, kButtonWidth,
@@ -89,8 +100,8 @@ constexpr auto TableControls(const char* const (&titles)[columns]) {
 constexpr const char* kPartitionTitles[4] = {"Partition 1", "Partition 2", "Partition 3", "Partition 4"};
 constexpr const char* kExtendedTitles[2] = {"Current", "Next"};
 
-const auto partitionTableControls = TableControls<4, false>(kPartitionTitles);
-const auto extendedControls = TableControls<2, true>(kExtendedTitles);
+const auto partitionTableControls = TableControls<4, false, true>(kPartitionTitles);
+const auto extendedControls = TableControls<2, true, false>(kExtendedTitles);
 
 const KVRCONTROL partitionHelpControls[] = {
     {WC_LISTBOX, ID_PARTITION_HELP_LIST, "", WS_VISIBLE | WS_TABSTOP | LS_NOADJUSTPOS, 6, 26, 248, 140},
@@ -101,12 +112,12 @@ const KVRCONTROL partitionHelpControls[] = {
 
 const KVRDLGTEMPLATE partitionTableTemplate = {
     IDD_PARTITION_TABLE,          "Master Boot Sector Informations", kDialogStyle, kDialogFrame, 20, 20,
-    DialogWidth(false),           kDialogHeight,                     partitionTableControls.data(),
+    DialogWidth(false, true),           kDialogHeight,                     partitionTableControls.data(),
     partitionTableControls.size()};
 
 const KVRDLGTEMPLATE extendedPartitionsTemplate = {
     IDD_EXTENDED_PARTITIONS,      "Extended partitions Informations", kDialogStyle, kDialogFrame, 20, 20,
-    DialogWidth(true),            kDialogHeight,                      extendedControls.data(),
+    DialogWidth(true, false),            kDialogHeight,                      extendedControls.data(),
     extendedControls.size()};
 
 const KVRDLGTEMPLATE partitionHelpTemplate = {

@@ -8,7 +8,7 @@ namespace {
 
 const KVRDLGTEMPLATE* const programDialogs[] = {
     &warningBoxTemplate, &noticeBoxTemplate, &questionBoxTemplate, &errorModeTemplate, &nonDosFormatTemplate,
-    &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate,
+    &partitionTableTemplate, &extendedPartitionsTemplate, &partitionHelpTemplate, &gptViewTemplate,
     &surfaceRangeTemplate, &surfaceProgressTemplate,
     &driveCheckTemplate,
     &panelTemplate, &aboutTemplate, &setColorsTemplate, &availableFontsTemplate,

@@ -65,7 +65,7 @@ TEST(TextTable, WorkTextsHaveTheirRoomAndTheEmptyEntriesAreEmpty) {
   std::vector<int> empty = {179, 180, 201, 292, 293, 294, 295};
   for (int n = 206; n <= 225; ++n) {
     const bool journalTexts = n >= 212 && n <= 215;  // the map legend, the journal window
-    if ((n < 218 || n > 221) && !journalTexts) empty.push_back(n);  // 218-221: warnings 109 and 110
+    if ((n < 218 || n > 223) && !journalTexts) empty.push_back(n);  // 218-223: warnings 109, 110 and 111
   }
   for (int n = 0; n < kelvor::kTextTableSize; ++n) {
     const bool shouldBeEmpty = std::find(empty.begin(), empty.end(), n) != empty.end();

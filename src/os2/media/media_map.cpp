@@ -79,14 +79,26 @@ void AssignLetter(MediaMap& map, Letters& letters, int diskIndex, const Partitio
   drive.absoluteFirstSector = partition.firstSector;
 }
 
+// Whether a GPT partition gets a letter: the recognised types as in an MBR,
+// and an EFI system partition that holds a FAT file system.
+bool GetsGptLetter(const DiskEntry& disk, const Partition& partition) {
+  if (IsRecognisedPartitionType(partition.type)) return true;
+  if (partition.type != 0xEF) return false;
+  VolumeSpan span{disk.medium.get(), partition.firstSector * kSectorBytes, partition.sectors * kSectorBytes};
+  VolumeProbe probe;
+  return ProbeVolume(span, probe) == NO_ERROR && IsFat(probe.kind);
+}
+
 // DOS order: for each disk its first recognised primary, then for each disk
 // the logical drives of its extended chain, then the remaining primaries.
+// The partitions of GUID partition tables come after all of these, disk by
+// disk in entry order.
 void AssignDosLetters(MediaMap& map, Letters& letters) {
   std::array<const Partition*, 4> firstPrimary{};
   for (int disk = 0; disk < 4; ++disk) {
     if (!map.disks[disk]) continue;
     for (const Partition& partition : map.disks[disk]->partitions) {
-      if (!partition.logical && IsRecognisedPartitionType(partition.type)) {
+      if (!partition.logical && !partition.inGpt && IsRecognisedPartitionType(partition.type)) {
         firstPrimary[disk] = &partition;
         break;
       }
@@ -108,10 +120,16 @@ void AssignDosLetters(MediaMap& map, Letters& letters) {
   for (int disk = 0; disk < 4; ++disk) {
     if (!map.disks[disk]) continue;
     for (const Partition& partition : map.disks[disk]->partitions) {
-      if (!partition.logical && &partition != firstPrimary[disk] &&
+      if (!partition.logical && !partition.inGpt && &partition != firstPrimary[disk] &&
           IsRecognisedPartitionType(partition.type)) {
         AssignLetter(map, letters, disk, partition);
       }
+    }
+  }
+  for (int disk = 0; disk < 4; ++disk) {
+    if (!map.disks[disk]) continue;
+    for (const Partition& partition : map.disks[disk]->partitions) {
+      if (partition.inGpt && GetsGptLetter(*map.disks[disk], partition)) AssignLetter(map, letters, disk, partition);
     }
   }
 }

@@ -136,7 +136,7 @@ std::optional<Partition> DecodeGptEntry(const std::uint8_t* entry, std::uint64_t
   const std::uint64_t first = Le64(entry + 32);
   const std::uint64_t last = Le64(entry + 40);
   if (first == 0 || last < first || last >= diskSectors) return std::nullopt;
-  return Partition{type, first, last - first + 1, false, index};
+  return Partition{type, first, last - first + 1, false, index, true};
 }
 
 std::vector<Partition> ReadPartitions(const Medium& disk) {

@@ -17,6 +17,7 @@ struct Partition {
   std::uint64_t sectors = 0;
   bool logical = false;
   int slot = 0;  // MBR entry 0..3 for a primary; place in the chain for a logical drive
+  bool inGpt = false;  // an entry of a GUID partition table (slot: its place in the array)
 };
 
 // Whether DOS gives a letter to a partition of this type (FAT, IFS/HPFS/NTFS,
@@ -25,8 +26,9 @@ bool IsRecognisedPartitionType(std::uint8_t type);
 bool IsExtendedPartitionType(std::uint8_t type);
 
 // Primaries in table order, then the logical drives in chain order; GPT
-// partitions count as primaries, with the type 0x07 for basic data, 0x83 for
-// Linux data, 0xEF for the EFI system partition and 0xFF for others. A disk
+// partitions count as primaries (marked inGpt), with the type 0x07 for basic
+// data, 0x83 for Linux data, 0xEF for the EFI system partition and 0xFF for
+// others. A disk
 // without a valid MBR has none. The chain scan ends at a link that loops,
 // leaves the extended partition or the disk, or leads to a sector without
 // the 0xAA55 signature; entries that reach beyond the disk are left out.

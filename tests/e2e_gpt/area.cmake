@@ -1,0 +1,2 @@
+# The scripts run the real program: build it with the test.
+add_dependencies(${target} kelvor)
