@@ -14,6 +14,8 @@
 #include <optional>
 
 #include "os2/automation/reported_values.h"
+#include "os2/internal/activity.h"
+#include "os2/internal/layer_clock.h"
 #include "os2/internal/seams.h"
 
 namespace os2::automation {
@@ -336,9 +338,8 @@ class WindowHost : public ScriptHost {
   }
 
   std::uint64_t NowMilliseconds() override {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(os2::clock::Now().time_since_epoch()).count());
   }
 
   void Print(const std::string& text) override {
@@ -482,6 +483,17 @@ class WindowHost : public ScriptHost {
   bool MessagesPending() override {
     QMSG message = {};
     return WinPeekMsg(NULLHANDLE, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) != FALSE;
+  }
+
+  ActivityState Activity() override {
+    ActivityState activity;
+    for (std::thread::id thread : os2::dos::RunningThreads()) {
+      if (!os2::pm::WaitsForMessage(thread)) activity.threadsWaiting = false;
+    }
+    const os2::gpi::PrintJobCounts jobs = os2::gpi::CountPrintJobs();
+    activity.printJobsStarted = jobs.started;
+    activity.printJobsEnded = jobs.ended;
+    return activity;
   }
 
   bool OwnedByDesktop(HWND dialog) override {

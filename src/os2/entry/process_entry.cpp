@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "os2/automation/script_outcome.h"
 #include "os2/internal/bounded_read.h"
 #include "os2/internal/font_configuration.h"
 #include "os2/internal/layer_options.h"
@@ -73,5 +74,8 @@ int main(int argc, char* argv[]) {
   // After the last change to the environment: the fonts are read while Qt starts.
   os2::vio::StartReadingCellFonts();
   os2::config::StartLoadingFontConfiguration();
-  return Os2ProgramMain(argc, argv);
+  const int exitCode = Os2ProgramMain(argc, argv);
+  // A script whose `wait for` ran out of time fails even when the program ended well.
+  if (exitCode == 0 && os2::automation::ScriptFailed()) return os2::automation::kFailedScriptExitCode;
+  return exitCode;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "os2/internal/layer_clock.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/menus.h"
 #include "os2/pm/painting.h"
@@ -239,7 +240,7 @@ void NoteNormalRect(const WindowPtr& frame, bool fromDesktop) {
     if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
     const QSize maximum = widget->maximumSize();
     if (widget->width() > maximum.width() || widget->height() > maximum.height()) return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = os2::clock::Now();
     if (now - state->desktopChange > kDesktopBurst) {
       state->beforeDesktopX = state->restoreX;
       state->beforeDesktopY = state->restoreY;
@@ -263,7 +264,7 @@ void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop) {
   // The geometry of the desktop's own maximize came first: the rectangle
   // before it is the one to restore.
   if (wasNormal && byDesktop && state->hasRestore && state->beforeDesktopCx > 0 &&
-      std::chrono::steady_clock::now() - state->desktopChange < kDesktopBurst) {
+      os2::clock::Now() - state->desktopChange < kDesktopBurst) {
     state->restoreX = state->beforeDesktopX;
     state->restoreY = state->beforeDesktopY;
     state->restoreCx = state->beforeDesktopCx;

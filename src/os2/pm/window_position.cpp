@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "os2/internal/layer_clock.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
@@ -71,7 +72,7 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
         KeepDialogOnScreen(window, {window->x, window->y, window->x + window->cx, window->y + window->cy});
     window->x = kept.xLeft;
     window->y = kept.yBottom;
-    if (FrameState* state = window->As<FrameState>()) state->programPlaced = std::chrono::steady_clock::now();
+    if (FrameState* state = window->As<FrameState>()) state->programPlaced = os2::clock::Now();
   }
   bool moved = window->x != oldX || window->y != oldY;
   bool sized = window->cx != oldCx || window->cy != oldCy;
@@ -115,7 +116,7 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   // the frame around that place (over the screen's edge); moved in again.
   // Later moves are the user's own.
   const FrameState* state = window->As<FrameState>();
-  if (state && state->isDialog && std::chrono::steady_clock::now() - state->programPlaced < kFramingTime) {
+  if (state && state->isDialog && os2::clock::Now() - state->programPlaced < kFramingTime) {
     const RECTL wanted = {window->x, window->y, window->x + window->cx, window->y + window->cy};
     const RECTL kept = KeepDialogOnScreen(window, wanted);
     if (kept.xLeft != wanted.xLeft || kept.yBottom != wanted.yBottom)
