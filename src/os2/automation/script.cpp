@@ -159,7 +159,7 @@ bool ParsePattern(const std::string& word, bool quoted, DialogPattern& pattern, 
 // wait for dialog PATTERN | jobs N | printing | idle, then within MS.
 bool ParseWaitFor(const std::vector<std::string>& words, const std::vector<bool>& quoted, Statement& statement,
                   std::string& error) {
-  const char* usage = "usage: wait for dialog TEMPLATE | jobs N | beeps N | printing | idle, then within MS";
+  const char* usage = "usage: wait for dialog TEMPLATE | jobs N | beeps N | status \"PATTERN\" | idle, then within MS";
   std::size_t at = 3;
   const std::string condition = words.size() > 2 ? words[2] : "";
   if (condition == "dialog") {
@@ -179,8 +179,14 @@ bool ParseWaitFor(const std::vector<std::string>& words, const std::vector<bool>
     }
     statement.count = *count;
     at = 4;
-  } else if (condition == "printing") {
-    statement.condition = WaitCondition::Printing;
+  } else if (condition == "status") {
+    statement.condition = WaitCondition::Status;
+    if (words.size() < 4 || !quoted[3]) {
+      error = "'wait for status' needs a quoted pattern of the status line";
+      return false;
+    }
+    ParsePattern(words[3], true, statement.pattern, error);
+    at = 4;
   } else if (condition == "idle") {
     statement.condition = WaitCondition::Idle;
   } else {

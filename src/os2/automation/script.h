@@ -28,7 +28,8 @@
 //                              (handed to the spooler, failed or cancelled)
 //       beeps N                N beeps have sounded since the last cmd, key,
 //                              type, click or in
-//       printing               a print job is under way (begun, not ended)
+//       status PATTERN         the status line matches PATTERN (quoted, '*' for
+//                              any run of characters: "*Printing-On*")
 //       idle                   the program is idle: every thread it started has
 //                              ended or waits for a message with none queued, no
 //                              print job is under way, no message is queued for
@@ -79,14 +80,14 @@ struct ResponderStep {
 };
 
 // What a `wait for` statement waits for.
-enum class WaitCondition { Dialog, Jobs, Beeps, Printing, Idle };
+enum class WaitCondition { Dialog, Jobs, Beeps, Status, Idle };
 
 struct Statement {
   enum class Kind { Command, Key, Type, Click, Answer, In, Dialog, Wait, WaitFor, Dump, Quit };
   Kind kind = Kind::Dump;
   int line = 0;
   ULONG number = 0;       // Command: id; Wait, WaitFor: milliseconds
-  DialogPattern pattern;  // Answer, In, Dialog; WaitFor a dialog
+  DialogPattern pattern;  // Answer, In, Dialog; WaitFor a dialog or a status line (its title)
   WaitCondition condition = WaitCondition::Idle;  // WaitFor
   ULONG count = 0;                                 // WaitFor jobs, beeps
   KeyStroke key;     // Key

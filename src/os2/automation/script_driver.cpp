@@ -14,7 +14,7 @@ std::string ConditionText(const Statement& statement) {
     case WaitCondition::Dialog: return "dialog " + statement.pattern.written;
     case WaitCondition::Jobs: return "jobs " + std::to_string(statement.count);
     case WaitCondition::Beeps: return "beeps " + std::to_string(statement.count);
-    case WaitCondition::Printing: return "printing";
+    case WaitCondition::Status: return "status " + statement.pattern.written;
     case WaitCondition::Idle: return "idle";
   }
   return "";
@@ -109,9 +109,10 @@ bool ScriptDriver::ConditionHolds(const Statement& statement) {
     case WaitCondition::Beeps:
       CollectBeeps();
       return beeps_.size() - beepMark_ >= statement.count;
-    case WaitCondition::Printing: {
-      const ActivityState activity = host_.Activity();
-      return activity.printJobsStarted > activity.printJobsEnded;
+    case WaitCondition::Status: {
+      DumpState state;
+      host_.CaptureScreen(state);
+      return TitleMatches(statement.pattern.title, state.status);
     }
     case WaitCondition::Idle: {
       const ActivityState activity = host_.Activity();
