@@ -99,6 +99,39 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
   return true;
 }
 
+void ShowWidgetKeepingInside(const WindowPtr& window, bool show) {
+  QWidget* widget = window->widget.data();
+  if (widget == nullptr) return;
+  Margins before = DecorationMargins(window);
+  if (show && widget->isWindow() && !widget->isVisible() && window->placedMargins != before) {
+    // The rectangle was given while another border was known (none, as a
+    // rule, before the first window was framed): the inside keeps the size
+    // it was given, the rectangle takes the border known now.
+    Margins placed = window->placedMargins;
+    SetWindowPosInternal(window, NULLHANDLE, window->x - (before.left - placed.left),
+                         window->y - (before.bottom - placed.bottom),
+                         window->cx + (before.left + before.right) - (placed.left + placed.right),
+                         window->cy + (before.top + before.bottom) - (placed.top + placed.bottom),
+                         SWP_MOVE | SWP_SIZE);
+  }
+  if (show && widget->isWindow()) ApplyGeometry(window);
+  widget->setVisible(show);
+  if (show && widget->isWindow()) {
+    // The inside of the window keeps the size it was given; the frame
+    // rectangle takes the desktop's border. A window the desktop has not
+    // framed yet has none at all: its move and size events bring it later.
+    Margins after = DecorationMargins(window);
+    bool framed = after.left || after.right || after.top || after.bottom;
+    LONG wider = (after.left + after.right) - (before.left + before.right);
+    LONG taller = (after.top + after.bottom) - (before.top + before.bottom);
+    if (framed && (wider || taller || after.left != before.left || after.bottom != before.bottom))
+      SetWindowPosInternal(window, NULLHANDLE, window->x - (after.left - before.left),
+                           window->y - (after.bottom - before.bottom), window->cx + wider, window->cy + taller,
+                           SWP_MOVE | SWP_SIZE);
+    if (window->Kind() == Builtin::Frame) UpdateTrackLimits(window);
+  }
+}
+
 void WidgetGeometryChanged(const WindowPtr& window) {
   QWidget* widget = window->widget.data();
   if (!widget || !widget->isWindow() || !widget->isVisible()) return;
