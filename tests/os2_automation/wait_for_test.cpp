@@ -27,8 +27,9 @@ TEST(WaitForParser, EachConditionAndItsLimit) {
       "wait for beeps 3 within 0x10\n"
       "wait for status \"*Printing-On*\" within 100\n"
       "wait for idle within 1000\n"
-      "wait 20\n");
-  ASSERT_EQ(script.statements.size(), 7u);
+      "wait 20\n"
+      "wait for text 4330 4331 \"Disk 0, Track = *\" within 50\n");
+  ASSERT_EQ(script.statements.size(), 8u);
   const auto& s = script.statements;
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(s[i].kind, Statement::Kind::WaitFor) << i;
   EXPECT_EQ(s[0].condition, WaitCondition::Dialog);
@@ -48,6 +49,10 @@ TEST(WaitForParser, EachConditionAndItsLimit) {
   // The plain wait keeps its meaning.
   EXPECT_EQ(s[6].kind, Statement::Kind::Wait);
   EXPECT_EQ(s[6].number, 20u);
+  EXPECT_EQ(s[7].condition, WaitCondition::Text);
+  EXPECT_EQ(s[7].pattern.templateId, 4330u);
+  EXPECT_EQ(s[7].count, 4331u);
+  EXPECT_EQ(s[7].text, "Disk 0, Track = *");
 }
 
 TEST(WaitForParser, ErrorsNameTheLineAndWhatIsMissing) {
@@ -55,9 +60,9 @@ TEST(WaitForParser, ErrorsNameTheLineAndWhatIsMissing) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"wait for\n", "line 1: usage: wait for dialog TEMPLATE | jobs N | beeps N | status \"PATTERN\" | idle, then within MS"},
+      {"wait for\n", "line 1: usage: wait for dialog TEMPLATE | jobs N | beeps N | text TEMPLATE ID \"PATTERN\" | status \"PATTERN\" | idle, then within MS"},
       {"wait for lunch within 5\n", "line 1: unknown condition 'lunch' (usage: wait for dialog TEMPLATE | jobs N | "
-                                    "beeps N | status \"PATTERN\" | idle, then within MS)"},
+                                    "beeps N | text TEMPLATE ID \"PATTERN\" | status \"PATTERN\" | idle, then within MS)"},
       {"wait for idle\n", "line 1: 'wait for idle' needs its time limit: within MS"},
       {"wait for idle 500\n", "line 1: 'wait for idle' needs its time limit: within MS"},
       {"wait for idle within\n", "line 1: 'wait for idle' needs its time limit: within MS"},
@@ -67,9 +72,11 @@ TEST(WaitForParser, ErrorsNameTheLineAndWhatIsMissing) {
       {"wait for beeps x within 5\n", "line 1: 'wait for beeps' needs a number of beeps"},
       {"wait for dialog within 5\n",
        "line 1: a dialog is named by a template id (0 to 65535) or a quoted title, not 'within'"},
+      {"wait for text 4330 \"Disk*\" within 5\n", "line 1: usage: wait for text TEMPLATE ID \"PATTERN\" within MS"},
+      {"wait for text 4330 4331 Disk within 5\n", "line 1: usage: wait for text TEMPLATE ID \"PATTERN\" within MS"},
       {"wait for status Printing within 5\n", "line 1: 'wait for status' needs a quoted pattern of the status line"},
       {"wait for 500\n", "line 1: unknown condition '500' (usage: wait for dialog TEMPLATE | jobs N | beeps N | "
-                         "status \"PATTERN\" | idle, then within MS)"},
+                         "text TEMPLATE ID \"PATTERN\" | status \"PATTERN\" | idle, then within MS)"},
   };
   for (const Case& c : cases) {
     Script script;
@@ -108,7 +115,13 @@ class ConditionHost : public ScriptHost {
   bool PressYes(HWND, ULONG) override { return true; }
   bool IsOpen(HWND) override { return true; }
   std::string TitleOf(HWND) override { return "KELVOR notice"; }
-  DialogBlock DescribeControls(HWND, ULONG templateId) override { return DialogBlock{templateId, "", {}}; }
+  std::string line;  // the text of control 4331
+  DialogBlock DescribeControls(HWND, ULONG templateId) override {
+    DialogBlock block{templateId, "", {}};
+    block.controls.push_back(ControlRecord{4333, "list", "", {}, -1, false, false});
+    block.controls.push_back(ControlRecord{4331, "static", line, {}, -1, false, false});
+    return block;
+  }
   std::vector<std::pair<HWND, ULONG>> ModelessWindows() override { return modeless; }
   bool MessagesPending() override { return pending; }
   ActivityState Activity() override { return activity; }
@@ -140,6 +153,11 @@ TEST(WaitFor, EachConditionHoldsTheScriptUntilItIsMet) {
          h.activity.printJobsEnded = 2;
        }},
       {"two beeps", "beeps 2", [](ConditionHost& h) { h.beeps = {{100, 100}, {100, 30}}; }},
+      {"a control's text", "text 4330 4331 \"Disk 0, Track = *\"",
+       [](ConditionHost& h) {
+         h.modeless = {{7, 4330}};
+         h.line = "Disk 0, Track = 0, Head = 3 ";
+       }},
       {"the status line", "status \"*Printing-On*\"", [](ConditionHost& h) { h.status = "Disk:0 Printing-On"; }},
       {"the program idle", "idle",
        [](ConditionHost& h) {

@@ -203,6 +203,7 @@ TEST_F(SurfaceAnalysis, AStopEndsTheRunAfterTheTrackBeingRead) {
       "answer 4319 press 1\n"
       "cmd 4315\n"
       "wait for beeps 2 within 30000\n"
+      "wait for text 4330 4331 \"Disk 0, Track = *\" within 30000\n"
       "in 4330 show press 1\n"
       "wait for idle within 60000\n"
       "dump\n"

@@ -159,7 +159,7 @@ bool ParsePattern(const std::string& word, bool quoted, DialogPattern& pattern, 
 // wait for dialog PATTERN | jobs N | printing | idle, then within MS.
 bool ParseWaitFor(const std::vector<std::string>& words, const std::vector<bool>& quoted, Statement& statement,
                   std::string& error) {
-  const char* usage = "usage: wait for dialog TEMPLATE | jobs N | beeps N | status \"PATTERN\" | idle, then within MS";
+  const char* usage = "usage: wait for dialog TEMPLATE | jobs N | beeps N | text TEMPLATE ID \"PATTERN\" | status \"PATTERN\" | idle, then within MS";
   std::size_t at = 3;
   const std::string condition = words.size() > 2 ? words[2] : "";
   if (condition == "dialog") {
@@ -179,6 +179,17 @@ bool ParseWaitFor(const std::vector<std::string>& words, const std::vector<bool>
     }
     statement.count = *count;
     at = 4;
+  } else if (condition == "text") {
+    statement.condition = WaitCondition::Text;
+    std::optional<ULONG> id = words.size() > 4 ? Number(words[4]) : std::nullopt;
+    if (words.size() < 6 || !id || !quoted[5]) {
+      error = "usage: wait for text TEMPLATE ID \"PATTERN\" within MS";
+      return false;
+    }
+    if (!ParsePattern(words[3], quoted[3], statement.pattern, error)) return false;
+    statement.count = *id;
+    statement.text = ToProgramText(words[5]);
+    at = 6;
   } else if (condition == "status") {
     statement.condition = WaitCondition::Status;
     if (words.size() < 4 || !quoted[3]) {

@@ -28,6 +28,8 @@
 //                              (handed to the spooler, failed or cancelled)
 //       beeps N                N beeps have sounded since the last cmd, key,
 //                              type, click or in
+//       text PATTERN ID "TEXT" control ID of the modeless window PATTERN names
+//                              shows a text that matches TEXT ('*' wildcards)
 //       status PATTERN         the status line matches PATTERN (quoted, '*' for
 //                              any run of characters: "*Printing-On*")
 //       idle                   the program is idle: every thread it started has
@@ -80,7 +82,7 @@ struct ResponderStep {
 };
 
 // What a `wait for` statement waits for.
-enum class WaitCondition { Dialog, Jobs, Beeps, Status, Idle };
+enum class WaitCondition { Dialog, Jobs, Beeps, Text, Status, Idle };
 
 struct Statement {
   enum class Kind { Command, Key, Type, Click, Answer, In, Dialog, Wait, WaitFor, Dump, Quit };
@@ -89,9 +91,9 @@ struct Statement {
   ULONG number = 0;       // Command: id; Wait, WaitFor: milliseconds
   DialogPattern pattern;  // Answer, In, Dialog; WaitFor a dialog or a status line (its title)
   WaitCondition condition = WaitCondition::Idle;  // WaitFor
-  ULONG count = 0;                                 // WaitFor jobs, beeps
+  ULONG count = 0;                                 // WaitFor jobs, beeps; text: the control id
   KeyStroke key;     // Key
-  std::string text;  // Type (CP850)
+  std::string text;  // Type (CP850); WaitFor text: the pattern (CP850)
   LONG row = 0, column = 0;
   bool doubleClick = false;
   std::vector<ResponderStep> steps;  // Answer, In

@@ -14,6 +14,8 @@ std::string ConditionText(const Statement& statement) {
     case WaitCondition::Dialog: return "dialog " + statement.pattern.written;
     case WaitCondition::Jobs: return "jobs " + std::to_string(statement.count);
     case WaitCondition::Beeps: return "beeps " + std::to_string(statement.count);
+    case WaitCondition::Text:
+      return "text " + statement.pattern.written + " " + std::to_string(statement.count);
     case WaitCondition::Status: return "status " + statement.pattern.written;
     case WaitCondition::Idle: return "idle";
   }
@@ -109,6 +111,15 @@ bool ScriptDriver::ConditionHolds(const Statement& statement) {
     case WaitCondition::Beeps:
       CollectBeeps();
       return beeps_.size() - beepMark_ >= statement.count;
+    case WaitCondition::Text: {
+      HWND window = NULLHANDLE;
+      ULONG templateId = 0;
+      if (!FindOpen(statement.pattern, window, templateId)) return false;
+      for (const ControlRecord& control : host_.DescribeControls(window, templateId).controls) {
+        if (control.id == statement.count) return TitleMatches(statement.text, control.text);
+      }
+      return false;
+    }
     case WaitCondition::Status: {
       DumpState state;
       host_.CaptureScreen(state);
