@@ -149,7 +149,7 @@ void ScriptDriver::Run(const Statement& statement) {
     case Statement::Kind::Type:
     case Statement::Kind::Click:
     case Statement::Kind::In:
-      // A `wait for dialog` or `wait for beep` after it looks from here on.
+      // A `wait for dialog` or `wait for beeps` after it looks from here on.
       shown_.clear();
       CollectBeeps();
       beepMark_ = beeps_.size();
