@@ -182,7 +182,7 @@ TEST(WaitFor, EachConditionHoldsTheScriptUntilItIsMet) {
     TurnUntilCommand(driver, host, 2);
     EXPECT_EQ(host.Commands(), 1u) << "went on before the condition held";
     // While it waits, the loop is woken soon to look again.
-    EXPECT_EQ(host.log.back(), "wake 10");
+    EXPECT_EQ(host.log.back(), "wake 50");
     c.meet(host);
     TurnUntilCommand(driver, host, 2);
     EXPECT_EQ(host.Commands(), 2u);

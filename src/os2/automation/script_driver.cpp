@@ -6,8 +6,10 @@
 namespace os2::automation {
 namespace {
 
-// How often a `wait for` looks at its condition while nothing else wakes the loop.
-constexpr std::uint64_t kConditionLookMilliseconds = 10;
+// How often a `wait for` looks at its condition while nothing else wakes the
+// loop. Not much more often than the program's own short timers tick: waking the
+// loop faster than a 16 ms timer starves it on a slow machine (a ThreadSanitizer build).
+constexpr std::uint64_t kConditionLookMilliseconds = 50;
 
 std::string ConditionText(const Statement& statement) {
   switch (statement.condition) {

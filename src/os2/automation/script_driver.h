@@ -21,7 +21,7 @@
 // `dialog` prints its block.
 //
 // `wait for` lets the loop run, looking at its condition on every idle turn
-// (and at least every few milliseconds), until it holds; when its time limit
+// (and at least every 50 ms), until it holds; when its time limit
 // passes first, the reason goes to standard error, the script fails (failed())
 // and ends as by `quit`.
 //
