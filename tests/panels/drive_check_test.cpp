@@ -2,8 +2,12 @@
 // choice it makes by itself when a file is to be edited.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <thread>
+
+#include "os2/internal/layer_clock.h"
 
 #include "panels/drive_check.h"
 #include "program_support/program_harness.h"
@@ -13,6 +17,10 @@
 namespace {
 
 using namespace harness;
+
+// The layer's clock, held where the test puts it.
+std::atomic<os2::clock::TimePoint> heldTime{};
+os2::clock::TimePoint HeldClock() { return heldTime.load(); }
 
 class DriveCheck : public ::testing::Test {
  protected:
@@ -114,15 +122,41 @@ TEST_F(DriveCheck, WithAFileToEditItAnswersHardDrivesByItself) {
   char file[] = "notes.txt";
   editor.firstArgument = file;
   editor.surveyScope = 'A';
+  // The layer's clock stands still from before the dialog is made: its
+  // timer is due 600 ms after that point, by this clock, however the
+  // machine runs.
+  const os2::clock::TimePoint made = std::chrono::steady_clock::now();
+  heldTime = made;
+  os2::clock::SetSource(HeldClock);
+  std::atomic<bool> openShortOfTheTick{true};
+  std::thread mover;
   // An answer that presses nothing leaves the dialog to its timer.
-  dialogs().Expect(IDD_DRIVE_CHECK, [](HWND) {});
-  const auto start = std::chrono::steady_clock::now();
+  dialogs().Expect(IDD_DRIVE_CHECK, [&](HWND) {
+    mover = std::thread([&] {
+      // Real time for the dialog to start its timer (when it is made and
+      // when it is activated), both at the held time, and for real ticks to
+      // come; then 1 ms short of the timer's 600, and real time again for
+      // the tick the clock holds back, and for the choice that would follow
+      // it (the picture shrinks first). A late machine only makes the check
+      // weaker, never wrong.
+      std::this_thread::sleep_for(std::chrono::milliseconds(900));
+      heldTime = made + std::chrono::milliseconds(599);
+      const auto lookUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+      while (openShortOfTheTick && std::chrono::steady_clock::now() < lookUntil) {
+        // The main thread writes the choice once, when the tick has come.
+        openShortOfTheTick = std::atomic_ref<char>(editor.surveyScope).load() == 'A';
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      // Far on: the tick is due.
+      heldTime = made + std::chrono::hours(1);
+    });
+  });
   EXPECT_TRUE(AskDriveCheck());
-  const auto waited = std::chrono::steady_clock::now() - start;
+  if (mover.joinable()) mover.join();
+  os2::clock::SetSource(nullptr);
+  EXPECT_TRUE(openShortOfTheTick) << "the dialog ended before the first tick of its 600 ms timer";
   EXPECT_EQ(editor.surveyScope, 'H');
   EXPECT_EQ(ERRORIDERROR(WinGetLastError(editor.anchorBlock)), 0u);
-  // It waits for the first tick of its 600 ms timer, not less.
-  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 550);
 }
 
 }  // namespace

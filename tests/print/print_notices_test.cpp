@@ -27,7 +27,8 @@ namespace {
 
 using namespace harness;
 
-constexpr char kPrintScript[] = "cmd 4225\ncmd 4198\nwait 3000\ndump\nquit\n";
+// Print Buffer, and the screen once the request is done with (printed, or told why not).
+constexpr char kPrintScript[] = "cmd 4225\ncmd 4198\nwait for idle within 60000\ndump\nquit\n";
 constexpr char kPositionLine[] = "Sector:0000000000 Disk:0 Sector:01 Head:000 Cylinder:0000 Cursor at 000";
 // The queue the program asks for when no default queue was ever found.
 constexpr char kFirstQueue[] = "LPT1Q";
@@ -204,7 +205,7 @@ TEST_F(PrintNotices, ExitAbandonsAJobTheServerNeverAnswersAndSaysSo) {
   const std::string script =
       "cmd 4225\n"
       "cmd 4198\n"
-      "wait 300\n"
+      "wait for status \"*Printing-On*\" within 30000\n"
       "answer 4763 press 6\n"
       "answer 4756 show press 1\n"
       "cmd 4200\n"

@@ -36,7 +36,7 @@ class ExitDuringAnalysis : public ::testing::Test {
     const std::string script =
         "answer 4319 press 1\n"
         "cmd 4315\n"
-        "wait 300\n"
+        "wait for text 4330 4331 \"Disk 0, Track = *\" within 30000\n"
         "dialog 4330\n"
         "quit\n";
     for (int run = 1; run <= kRuns; ++run) {
@@ -74,15 +74,15 @@ TEST_F(ExitDuringAnalysis, AnExitRefusedAtTheUnsavedChangesStillStopsTheAnalysis
       "click 0 0\n"
       "type A\n"
       "cmd 4315\n"
-      "wait 300\n"
+      "wait for text 4330 4331 \"Disk 0, Track = *\" within 30000\n"
       "answer 4763 press 6\n"
       "answer 4763 press 7\n"
       "cmd 4200\n"
-      "wait 500\n"
+      "wait for idle within 60000\n"
       "dump\n"
       "answer 4319 press 2\n"
       "cmd 4315\n"
-      "wait 100\n"
+      "wait for idle within 30000\n"
       "dump\n"
       "quit\n";
   int exitCode = -1;

@@ -156,6 +156,67 @@ bool ParsePattern(const std::string& word, bool quoted, DialogPattern& pattern, 
   return true;
 }
 
+// wait for dialog PATTERN | jobs N | printing | idle, then within MS.
+bool ParseWaitFor(const std::vector<std::string>& words, const std::vector<bool>& quoted, Statement& statement,
+                  std::string& error) {
+  const char* usage = "usage: wait for dialog TEMPLATE | jobs N | beeps N | text TEMPLATE ID \"PATTERN\" | status \"PATTERN\" | idle, then within MS";
+  std::size_t at = 3;
+  const std::string condition = words.size() > 2 ? words[2] : "";
+  if (condition == "dialog") {
+    statement.condition = WaitCondition::Dialog;
+    if (words.size() < 4) {
+      error = usage;
+      return false;
+    }
+    if (!ParsePattern(words[3], quoted[3], statement.pattern, error)) return false;
+    at = 4;
+  } else if (condition == "jobs" || condition == "beeps") {
+    statement.condition = condition == "jobs" ? WaitCondition::Jobs : WaitCondition::Beeps;
+    std::optional<ULONG> count = words.size() > 3 ? Number(words[3]) : std::nullopt;
+    if (!count) {
+      error = "'wait for " + condition + "' needs a number of " + (condition == "jobs" ? "print jobs" : "beeps");
+      return false;
+    }
+    statement.count = *count;
+    at = 4;
+  } else if (condition == "text") {
+    statement.condition = WaitCondition::Text;
+    std::optional<ULONG> id = words.size() > 4 ? Number(words[4]) : std::nullopt;
+    if (words.size() < 6 || !id || !quoted[5]) {
+      error = "usage: wait for text TEMPLATE ID \"PATTERN\" within MS";
+      return false;
+    }
+    if (!ParsePattern(words[3], quoted[3], statement.pattern, error)) return false;
+    statement.count = *id;
+    statement.text = ToProgramText(words[5]);
+    at = 6;
+  } else if (condition == "status") {
+    statement.condition = WaitCondition::Status;
+    if (words.size() < 4 || !quoted[3]) {
+      error = "'wait for status' needs a quoted pattern of the status line";
+      return false;
+    }
+    ParsePattern(words[3], true, statement.pattern, error);
+    at = 4;
+  } else if (condition == "idle") {
+    statement.condition = WaitCondition::Idle;
+  } else {
+    error = condition.empty() ? usage : "unknown condition '" + condition + "' (" + usage + ")";
+    return false;
+  }
+  if (words.size() != at + 2 || words[at] != "within") {
+    error = "'wait for " + condition + "' needs its time limit: within MS";
+    return false;
+  }
+  std::optional<ULONG> limit = Number(words[at + 1]);
+  if (!limit) {
+    error = "'within' needs a number of milliseconds, not '" + words[at + 1] + "'";
+    return false;
+  }
+  statement.number = *limit;
+  return true;
+}
+
 bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::string& error) {
   std::size_t start = 0;
   while (start < line.size() && IsBlank(line[start])) ++start;
@@ -244,6 +305,10 @@ bool ParseLine(std::string_view line, Statement& statement, bool& empty, std::st
   if (verb == "dialog") {
     statement.kind = Statement::Kind::Dialog;
     return expectCount(2, "dialog TEMPLATE") && ParsePattern(words[1], quoted[1], statement.pattern, error);
+  }
+  if (verb == "wait" && words.size() >= 2 && words[1] == "for" && !quoted[1]) {
+    statement.kind = Statement::Kind::WaitFor;
+    return ParseWaitFor(words, quoted, statement, error);
   }
   if (verb == "wait") {
     statement.kind = Statement::Kind::Wait;

@@ -17,6 +17,25 @@
 //   dialog PATTERN             the dialog block of such a window, or the line
 //                              "no dialog PATTERN" when none is open
 //   wait MS                    the message loop runs for MS milliseconds
+//   wait for CONDITION within MS
+//                              the message loop runs until the condition holds;
+//                              when MS milliseconds pass first, the script fails
+//                              (a message on standard error, the program ends as
+//                              by `quit`, exit code 3). Conditions:
+//       dialog PATTERN         a dialog or box PATTERN names is open, or has been
+//                              shown since the last cmd, key, type, click or in
+//       jobs N                 N print jobs have ended since the program started
+//                              (handed to the spooler, failed or cancelled)
+//       beeps N                N beeps have sounded since the last cmd, key,
+//                              type, click or in
+//       text PATTERN ID "TEXT" control ID of the modeless window PATTERN names
+//                              shows a text that matches TEXT ('*' wildcards)
+//       status PATTERN         the status line matches PATTERN (quoted, '*' for
+//                              any run of characters: "*Printing-On*")
+//       idle                   the program is idle: every thread it started has
+//                              ended or waits for a message with none queued, no
+//                              print job is under way, no message is queued for
+//                              the main thread and no responder's dialog is open
 //   dump                       the state block goes to standard output
 //   quit                       the program ends as its Exit command does
 //
@@ -62,14 +81,19 @@ struct ResponderStep {
   std::string target;  // Field: the text; Check, Press: text or id (CP850)
 };
 
+// What a `wait for` statement waits for.
+enum class WaitCondition { Dialog, Jobs, Beeps, Text, Status, Idle };
+
 struct Statement {
-  enum class Kind { Command, Key, Type, Click, Answer, In, Dialog, Wait, Dump, Quit };
+  enum class Kind { Command, Key, Type, Click, Answer, In, Dialog, Wait, WaitFor, Dump, Quit };
   Kind kind = Kind::Dump;
   int line = 0;
-  ULONG number = 0;       // Command: id; Wait: milliseconds
-  DialogPattern pattern;  // Answer, In, Dialog
+  ULONG number = 0;       // Command: id; Wait, WaitFor: milliseconds
+  DialogPattern pattern;  // Answer, In, Dialog; WaitFor a dialog or a status line (its title)
+  WaitCondition condition = WaitCondition::Idle;  // WaitFor
+  ULONG count = 0;                                 // WaitFor jobs, beeps; text: the control id
   KeyStroke key;     // Key
-  std::string text;  // Type (CP850)
+  std::string text;  // Type (CP850); WaitFor text: the pattern (CP850)
   LONG row = 0, column = 0;
   bool doubleClick = false;
   std::vector<ResponderStep> steps;  // Answer, In

@@ -4,6 +4,27 @@
 #include <utility>
 
 namespace os2::automation {
+namespace {
+
+// How often a `wait for` looks at its condition while nothing else wakes the
+// loop. Not much more often than the program's own short timers tick: waking the
+// loop faster than a 16 ms timer starves it on a slow machine (a ThreadSanitizer build).
+constexpr std::uint64_t kConditionLookMilliseconds = 50;
+
+std::string ConditionText(const Statement& statement) {
+  switch (statement.condition) {
+    case WaitCondition::Dialog: return "dialog " + statement.pattern.written;
+    case WaitCondition::Jobs: return "jobs " + std::to_string(statement.count);
+    case WaitCondition::Beeps: return "beeps " + std::to_string(statement.count);
+    case WaitCondition::Text:
+      return "text " + statement.pattern.written + " " + std::to_string(statement.count);
+    case WaitCondition::Status: return "status " + statement.pattern.written;
+    case WaitCondition::Idle: return "idle";
+  }
+  return "";
+}
+
+}  // namespace
 
 ScriptDriver::ScriptDriver(Script script, ScriptHost& host) : script_(std::move(script)), host_(host) {
   // The answers the script begins with are armed at once, before the program
@@ -23,6 +44,10 @@ void ScriptDriver::OnIdle() {
   taskWake_ = 0;
   if (AdvanceTasks()) {
     host_.WakeAfter(taskWake_);
+    running_ = false;
+    return;
+  }
+  if (!WaitForDone()) {
     running_ = false;
     return;
   }
@@ -49,12 +74,89 @@ void ScriptDriver::OnIdle() {
       Run(script_.statements[next_++]);
     }
     if (next_ < script_.statements.size()) Run(script_.statements[next_++]);
-    if (!quitting_ && !waiting_) host_.WakeAfter(0);
+    if (!quitting_ && !waiting_ && waitFor_ == nullptr) host_.WakeAfter(0);
   }
   running_ = false;
 }
 
+bool ScriptDriver::WaitForDone() {
+  if (waitFor_ == nullptr) return true;
+  if (ConditionHolds(*waitFor_)) {
+    waitFor_ = nullptr;
+    return true;
+  }
+  const std::uint64_t now = host_.NowMilliseconds();
+  if (now < waitForEnd_) {
+    host_.WakeAfter(static_cast<ULONG>(std::min(waitForEnd_ - now, kConditionLookMilliseconds)));
+    return false;
+  }
+  host_.Complain("script line " + std::to_string(waitFor_->line) + ": wait for " + ConditionText(*waitFor_) +
+                 ": not reached within " + std::to_string(waitFor_->number) + " ms; the script ends\n");
+  waitFor_ = nullptr;
+  failed_ = true;
+  Quit();
+  return false;
+}
+
+bool ScriptDriver::ConditionHolds(const Statement& statement) {
+  switch (statement.condition) {
+    case WaitCondition::Dialog: {
+      for (const ShownDialog& dialog : shown_) {
+        if (statement.pattern.Matches(dialog.templateId, dialog.title)) return true;
+      }
+      HWND window = NULLHANDLE;
+      ULONG templateId = 0;
+      return FindOpen(statement.pattern, window, templateId);
+    }
+    case WaitCondition::Jobs:
+      return host_.Activity().printJobsEnded >= statement.count;
+    case WaitCondition::Beeps:
+      CollectBeeps();
+      return beeps_.size() - beepMark_ >= statement.count;
+    case WaitCondition::Text: {
+      HWND window = NULLHANDLE;
+      ULONG templateId = 0;
+      if (!FindOpen(statement.pattern, window, templateId)) return false;
+      const std::optional<ControlRecord> control = host_.DescribeControlOf(window, templateId, statement.count);
+      return control && TitleMatches(statement.text, control->text);
+    }
+    case WaitCondition::Status: {
+      DumpState state;
+      host_.CaptureScreen(state);
+      return TitleMatches(statement.pattern.title, state.status);
+    }
+    case WaitCondition::Idle: {
+      const ActivityState activity = host_.Activity();
+      return activity.threadsWaiting && activity.printJobsStarted == activity.printJobsEnded &&
+             !host_.MessagesPending();
+    }
+  }
+  return false;
+}
+
+void ScriptDriver::CollectBeeps() {
+  for (const auto& beep : host_.TakeBeeps()) beeps_.push_back(beep);
+}
+
+void ScriptDriver::NoteShown(HWND dialog, ULONG templateId) {
+  shown_.push_back(ShownDialog{templateId, host_.TitleOf(dialog)});
+}
+
 void ScriptDriver::Run(const Statement& statement) {
+  switch (statement.kind) {
+    case Statement::Kind::Command:
+    case Statement::Kind::Key:
+    case Statement::Kind::Type:
+    case Statement::Kind::Click:
+    case Statement::Kind::In:
+      // A `wait for dialog` or `wait for beeps` after it looks from here on.
+      shown_.clear();
+      CollectBeeps();
+      beepMark_ = beeps_.size();
+      break;
+    default:
+      break;
+  }
   switch (statement.kind) {
     case Statement::Kind::Command:
       host_.PostCommand(statement.number);
@@ -104,10 +206,18 @@ void ScriptDriver::Run(const Statement& statement) {
       waitEnd_ = host_.NowMilliseconds() + statement.number;
       host_.WakeAfter(statement.number);
       break;
+    case Statement::Kind::WaitFor:
+      waitFor_ = &statement;
+      waitForEnd_ = host_.NowMilliseconds() + statement.number;
+      WaitForDone();  // when it holds at once, the next statement follows
+      break;
     case Statement::Kind::Dump: {
       DumpState state;
       host_.CaptureScreen(state);
-      state.beeps = host_.TakeBeeps();
+      CollectBeeps();
+      state.beeps = std::move(beeps_);
+      beeps_.clear();
+      beepMark_ = 0;
       state.boxes = std::move(boxes_);
       boxes_.clear();
       host_.Print(FormatDump(state));
@@ -215,6 +325,7 @@ void ScriptDriver::NoticeModelessWindows() {
   for (const auto& [window, templateId] : windows) {
     if (std::find(modelessSeen_.begin(), modelessSeen_.end(), window) != modelessSeen_.end()) continue;
     modelessSeen_.push_back(window);
+    NoteShown(window, templateId);
     boxes_.push_back(host_.DescribeDialog(window, templateId));
     Answer(window, templateId, true);
   }
@@ -234,6 +345,7 @@ bool ScriptDriver::FindOpen(const DialogPattern& pattern, HWND& window, ULONG& t
 void ScriptDriver::OnDialog(HWND dialog, ULONG templateId) {
   // Answered like any modeless window once it is shown.
   if (host_.OwnedByDesktop(dialog)) return;
+  NoteShown(dialog, templateId);
   boxes_.push_back(host_.DescribeDialog(dialog, templateId));
   if (Answer(dialog, templateId, false)) return;
   if (quitting_ && host_.PressYes(dialog, templateId)) return;

@@ -20,6 +20,11 @@
 // the driver never dismisses them. `in` runs steps on one that is open, and
 // `dialog` prints its block.
 //
+// `wait for` lets the loop run, looking at its condition on every idle turn
+// (and at least every 50 ms), until it holds; when its time limit
+// passes first, the reason goes to standard error, the script fails (failed())
+// and ends as by `quit`.
+//
 // `quit` asks the main window to close, as the program's Exit command does,
 // drops the responders still armed, and from then on answers every question that has no responder with its "Yes"
 // button (else "OK"). A script that ends without `quit` quits the same way, so
@@ -28,6 +33,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +42,13 @@
 #include "os2/automation/script.h"
 
 namespace os2::automation {
+
+// What the program's threads and print jobs are doing, for `wait for`.
+struct ActivityState {
+  bool threadsWaiting = true;  // every thread the program started has ended or waits for a message
+  unsigned long printJobsStarted = 0;
+  unsigned long printJobsEnded = 0;
+};
 
 // What the driver does to the program; the real one works through the layer's
 // window calls, the tests use their own.
@@ -71,6 +84,14 @@ class ScriptHost {
   virtual bool IsOpen(HWND dialog) = 0;
   virtual std::string TitleOf(HWND dialog) = 0;  // CP850
   virtual DialogBlock DescribeControls(HWND dialog, ULONG templateId) = 0;
+  // One control of a dialog, by its id; a host may look it up alone rather
+  // than describe every control (a list of thousands of lines, say).
+  virtual std::optional<ControlRecord> DescribeControlOf(HWND dialog, ULONG templateId, ULONG id) {
+    for (ControlRecord& control : DescribeControls(dialog, templateId).controls) {
+      if (control.id == id) return control;
+    }
+    return std::nullopt;
+  }
   // The modeless dialog windows shown now, oldest first: window and template.
   // A dialog owned by the desktop counts as modeless even when it runs a
   // modal loop: it leaves the main window usable, and is never dismissed.
@@ -79,6 +100,7 @@ class ScriptHost {
   // Messages are still queued for the program's windows (a pressed button's
   // command not yet delivered): the next step waits for them.
   virtual bool MessagesPending() { return false; }
+  virtual ActivityState Activity() { return {}; }
 };
 
 class ScriptDriver {
@@ -90,6 +112,8 @@ class ScriptDriver {
 
   // The script has ended (by `quit` or its last line) and the program has been asked to end.
   bool quitting() const { return quitting_; }
+  // A `wait for` ran out of time.
+  bool failed() const { return failed_; }
 
  private:
   struct Responder {
@@ -119,6 +143,11 @@ class ScriptDriver {
   // Carries the newest open task one turn on; false when no task is left.
   bool AdvanceTasks();
   void NoticeModelessWindows();
+  void NoteShown(HWND dialog, ULONG templateId);
+  void CollectBeeps();
+  bool ConditionHolds(const Statement& statement);
+  // The `wait for` under way, if any: false while it has to go on waiting.
+  bool WaitForDone();
   bool FindOpen(const DialogPattern& pattern, HWND& window, ULONG& templateId);
 
   Script script_;
@@ -127,6 +156,19 @@ class ScriptDriver {
   bool running_ = false;  // inside OnIdle: a nested loop must not run statements
   bool waiting_ = false;
   std::uint64_t waitEnd_ = 0;
+  const Statement* waitFor_ = nullptr;  // a `wait for` under way
+  std::uint64_t waitForEnd_ = 0;
+  bool failed_ = false;
+  // The dialogs shown since the last statement that acts on the program.
+  struct ShownDialog {
+    ULONG templateId;
+    std::string title;
+  };
+  std::vector<ShownDialog> shown_;
+  // The beeps taken from the host for `wait for beep`, for the next dump;
+  // those from beepMark_ on came after the last statement that acts.
+  std::vector<std::pair<ULONG, ULONG>> beeps_;
+  std::size_t beepMark_ = 0;
   ULONG taskWake_ = 0;  // how soon the open task wants its next turn
   bool quitting_ = false;
   bool armedBeforeStart_ = false;  // answers armed before the first turn

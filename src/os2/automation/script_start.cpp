@@ -8,6 +8,7 @@
 
 #include "os2/automation/automation_seams.h"
 #include "os2/automation/script_driver.h"
+#include "os2/automation/script_outcome.h"
 #include "os2/automation/window_host.h"
 #include "os2/dos/dos_seams.h"
 #include "os2/internal/bounded_read.h"
@@ -21,6 +22,8 @@ std::unique_ptr<ScriptHost> host;
 std::unique_ptr<ScriptDriver> driver;
 
 }  // namespace
+
+bool ScriptFailed() { return driver != nullptr && driver->failed(); }
 
 bool StartScript(const std::string& scriptPath, std::string& error) {
   constexpr std::size_t kLargestScript = std::size_t{16} << 20;

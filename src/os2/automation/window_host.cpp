@@ -16,6 +16,8 @@
 #include "os2/automation/reported_values.h"
 #include "os2/dos/dos_seams.h"
 #include "os2/gpi/gpi_seams.h"
+#include "os2/internal/activity.h"
+#include "os2/internal/layer_clock.h"
 #include "os2/pm/pm_seams.h"
 #include "os2/vio/vio_seams.h"
 
@@ -339,9 +341,8 @@ class WindowHost : public ScriptHost {
   }
 
   std::uint64_t NowMilliseconds() override {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(os2::clock::Now().time_since_epoch()).count());
   }
 
   void Print(const std::string& text) override {
@@ -482,9 +483,26 @@ class WindowHost : public ScriptHost {
     return block;
   }
 
+  std::optional<ControlRecord> DescribeControlOf(HWND dialog, ULONG, ULONG id) override {
+    const HWND control = WinWindowFromID(dialog, id);
+    if (control == NULLHANDLE || IsFrameControl(IdOf(control))) return std::nullopt;
+    return DescribeControl(control);
+  }
+
   bool MessagesPending() override {
     QMSG message = {};
     return WinPeekMsg(NULLHANDLE, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) != FALSE;
+  }
+
+  ActivityState Activity() override {
+    ActivityState activity;
+    for (std::thread::id thread : os2::dos::RunningThreads()) {
+      if (!os2::pm::WaitsForMessage(thread)) activity.threadsWaiting = false;
+    }
+    const os2::gpi::PrintJobCounts jobs = os2::gpi::CountPrintJobs();
+    activity.printJobsStarted = jobs.started;
+    activity.printJobsEnded = jobs.ended;
+    return activity;
   }
 
   bool OwnedByDesktop(HWND dialog) override {

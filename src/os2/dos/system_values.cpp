@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "os2/dos/drive_paths.h"
+#include "os2/internal/layer_clock.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ ULONG SystemValue(ULONG index) {
     case QSV_VERSION_MAJOR: return kVersionMajor;
     case QSV_VERSION_MINOR: return kVersionMinor;
     case QSV_VERSION_REVISION: return 0;
-    case QSV_MS_COUNT: {
-      auto since = std::chrono::steady_clock::now().time_since_epoch();
-      return static_cast<ULONG>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-    }
+    case QSV_MS_COUNT: return static_cast<ULONG>(os2::clock::MillisecondsCount());
     case QSV_TIME_LOW: return static_cast<ULONG>(static_cast<unsigned long long>(std::time(nullptr)));
     case QSV_TIME_HIGH: return static_cast<ULONG>(static_cast<unsigned long long>(std::time(nullptr)) >> 32);
     case QSV_TOTPHYSMEM: return bytes(memory.totalram);

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "os2.h"
+#include "os2/internal/activity.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct ThreadTable {
   std::mutex lock;
   std::condition_variable ended;
   std::map<TID, pthread_t> running;  // threads of DosCreateThread that have not ended
+  std::map<TID, std::thread::id> entered;  // those of them that have begun to run
   TID nextTid = 2;
   unsigned long long endings = 0;  // counts every end, for DosWaitThread of any thread
   TID lastEnded = 0;
@@ -57,6 +59,7 @@ struct EndOfThread {
     ThreadTable& table = Threads();
     std::lock_guard<std::mutex> guard(table.lock);
     table.running.erase(tid);
+    table.entered.erase(tid);
     ++table.endings;
     table.lastEnded = tid;
     table.ended.notify_all();
@@ -66,6 +69,11 @@ struct EndOfThread {
 void* RunThread(void* argument) {
   std::unique_ptr<Start> start(static_cast<Start*>(argument));
   currentTid = start->tid;
+  {
+    ThreadTable& table = Threads();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.entered[start->tid] = std::this_thread::get_id();
+  }
   EndOfThread end{start->tid};
   start->function(start->parameter);
   return nullptr;
@@ -86,6 +94,19 @@ thread_local ULONG criticalDepth = 0;
 constexpr ULONG kDeepestCriticalSection = 65535;
 
 }  // namespace
+
+namespace os2::dos {
+std::vector<std::thread::id> RunningThreads() {
+  ThreadTable& table = Threads();
+  std::lock_guard<std::mutex> guard(table.lock);
+  std::vector<std::thread::id> threads;
+  for (const auto& [tid, thread] : table.running) {
+    auto entered = table.entered.find(tid);
+    threads.push_back(entered == table.entered.end() ? std::thread::id() : entered->second);
+  }
+  return threads;
+}
+}  // namespace os2::dos
 
 APIRET APIENTRY DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG cbStack) {
   if (ptid == nullptr || pfn == nullptr) return ERROR_INVALID_PARAMETER;

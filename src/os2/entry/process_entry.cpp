@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os2/automation/automation_seams.h"
+#include "os2/automation/script_outcome.h"
 #include "os2/entry/startup_notice.h"
 #include "os2/internal/font_database_preload.h"
 #include "os2/internal/bounded_read.h"
@@ -76,5 +77,8 @@ int main(int argc, char* argv[]) {
   os2::vio::StartReadingCellFonts();
   os2::config::StartLoadingFontConfiguration();
   os2::ArmFontDatabasePreload();
-  return Os2ProgramMain(argc, argv);
+  const int exitCode = Os2ProgramMain(argc, argv);
+  // A script whose `wait for` ran out of time fails even when the program ended well.
+  if (exitCode == 0 && os2::automation::ScriptFailed()) return os2::automation::kFailedScriptExitCode;
+  return exitCode;
 }

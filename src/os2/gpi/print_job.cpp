@@ -1,7 +1,10 @@
 #include "os2/gpi/print_job.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "os2/internal/activity.h"
 
 namespace os2::gpi {
 namespace {
@@ -17,6 +20,10 @@ constexpr auto kBusyRetryPause = std::chrono::milliseconds(250);
 
 bool Succeeded(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
+// Every job of the process, for the script's waits.
+std::atomic<unsigned long> startedJobs{0};
+std::atomic<unsigned long> endedJobs{0};
+
 }  // namespace
 
 PrintJob::PrintJob(PrintDestination destination) : destination_(std::move(destination)) {}
@@ -26,12 +33,30 @@ PrintJob::~PrintJob() {
     CancelJob();
   }
   Disconnect();
+  NoteEnded();
+}
+
+PrintJobCounts CountPrintJobs() {
+  return PrintJobCounts{startedJobs.load(), endedJobs.load()};
+}
+
+void PrintJob::NoteEnded() {
+  if (underWay_) endedJobs.fetch_add(1);
+  underWay_ = false;
 }
 
 LONG PrintJob::StartDocument(const std::string& title) {
   if (jobId_ != 0 || destination_.destination == nullptr) {
     return DEV_ERROR;
   }
+  if (!underWay_) startedJobs.fetch_add(1);
+  underWay_ = true;
+  const LONG result = CreateJob(title);
+  if (result != DEV_OK) NoteEnded();
+  return result;
+}
+
+LONG PrintJob::CreateJob(const std::string& title) {
   if (destination_.direct) {
     char resource[1024];
     connection_ = cupsConnectDest(destination_.destination.get(), CUPS_DEST_FLAGS_DEVICE, kConnectMilliseconds,
@@ -91,6 +116,12 @@ LONG PrintJob::EndDocument(LONG* jobNumber) {
   if (jobId_ == 0) {
     return DEV_ERROR;
   }
+  const LONG result = SendDocument(jobNumber);
+  NoteEnded();
+  return result;
+}
+
+LONG PrintJob::SendDocument(LONG* jobNumber) {
   if (failed_) {
     CancelJob();
     Disconnect();
@@ -125,6 +156,7 @@ LONG PrintJob::AbortDocument() {
   }
   CancelJob();
   Disconnect();
+  NoteEnded();
   return DEV_OK;
 }
 

@@ -34,6 +34,10 @@ class PrintJob {
   std::mutex& Mutex() { return mutex_; }
 
  private:
+  LONG CreateJob(const std::string& title);
+  LONG SendDocument(LONG* jobNumber);
+  // The document begun by StartDocument has ended (counted once).
+  void NoteEnded();
   void CancelJob();
   void Disconnect();
 
@@ -45,6 +49,7 @@ class PrintJob {
   std::string title_;
   std::string data_;
   bool failed_ = false;
+  bool underWay_ = false;  // a document is begun and not ended yet
 };
 
 }  // namespace os2::gpi

@@ -3,6 +3,7 @@
 // procedure, its layout (WM_FORMATFRAME), WinCalcFrameRect, the tracking
 // limits from WM_QUERYTRACKINFO, minimize and maximize, and activation.
 #include <QApplication>
+#include <QThread>
 #include <QWindow>
 #include <QIcon>
 #include <QMenuBar>
@@ -10,7 +11,11 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "os2/internal/layer_clock.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/menus.h"
 #include "os2/pm/painting.h"
@@ -100,6 +105,34 @@ void SetTopLevelFlags(const WindowPtr& frame, ULONG createFlags) {
   if (ownerWidget) {
     widget->createWinId();
     if (QWindow* window = widget->windowHandle()) window->setTransientParent(ownerWidget->windowHandle());
+  }
+}
+
+
+// A frame's Qt title follows its text once a turn of the event loop: a
+// program that titles its frame more than once in one step shows the last
+// title only, and a title equal to the one shown costs nothing. Main thread.
+struct ShownTitle {
+  HWND frame = NULLHANDLE;
+  std::string shown;
+  bool pending = false;
+};
+std::vector<ShownTitle> shownTitles;
+bool titlesQueued = false;
+
+void ShowPendingTitles() {
+  titlesQueued = false;
+  for (auto it = shownTitles.begin(); it != shownTitles.end();) {
+    WindowPtr frame = FindWindow(it->frame);
+    if (!frame || !frame->widget || !frame->widget->isWindow()) {
+      it = shownTitles.erase(it);
+      continue;
+    }
+    if (std::exchange(it->pending, false) && it->shown != frame->text) {
+      it->shown = frame->text;
+      frame->widget->setWindowTitle(ToQt(frame->text));
+    }
+    ++it;
   }
 }
 
@@ -239,7 +272,7 @@ void NoteNormalRect(const WindowPtr& frame, bool fromDesktop) {
     if (widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
     const QSize maximum = widget->maximumSize();
     if (widget->width() > maximum.width() || widget->height() > maximum.height()) return;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = os2::clock::Now();
     if (now - state->desktopChange > kDesktopBurst) {
       state->beforeDesktopX = state->restoreX;
       state->beforeDesktopY = state->restoreY;
@@ -263,7 +296,7 @@ void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop) {
   // The geometry of the desktop's own maximize came first: the rectangle
   // before it is the one to restore.
   if (wasNormal && byDesktop && state->hasRestore && state->beforeDesktopCx > 0 &&
-      std::chrono::steady_clock::now() - state->desktopChange < kDesktopBurst) {
+      os2::clock::Now() - state->desktopChange < kDesktopBurst) {
     state->restoreX = state->beforeDesktopX;
     state->restoreY = state->beforeDesktopY;
     state->restoreCx = state->beforeDesktopCx;
@@ -412,6 +445,28 @@ MRESULT EXPENTRY FrameProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default: break;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void ShowTitleSoon(const WindowPtr& frame) {
+  QWidget* widget = frame->widget.data();
+  if (widget == nullptr || !widget->isWindow()) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || QThread::currentThread() != application->thread()) {
+    widget->setWindowTitle(ToQt(frame->text));
+    return;
+  }
+  auto entry = std::find_if(shownTitles.begin(), shownTitles.end(),
+                            [&](const ShownTitle& title) { return title.frame == frame->handle; });
+  if (entry == shownTitles.end()) {
+    // What the widget shows is not known here: the first title is always set.
+    shownTitles.push_back(ShownTitle{frame->handle, std::string(1, '\0'), false});
+    entry = shownTitles.end() - 1;
+  }
+  entry->pending = true;
+  if (!titlesQueued) {
+    titlesQueued = true;
+    QMetaObject::invokeMethod(application, ShowPendingTitles, Qt::QueuedConnection);
+  }
 }
 
 }  // namespace os2::pm

@@ -49,10 +49,18 @@ void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop = f
 // to, unless the desktop gave it while maximizing the window itself.
 void NoteNormalRect(const WindowPtr& frame, bool fromDesktop);
 void FrameActivated(const WindowPtr& frame, bool active);
+// The frame's text becomes its desktop title at the next turn of the event
+// loop (at once off the main thread): titles set in one step show the last.
+void ShowTitleSoon(const WindowPtr& frame);
 HWND ActiveFrame();
 
 // ---- positions (window_position.cpp) ----
 bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+// Shows or hides the window's widget. A top-level window keeps the inside it
+// was given while the desktop's border around it changes: a rectangle given
+// under another border (none, before the desktop framed a window) and the
+// border the desktop adds as it frames the window are corrected for.
+void ShowWidgetKeepingInside(const WindowPtr& window, bool show);
 // A top-level widget was moved or resized by the desktop.
 void WidgetGeometryChanged(const WindowPtr& window);
 POINTL WindowOriginOnScreen(const WindowPtr& window);

@@ -11,7 +11,9 @@
 
 #include <atomic>
 
+#include "os2/internal/activity.h"
 #include "os2/internal/font_database_preload.h"
+#include "os2/internal/layer_clock.h"
 #include "os2/internal/layer_options.h"
 #include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
@@ -68,9 +70,9 @@ void WakeQueue(const std::shared_ptr<Queue>& queue) {
 }
 
 ULONG MessageTime() {
-  static const auto start = std::chrono::steady_clock::now();
+  static const auto start = os2::clock::Now();
   return static_cast<ULONG>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(os2::clock::Now() - start).count());
 }
 
 bool Matches(const QMSG& message, HWND filter, ULONG first, ULONG last) {
@@ -123,10 +125,13 @@ bool NextMessage(const std::shared_ptr<Queue>& queue, PQMSG out, HWND filter, UL
       auto ready = [&] {
         return !queue->posted.empty() || !queue->sent.empty() || queue->destroyed || (stop && stop());
       };
-      if (next == std::chrono::steady_clock::time_point::max())
+      // Told apart from work for the automation's idle condition.
+      queue->waitingForMessage = true;
+      if (next == os2::clock::TimePoint::max())
         queue->wake.wait(lock, ready);
       else
-        queue->wake.wait_until(lock, next, ready);
+        queue->wake.wait_for(lock, next - os2::clock::Now(), ready);
+      queue->waitingForMessage = false;
       if (queue->destroyed) return false;
       continue;
     }
@@ -143,6 +148,23 @@ bool NextMessage(const std::shared_ptr<Queue>& queue, PQMSG out, HWND filter, UL
 }
 
 }  // namespace
+
+bool WaitsForMessage(std::thread::id thread) {
+  if (thread == std::thread::id()) return false;
+  std::vector<std::shared_ptr<Queue>> queues;
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    for (const auto& [handle, queue] : registry.queues) {
+      if (queue->thread == thread) queues.push_back(queue);
+    }
+  }
+  for (const std::shared_ptr<Queue>& queue : queues) {
+    std::lock_guard lock(queue->mutex);
+    if (queue->waitingForMessage && queue->posted.empty() && queue->sent.empty()) return true;
+  }
+  return false;
+}
 
 bool OnMainThread() {
   QCoreApplication* app = QCoreApplication::instance();

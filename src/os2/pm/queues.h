@@ -44,6 +44,7 @@ struct Queue {
   std::vector<Timer> timers;  // guarded by mutex
   HACCEL accelTable = NULLHANDLE;
   bool destroyed = false;
+  bool waitingForMessage = false;  // a worker's loop waits, nothing queued (guarded by mutex)
 };
 
 std::shared_ptr<Queue> CurrentQueue();

@@ -1,6 +1,11 @@
 // WinStartTimer / WinStopTimer: WM_TIMER is posted when a timer is due and
 // none of its messages is waiting yet, as PM coalesces them.
+#include <QCoreApplication>
 #include <QTimer>
+
+#include <algorithm>
+
+#include "os2/internal/layer_clock.h"
 
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
@@ -16,17 +21,46 @@ QMSG TimerMessage(const Timer& timer) {
   return message;
 }
 
-// Marks the timer pending and tells whether a WM_TIMER should be posted.
-bool TakeDue(const std::shared_ptr<Queue>& queue, HWND hwnd, ULONG id) {
+// Marks the timer pending and tells whether a WM_TIMER should be posted: not
+// while one is waiting, nor before the layer's clock reaches the due time
+// (then early says how long is left).
+bool TakeDue(const std::shared_ptr<Queue>& queue, HWND hwnd, ULONG id, std::chrono::nanoseconds& early) {
   std::lock_guard lock(queue->mutex);
+  early = std::chrono::nanoseconds::zero();
   for (Timer& timer : queue->timers) {
     if (timer.hwnd == hwnd && timer.id == id) {
       if (timer.pending) return false;
+      const os2::clock::TimePoint now = os2::clock::Now();
+      if (now < timer.due) {
+        early = timer.due - now;
+        return false;
+      }
       timer.pending = true;
+      timer.due += std::chrono::milliseconds(timer.interval);
+      if (timer.due <= now) timer.due = now + std::chrono::milliseconds(timer.interval);
       return true;
     }
   }
   return false;
+}
+
+// A tick of the Qt timer that wakes a main-thread timer: the WM_TIMER if it is
+// due; if the clock is not there yet, one more look when it should be.
+void OfferTick(const std::weak_ptr<Queue>& weak, HWND hwnd, ULONG id) {
+  auto owner = weak.lock();
+  if (!owner || owner->destroyed) return;
+  std::chrono::nanoseconds early{};
+  if (TakeDue(owner, hwnd, id, early)) {
+    Timer probe;
+    probe.hwnd = hwnd;
+    probe.id = id;
+    PostToQueue(owner, TimerMessage(probe));
+    return;
+  }
+  if (early <= std::chrono::nanoseconds::zero()) return;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(early);
+  QTimer::singleShot(static_cast<int>(std::min<long long>(wait.count(), 0x7FFFFFFF)), Qt::PreciseTimer,
+                     QCoreApplication::instance(), [weak, hwnd, id] { OfferTick(weak, hwnd, id); });
 }
 
 std::shared_ptr<Queue> QueueForTimer(HWND hwnd) {
@@ -39,25 +73,20 @@ std::shared_ptr<Queue> QueueForTimer(HWND hwnd) {
 
 void ArmQtTimer(const std::shared_ptr<Queue>& queue, Timer& timer) {
   auto* qtTimer = new QTimer;
+  // Never before its time: a coarse timer may come a little early.
+  qtTimer->setTimerType(Qt::PreciseTimer);
   qtTimer->setInterval(static_cast<int>(timer.interval));
   HWND hwnd = timer.hwnd;
   ULONG id = timer.id;
   std::weak_ptr<Queue> weak = queue;
-  QObject::connect(qtTimer, &QTimer::timeout, [weak, hwnd, id] {
-    auto owner = weak.lock();
-    if (!owner || owner->destroyed) return;
-    Timer probe;
-    probe.hwnd = hwnd;
-    probe.id = id;
-    if (TakeDue(owner, hwnd, id)) PostToQueue(owner, TimerMessage(probe));
-  });
+  QObject::connect(qtTimer, &QTimer::timeout, [weak, hwnd, id] { OfferTick(weak, hwnd, id); });
   qtTimer->start();
   timer.qtTimer = qtTimer;
 }
 
-std::chrono::steady_clock::time_point ServeDueTimers(const std::shared_ptr<Queue>& queue) {
-  auto now = std::chrono::steady_clock::now();
-  auto next = std::chrono::steady_clock::time_point::max();
+os2::clock::TimePoint ServeDueTimers(const std::shared_ptr<Queue>& queue) {
+  auto now = os2::clock::Now();
+  auto next = os2::clock::TimePoint::max();
   std::vector<QMSG> due;
   {
     std::lock_guard lock(queue->mutex);
@@ -124,7 +153,7 @@ ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         replaced = timer.qtTimer;
         timer.qtTimer = nullptr;
         timer.interval = interval;
-        timer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval);
+        timer.due = os2::clock::Now() + std::chrono::milliseconds(interval);
         armed = &timer;
       }
     }
@@ -133,7 +162,7 @@ ULONG APIENTRY WinStartTimer(HAB, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
       timer.hwnd = hwnd;
       timer.id = idTimer;
       timer.interval = interval;
-      timer.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval);
+      timer.due = os2::clock::Now() + std::chrono::milliseconds(interval);
       queue->timers.push_back(timer);
       armed = &queue->timers.back();
     }

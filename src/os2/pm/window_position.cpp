@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "os2/internal/layer_clock.h"
 #include "os2/pm/frames.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
@@ -71,7 +72,7 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
         KeepDialogOnScreen(window, {window->x, window->y, window->x + window->cx, window->y + window->cy});
     window->x = kept.xLeft;
     window->y = kept.yBottom;
-    if (FrameState* state = window->As<FrameState>()) state->programPlaced = std::chrono::steady_clock::now();
+    if (FrameState* state = window->As<FrameState>()) state->programPlaced = os2::clock::Now();
   }
   bool moved = window->x != oldX || window->y != oldY;
   bool sized = window->cx != oldCx || window->cy != oldCy;
@@ -98,6 +99,39 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
   return true;
 }
 
+void ShowWidgetKeepingInside(const WindowPtr& window, bool show) {
+  QWidget* widget = window->widget.data();
+  if (widget == nullptr) return;
+  Margins before = DecorationMargins(window);
+  if (show && widget->isWindow() && !widget->isVisible() && window->placedMargins != before) {
+    // The rectangle was given while another border was known (none, as a
+    // rule, before the first window was framed): the inside keeps the size
+    // it was given, the rectangle takes the border known now.
+    Margins placed = window->placedMargins;
+    SetWindowPosInternal(window, NULLHANDLE, window->x - (before.left - placed.left),
+                         window->y - (before.bottom - placed.bottom),
+                         window->cx + (before.left + before.right) - (placed.left + placed.right),
+                         window->cy + (before.top + before.bottom) - (placed.top + placed.bottom),
+                         SWP_MOVE | SWP_SIZE);
+  }
+  if (show && widget->isWindow()) ApplyGeometry(window);
+  widget->setVisible(show);
+  if (show && widget->isWindow()) {
+    // The inside of the window keeps the size it was given; the frame
+    // rectangle takes the desktop's border. A window the desktop has not
+    // framed yet has none at all: its move and size events bring it later.
+    Margins after = DecorationMargins(window);
+    bool framed = after.left || after.right || after.top || after.bottom;
+    LONG wider = (after.left + after.right) - (before.left + before.right);
+    LONG taller = (after.top + after.bottom) - (before.top + before.bottom);
+    if (framed && (wider || taller || after.left != before.left || after.bottom != before.bottom))
+      SetWindowPosInternal(window, NULLHANDLE, window->x - (after.left - before.left),
+                           window->y - (after.bottom - before.bottom), window->cx + wider, window->cy + taller,
+                           SWP_MOVE | SWP_SIZE);
+    if (window->Kind() == Builtin::Frame) UpdateTrackLimits(window);
+  }
+}
+
 void WidgetGeometryChanged(const WindowPtr& window) {
   QWidget* widget = window->widget.data();
   if (!widget || !widget->isWindow() || !widget->isVisible()) return;
@@ -115,7 +149,7 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   // the frame around that place (over the screen's edge); moved in again.
   // Later moves are the user's own.
   const FrameState* state = window->As<FrameState>();
-  if (state && state->isDialog && std::chrono::steady_clock::now() - state->programPlaced < kFramingTime) {
+  if (state && state->isDialog && os2::clock::Now() - state->programPlaced < kFramingTime) {
     const RECTL wanted = {window->x, window->y, window->x + window->cx, window->y + window->cy};
     const RECTL kept = KeepDialogOnScreen(window, wanted);
     if (kept.xLeft != wanted.xLeft || kept.yBottom != wanted.yBottom)

@@ -2,6 +2,31 @@
 // and the helpers every part of PMWIN shares (errors, texts, message
 // parameters). Each area has its own header beside this one: queues, frames,
 // controls, keys, dialogs, menus, painting. Nothing here is visible to the program.
+//
+// One home per window concern, and the direction of the internal calls among
+// them (a part may always use the public Win* calls and messages, as a
+// program does; internal functions only along these arrows):
+//
+//   dialogs.cpp          templates, the modal loop, dialog keys
+//     -> frame, window_position, windows, queues
+//   frame.cpp            frame controls and their layout, titles (a frame's
+//                        text shown as its desktop title, coalesced), state,
+//                        activation, track limits
+//     -> window_position, windows, queues
+//   windows.cpp          the window records: create, destroy, text, style,
+//                        visibility, focus, enumeration
+//     -> frame (its controls, track limits, ShowTitleSoon),
+//        window_position (SetWindowPosInternal, ShowWidgetKeepingInside),
+//        dialogs (TakeDialogMark alone), queues
+//   window_position.cpp  rectangles and their changes, the desktop's border
+//                        around a top-level window (decoration margins)
+//     -> frame (the restore rectangle, the state, track limits), queues
+//   queues.cpp           threads' queues, sent and posted messages, the loop
+//     -> none of the four
+//
+// queues is the bottom and calls none of them; window_position calls only
+// the frame's own records of a frame and queues. New code keeps to these
+// arrows; windows <-> frame is the one pair that calls both ways.
 #pragma once
 
 #include <QPointer>

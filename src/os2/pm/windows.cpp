@@ -2,7 +2,6 @@
 // visibility, enabling and the keyboard focus.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -159,59 +158,6 @@ std::string WindowText(const WindowPtr& window) {
     default: return window->text;
   }
 }
-
-namespace {
-
-// A frame's Qt title follows its text once a turn of the event loop: a
-// program that titles its frame more than once in one step shows the last
-// title only, and a title equal to the one shown costs nothing. Main thread.
-struct ShownTitle {
-  HWND frame = NULLHANDLE;
-  std::string shown;
-  bool pending = false;
-};
-std::vector<ShownTitle> shownTitles;
-bool titlesQueued = false;
-
-void ShowPendingTitles() {
-  titlesQueued = false;
-  for (auto it = shownTitles.begin(); it != shownTitles.end();) {
-    WindowPtr frame = FindWindow(it->frame);
-    if (!frame || !frame->widget || !frame->widget->isWindow()) {
-      it = shownTitles.erase(it);
-      continue;
-    }
-    if (std::exchange(it->pending, false) && it->shown != frame->text) {
-      it->shown = frame->text;
-      frame->widget->setWindowTitle(ToQt(frame->text));
-    }
-    ++it;
-  }
-}
-
-void ShowTitleSoon(const WindowPtr& frame) {
-  QWidget* widget = frame->widget.data();
-  if (widget == nullptr || !widget->isWindow()) return;
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr || QThread::currentThread() != application->thread()) {
-    widget->setWindowTitle(ToQt(frame->text));
-    return;
-  }
-  auto entry = std::find_if(shownTitles.begin(), shownTitles.end(),
-                            [&](const ShownTitle& title) { return title.frame == frame->handle; });
-  if (entry == shownTitles.end()) {
-    // What the widget shows is not known here: the first title is always set.
-    shownTitles.push_back(ShownTitle{frame->handle, std::string(1, '\0'), false});
-    entry = shownTitles.end() - 1;
-  }
-  entry->pending = true;
-  if (!titlesQueued) {
-    titlesQueued = true;
-    QMetaObject::invokeMethod(application, ShowPendingTitles, Qt::QueuedConnection);
-  }
-}
-
-}  // namespace
 
 void SetWindowTextInternal(const WindowPtr& window, std::string_view text) {
   window->text = text;
@@ -657,36 +603,8 @@ BOOL APIENTRY WinShowWindow(HWND hwnd, BOOL fShow) {
       window->style |= WS_VISIBLE;
     else
       window->style &= ~WS_VISIBLE;
-    if (QWidget* widget = window->widget.data(); widget && window->Kind() != Builtin::TitleBar) {
-      Margins before = DecorationMargins(window);
-      if (show && widget->isWindow() && !widget->isVisible() && window->placedMargins != before) {
-        // The rectangle was given while another border was known (none, as a
-        // rule, before the first window was framed): the inside keeps the size
-        // it was given, the rectangle takes the border known now.
-        Margins placed = window->placedMargins;
-        SetWindowPosInternal(window, NULLHANDLE, window->x - (before.left - placed.left),
-                             window->y - (before.bottom - placed.bottom),
-                             window->cx + (before.left + before.right) - (placed.left + placed.right),
-                             window->cy + (before.top + before.bottom) - (placed.top + placed.bottom),
-                             SWP_MOVE | SWP_SIZE);
-      }
-      if (show && widget->isWindow()) ApplyGeometry(window);
-      widget->setVisible(show);
-      if (show && widget->isWindow()) {
-        // The inside of the window keeps the size it was given; the frame
-        // rectangle takes the desktop's border. A window the desktop has not
-        // framed yet has none at all: its move and size events bring it later.
-        Margins after = DecorationMargins(window);
-        bool framed = after.left || after.right || after.top || after.bottom;
-        LONG wider = (after.left + after.right) - (before.left + before.right);
-        LONG taller = (after.top + after.bottom) - (before.top + before.bottom);
-        if (framed && (wider || taller || after.left != before.left || after.bottom != before.bottom))
-          SetWindowPosInternal(window, NULLHANDLE, window->x - (after.left - before.left),
-                               window->y - (after.bottom - before.bottom), window->cx + wider, window->cy + taller,
-                               SWP_MOVE | SWP_SIZE);
-        if (window->Kind() == Builtin::Frame) UpdateTrackLimits(window);
-      }
-    }
+    // A title bar has no widget of its own to show: the frame's title is the desktop's.
+    if (window->widget && window->Kind() != Builtin::TitleBar) ShowWidgetKeepingInside(window, show);
     if (was != show) CallProcedure(window, WM_SHOW, MPFROMSHORT(show), nullptr);
   });
   return TRUE;
