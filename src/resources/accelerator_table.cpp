@@ -1,3 +1,4 @@
+#include "resources/find_ids.h"
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 
@@ -22,6 +23,9 @@ const ACCEL kAccelerators[] = {
     {kCtrlChar, 't', ID_BUTTON_CTRL_T},
     {kCtrlChar, 'b', ID_RETURN_BAR},
     {AF_VIRTUALKEY, VK_F3, IDM_EXIT},
+    {kCtrlChar, 'f', IDM_FIND},
+    {AF_VIRTUALKEY, VK_F4, IDM_FIND_NEXT},
+    {AF_VIRTUALKEY | AF_SHIFT, VK_F4, IDM_FIND_PREVIOUS},
 };
 
 }  // namespace

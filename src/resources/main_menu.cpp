@@ -1,3 +1,4 @@
+#include "resources/find_ids.h"
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 
@@ -40,6 +41,10 @@ const KVRMENUITEM kSelectItems[] = {
     KVR_ITEM(IDM_CLUSTER, "~DOS/CP Cluster(FAT)"),
     KVR_ITEM(IDM_RELATIVE_SECTOR, "D~OS/CP Relative sector"),
     KVR_ITEM(IDM_FILE_POINTER, "~File pointer..."),
+    KVR_SEPARATOR,
+    KVR_ITEM(IDM_FIND, "F~ind...\tCtrl+F"),
+    KVR_ITEM(IDM_FIND_NEXT, "Find ~next\tF4"),
+    KVR_ITEM(IDM_FIND_PREVIOUS, "Find ~previous\tShift+F4"),
 };
 
 // ---- Drive ~A ... Drive ~Z, in three columns (a new one at J and at S),

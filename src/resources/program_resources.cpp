@@ -18,6 +18,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &saveAs16Template, &open16Template,
 #endif
     &clusterListingTemplate,
+    &findTemplate, &findProgressTemplate,
 };
 
 }  // namespace

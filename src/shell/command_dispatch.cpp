@@ -6,6 +6,7 @@
 #include "messages/non_dos_format_dialog.h"
 #include "fat/logical_drive.h"
 #include "fat/write_back.h"
+#include "find/find_command.h"
 #include "fat/cluster_listing.h"
 #include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
@@ -21,6 +22,7 @@
 #include "panels/help_panels.h"
 #include "partition/partition_viewer.h"
 #include "print/printing.h"
+#include "resources/find_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "panels/context_help.h"
@@ -204,6 +206,11 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_FILE_POINTER:
       GoFileOffset(client);
+      return;
+    case IDM_FIND:
+    case IDM_FIND_NEXT:
+    case IDM_FIND_PREVIOUS:
+      FindCommand(command);
       return;
 
     // ---- View ----
