@@ -59,7 +59,7 @@ TEST_F(FindScript, MatchesAcrossASectorBoundaryForwardAndBack) {
   EXPECT_EQ(CursorAt(first), "510");
   EXPECT_EQ(Field(first, "cursor"), "31 42");
   EXPECT_EQ(Field(first, "row 31").substr(42, 5), "48 45");
-  EXPECT_NE(Field(first, "boxes").find("6117 \"Searching sector 0\""), std::string::npos) << Field(first, "boxes");
+  EXPECT_NE(Field(first, "boxes").find("6117 \"Searching sector "), std::string::npos) << Field(first, "boxes");
   // Find next goes on from the byte after the match.
   const std::vector<std::string> next = DumpBlock(output, 1);
   EXPECT_EQ(SectorOf(next), "Sector:0000001000");
@@ -164,7 +164,8 @@ TEST_F(FindScript, StopEndsTheSearchAndThePositionStays) {
   const std::vector<std::string> dialog = DialogBlock(output, 0);
   ASSERT_FALSE(dialog.empty()) << output;
   EXPECT_EQ(dialog[0], "--- dialog 6117 \"KELVOR searching\"");
-  EXPECT_EQ(ControlLine(dialog, 6118), "6118 static \"Searching sector 0\"");
+  // The line names the sector reached (0 at first, more once the clock ticked).
+  EXPECT_EQ(ControlLine(dialog, 6118).rfind("6118 static \"Searching sector ", 0), 0u) << ControlLine(dialog, 6118);
   const std::vector<std::string> block = DumpBlock(output, 0);
   EXPECT_EQ(SectorOf(block), "Sector:0000000000");
   EXPECT_EQ(Field(block, "cursor"), "0 0");

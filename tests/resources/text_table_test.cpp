@@ -62,10 +62,9 @@ TEST(TextTable, WorkTextsHaveTheirRoomAndTheEmptyEntriesAreEmpty) {
   EXPECT_GE(kelvor::textTableRoom[8], 220);
   EXPECT_GE(kelvor::textTableRoom[9], 228);
   kelvor::UnscrambleMessages();
-  std::vector<int> empty = {179, 180, 201, 292, 293, 294, 295};
-  for (int n = 206; n <= 225; ++n) {
-    if (n < 218 || n > 221) empty.push_back(n);  // 218-221: warnings 109 and 110
-  }
+  std::vector<int> empty = {179, 180, 201};
+  // 218-221: warnings 109 and 110; 222-225: Find's notice 111 and warning 112.
+  for (int n = 206; n < 218; ++n) empty.push_back(n);
   for (int n = 0; n < kelvor::kTextTableSize; ++n) {
     const bool shouldBeEmpty = std::find(empty.begin(), empty.end(), n) != empty.end();
     EXPECT_EQ(kelvor::textTable[n][0] == 0, shouldBeEmpty) << "entry " << n;
