@@ -240,6 +240,7 @@ void BM_WindowAnswersWhileFinding(benchmark::State& state) {
   std::vector<double> answers;
   for (auto _ : state) {
     std::atomic<bool> searching{true};
+    std::atomic<bool> probed{false};
     std::vector<double> times;
     std::thread prober([&] {
       const HAB anchor = WinInitialize(0);
@@ -252,9 +253,16 @@ void BM_WindowAnswersWhileFinding(benchmark::State& state) {
       }
       WinDestroyMsgQueue(queue);
       WinTerminate(anchor);
+      probed = true;
     });
     state.SetIterationTime(FindSeconds());
     searching = false;
+    // The prober's last message is served before it is waited for.
+    while (!probed.load()) {
+      QMSG message;
+      WinPeekMsg(kelvor::editor.anchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+      std::this_thread::yield();
+    }
     prober.join();
     answers.insert(answers.end(), times.begin(), times.end());
   }

@@ -31,12 +31,83 @@ bool PatternFinder::MatchesAt(const unsigned char* at) const {
   return true;
 }
 
+#if defined(__GNUC__)
+std::size_t PatternFinder::SiftFirst(const unsigned char* data, std::size_t length, std::size_t& first) const {
+  // Sixteen bytes as one value, compared byte for byte at once.
+  typedef unsigned char Sixteen __attribute__((vector_size(16)));
+  const std::size_t m = keys_.size();
+  const Sixteen firstKeys = Sixteen{} + keys_[0];
+  const Sixteen lastKeys = Sixteen{} + keys_[m - 1];
+  std::size_t s = first;
+  for (; s + m - 1 + 16 <= length; s += 16) {
+    Sixteen starts;
+    Sixteen ends;
+    std::memcpy(&starts, data + s, 16);
+    std::memcpy(&ends, data + s + m - 1, 16);
+    const auto both = (starts == firstKeys) & (ends == lastKeys);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &both, 16);
+    if ((halves[0] | halves[1]) == 0) continue;
+    for (std::size_t j = 0; j < 16; ++j) {
+      if (both[j] != 0 && std::memcmp(data + s + j + 1, keys_.data() + 1, m - 2) == 0) return s + j;
+    }
+  }
+  first = s;
+  return kNone;
+}
+
+std::size_t PatternFinder::SiftLast(const unsigned char* data, std::size_t last, std::size_t& rest,
+                                    bool& restLeft) const {
+  typedef unsigned char Sixteen __attribute__((vector_size(16)));
+  const std::size_t m = keys_.size();
+  const Sixteen firstKeys = Sixteen{} + keys_[0];
+  const Sixteen lastKeys = Sixteen{} + keys_[m - 1];
+  // The windows base ... base + 15, the highest first; the caller has
+  // checked that the last of them ends within the run.
+  std::size_t top = last;
+  restLeft = true;
+  while (top >= 15) {
+    const std::size_t base = top - 15;
+    Sixteen starts;
+    Sixteen ends;
+    std::memcpy(&starts, data + base, 16);
+    std::memcpy(&ends, data + base + m - 1, 16);
+    const auto both = (starts == firstKeys) & (ends == lastKeys);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &both, 16);
+    if ((halves[0] | halves[1]) != 0) {
+      for (std::size_t j = 16; j-- > 0;) {
+        if (both[j] != 0 && std::memcmp(data + base + j + 1, keys_.data() + 1, m - 2) == 0) return base + j;
+      }
+    }
+    if (base == 0) {
+      restLeft = false;
+      return kNone;
+    }
+    top = base - 1;
+  }
+  rest = top;
+  return kNone;
+}
+#else
+std::size_t PatternFinder::SiftFirst(const unsigned char*, std::size_t, std::size_t&) const { return kNone; }
+std::size_t PatternFinder::SiftLast(const unsigned char*, std::size_t last, std::size_t& rest, bool& restLeft) const {
+  rest = last;
+  restLeft = true;
+  return kNone;
+}
+#endif
+
 std::size_t PatternFinder::FindFirst(const unsigned char* data, std::size_t length, std::size_t first) const {
   const std::size_t m = keys_.size();
   if (m == 0 || length < m || first > length - m) return kNone;
   if (exact_ && m == 1) {
     const void* found = std::memchr(data + first, keys_[0], length - first);
     return found == nullptr ? kNone : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data);
+  }
+  if (exact_) {
+    const std::size_t sifted = SiftFirst(data, length, first);
+    if (sifted != kNone) return sifted;
   }
   const unsigned char lastKey = keys_[m - 1];
   for (std::size_t s = first; s <= length - m;) {
@@ -50,8 +121,14 @@ std::size_t PatternFinder::FindFirst(const unsigned char* data, std::size_t leng
 std::size_t PatternFinder::FindLast(const unsigned char* data, std::size_t length, std::size_t last) const {
   const std::size_t m = keys_.size();
   if (m == 0 || length < m) return kNone;
+  std::size_t top = std::min(last, length - m);
+  if (exact_ && m > 1) {
+    bool restLeft = true;
+    const std::size_t sifted = SiftLast(data, top, top, restLeft);
+    if (sifted != kNone || !restLeft) return sifted;
+  }
   const unsigned char firstKey = keys_[0];
-  for (std::size_t s = std::min(last, length - m);;) {
+  for (std::size_t s = top;;) {
     const unsigned char b = data[s];
     if (keyOf_[b] == firstKey && MatchesAt(data + s)) return s;
     const std::size_t shift = backwardShift_[b];

@@ -27,6 +27,13 @@ class PatternFinder {
 
  private:
   bool MatchesAt(const unsigned char* at) const;
+  // FindFirst of an exact pattern of two bytes or more: sixteen windows at
+  // a time are sifted by their first and last bytes, and only those that
+  // pass both are compared whole. The end of the run goes by Horspool.
+  std::size_t SiftFirst(const unsigned char* data, std::size_t length, std::size_t& first) const;
+  // FindLast the same way, from `last` down; `rest` is set to the windows
+  // left for Horspool (none when false).
+  std::size_t SiftLast(const unsigned char* data, std::size_t last, std::size_t& rest, bool& restLeft) const;
 
   std::vector<unsigned char> keys_;
   unsigned char keyOf_[256];

@@ -112,15 +112,16 @@ TEST(StreamSearch, AgreesWithThePlainDefinitionOnRandomBytes) {
   std::mt19937 random(26);
   std::uniform_int_distribution<int> letter(0, 2);
   for (int round = 0; round < 200; ++round) {
-    Bytes data(64);
+    // Runs of every size against the sixteen windows sifted at a time.
+    Bytes data(64 + static_cast<std::size_t>(round % 4) * 150);
     for (auto& byte : data) byte = static_cast<unsigned char>('a' + letter(random));
     Bytes needle(1 + round % 5);
     for (auto& byte : needle) byte = static_cast<unsigned char>('a' + letter(random));
     const BytePattern pattern = HexPattern(needle);
     const std::vector<std::size_t> gaps = {static_cast<std::size_t>(1 + round % 63)};
-    const std::uint64_t bound = static_cast<std::uint64_t>(round % 64);
+    const std::uint64_t bound = static_cast<std::uint64_t>(round * 7 % data.size());
     for (bool backward : {false, true}) {
-      for (std::size_t run : {1u, 3u, 7u, 16u, 64u}) {
+      for (std::size_t run : {1u, 3u, 7u, 16u, 64u, 100u, 600u}) {
         EXPECT_EQ(Streamed(pattern, data, backward, bound, run, gaps), Expected(pattern, data, backward, bound, gaps))
             << "round " << round << (backward ? " backward" : " forward") << " run " << run;
       }
