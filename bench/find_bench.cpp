@@ -107,7 +107,8 @@ class SearchedDisk {
         state ^= state >> 7;
         state ^= state << 17;
         // Letters and digits, as text and names on a disk are; never "K".
-        byte = static_cast<unsigned char>("0123456789ABCDEFGHIJLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz .\0\n"[state % 64]);
+        byte = static_cast<unsigned char>(
+            "0123456789ABCDEFGHIJLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz .\0\n"[state % 64]);
       }
       written = write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size());
     }

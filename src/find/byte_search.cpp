@@ -151,14 +151,12 @@ std::optional<std::uint64_t> StreamSearch::FindIn(const unsigned char* data, std
   }
   if (bound_ < position) return std::nullopt;
   const std::uint64_t last = bound_ - position;
-  const std::size_t s =
-      finder_.FindLast(data, length, last >= length ? length : static_cast<std::size_t>(last));
+  const std::size_t s = finder_.FindLast(data, length, last >= length ? length : static_cast<std::size_t>(last));
   if (s == PatternFinder::kNone) return std::nullopt;
   return position + s;
 }
 
-std::optional<std::uint64_t> StreamSearch::Feed(const unsigned char* data, std::size_t length,
-                                                std::uint64_t position) {
+std::optional<std::uint64_t> StreamSearch::Feed(const unsigned char* data, std::size_t length, std::uint64_t position) {
   const std::size_t m = finder_.Length();
   if (m == 0 || length == 0) return std::nullopt;
   const std::size_t keep = m - 1;

@@ -74,7 +74,8 @@ bool TakeChoice(HWND dialog) {
   char typed[kTypedRoom] = {};
   WinQueryDlgItemText(dialog, ID_FIND_BYTES, sizeof typed, typed);
   const bool asText = ButtonChecked(dialog, ID_FIND_TEXT);
-  const bool usable = asText ? typed[0] != 0 && std::strlen(typed) <= kLongestPattern : ParseHexPairs(typed).has_value();
+  const bool usable = asText ? typed[0] != 0 && std::strlen(typed) <= kLongestPattern
+                             : ParseHexPairs(typed).has_value();
   if (!usable) {
     ShowWarning(dialog, kNotHexPairsWarning);
     WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, ID_FIND_BYTES));
@@ -340,9 +341,7 @@ void Search(bool backward, int step) {
   TellOutcome(record, stopped);
 }
 
-bool HasTarget() {
-  return IsDiskMode(editor.mode) || editor.mode == EditorMode::Volume || IsFileMode(editor.mode);
-}
+bool HasTarget() { return IsDiskMode(editor.mode) || editor.mode == EditorMode::Volume || IsFileMode(editor.mode); }
 
 // The dialog, then the search it asks for.
 void FindFromDialog() {

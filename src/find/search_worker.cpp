@@ -56,13 +56,15 @@ class TargetReader {
   // on a disk no further than the end of its track.
   std::uint64_t RunFrom(std::uint64_t unit) const {
     std::uint64_t run = kRunUnits;
-    if (record_.kind == SearchTargetKind::Disk) run = std::min<std::uint64_t>(run, record_.sectorsPerTrack - unit % record_.sectorsPerTrack);
+    if (record_.kind == SearchTargetKind::Disk)
+      run = std::min<std::uint64_t>(run, record_.sectorsPerTrack - unit % record_.sectorsPerTrack);
     return std::min(run, record_.units - unit);
   }
   // The first unit of the longest run that ends just before `end`.
   std::uint64_t RunBefore(std::uint64_t end) const {
     std::uint64_t run = kRunUnits;
-    if (record_.kind == SearchTargetKind::Disk) run = std::min<std::uint64_t>(run, (end - 1) % record_.sectorsPerTrack + 1);
+    if (record_.kind == SearchTargetKind::Disk)
+      run = std::min<std::uint64_t>(run, (end - 1) % record_.sectorsPerTrack + 1);
     return end - std::min(run, end);
   }
 
@@ -74,7 +76,8 @@ class TargetReader {
     switch (record_.kind) {
       case SearchTargetKind::Disk: {
         TrackPosition position = {};
-        if (unit > 0xFFFFFFFFu || !LocateSector(static_cast<ULONG>(unit), record_.heads, record_.sectorsPerTrack, position)) {
+        if (unit > 0xFFFFFFFFu ||
+            !LocateSector(static_cast<ULONG>(unit), record_.heads, record_.sectorsPerTrack, position)) {
           return ERROR_SECTOR_NOT_FOUND;
         }
         SetTrackLayoutHeader(packet_, 0, position, static_cast<USHORT>(count));
@@ -87,7 +90,8 @@ class TargetReader {
       }
       case SearchTargetKind::Volume: {
         if (unit + record_.bpb.cHiddenSectors > 0xFFFFFFFFu) return ERROR_SECTOR_NOT_FOUND;
-        APIRET rc = PositionAtSector(record_.handle, record_.bpb, static_cast<ULONG>(unit + record_.bpb.cHiddenSectors));
+        APIRET rc = PositionAtSector(record_.handle, record_.bpb,
+                                     static_cast<ULONG>(unit + record_.bpb.cHiddenSectors));
         if (rc == NO_ERROR) rc = DosRead(record_.handle, buffer, length, &bytes);
         if (rc == NO_ERROR && bytes != length) rc = ERROR_READ_FAULT;
         return rc;

@@ -21,8 +21,8 @@ enum class SearchTargetKind : unsigned char { Disk, Volume, File };
 struct SearchRecord {
   // Set by the window thread before the worker starts.
   SearchTargetKind kind = SearchTargetKind::Disk;
-  char diskSpec[3] = {0, 0, 0};   // a disk: "1:" ... "4:"
-  USHORT heads = 0;               // a disk: its geometry
+  char diskSpec[3] = {0, 0, 0};  // a disk: "1:" ... "4:"
+  USHORT heads = 0;              // a disk: its geometry
   USHORT sectorsPerTrack = 0;
   HFILE handle = NULLHANDLE;      // a volume's DASD handle or the file's, opened and closed by the window thread
   BIOSPARAMETERBLOCK bpb = {};    // a volume: where its sectors are

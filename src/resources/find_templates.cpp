@@ -29,8 +29,8 @@ const KVRCONTROL findProgressControls[] = {
 
 }  // namespace
 
-const KVRDLGTEMPLATE findTemplate = {
-    IDD_FIND, "KELVOR find", kDialogStyle, kDialogFrame, 60, 60, 232, 100, findControls, KVR_COUNT(findControls)};
+const KVRDLGTEMPLATE findTemplate = {IDD_FIND, "KELVOR find", kDialogStyle, kDialogFrame, 60,
+                                     60,       232,           100,          findControls, KVR_COUNT(findControls)};
 
 const KVRDLGTEMPLATE findProgressTemplate = {IDD_FIND_PROGRESS,
                                              "KELVOR searching",

@@ -42,7 +42,7 @@ TEST(HexPairs, TakeAtMostTheLongestPattern) {
 }
 
 TEST(FoldCase, FoldsLettersAndTheAccentedPairsBothCodePagesShare) {
-  const unsigned char pairs[][2] = {{'a', 'A'}, {'z', 'Z'}, {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90},
+  const unsigned char pairs[][2] = {{'a', 'A'},   {'z', 'Z'},   {0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90},
                                     {0x84, 0x8E}, {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
   for (const auto& pair : pairs) {
     EXPECT_EQ(FoldCase(pair[0]), pair[1]) << int(pair[0]);
@@ -78,7 +78,7 @@ TEST(TextPattern, MatchesWhatTheCharacterColumnShows) {
       {"Boot", false, false, {'B', 'O', 'O', 'T'}, false},
       {"Boot", true, false, {'b', 'O', 'o', 'T'}, true},
       {"\x82t\x82", true, false, {0x90, 'T', 0x82}, true},  // été, any case
-      {"[", true, false, {'{'}, false},                      // not a letter
+      {"[", true, false, {'{'}, false},                     // not a letter
       // EBCDIC: C1 C2 C3 show A B C, 81 shows a, 40 a blank.
       {"ABC", false, true, {0xC1, 0xC2, 0xC3}, true},
       {"ABC", false, true, {'A', 'B', 'C'}, false},
@@ -87,7 +87,8 @@ TEST(TextPattern, MatchesWhatTheCharacterColumnShows) {
   };
   for (const TextCase& c : cases) {
     const BytePattern pattern = TextPattern(c.text, c.ignoreCase, c.ebcdic);
-    EXPECT_EQ(Matches(pattern, c.medium), c.matches) << c.text << " ignoreCase " << c.ignoreCase << " ebcdic " << c.ebcdic;
+    EXPECT_EQ(Matches(pattern, c.medium), c.matches)
+        << c.text << " ignoreCase " << c.ignoreCase << " ebcdic " << c.ebcdic;
   }
 }
 

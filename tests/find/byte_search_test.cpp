@@ -30,8 +30,8 @@ bool MatchesAt(const BytePattern& pattern, const Bytes& data, std::size_t at) {
 // The plain definition: the first start >= bound, or the last start <= bound,
 // of a match that crosses none of the gaps (a gap at g lies between bytes
 // g - 1 and g).
-std::optional<std::uint64_t> Expected(const BytePattern& pattern, const Bytes& data, bool backward,
-                                      std::uint64_t bound, const std::vector<std::size_t>& gaps) {
+std::optional<std::uint64_t> Expected(const BytePattern& pattern, const Bytes& data, bool backward, std::uint64_t bound,
+                                      const std::vector<std::size_t>& gaps) {
   const std::size_t m = pattern.keys.size();
   auto crossesGap = [&](std::size_t at) {
     for (std::size_t g : gaps) {
@@ -50,9 +50,8 @@ std::optional<std::uint64_t> Expected(const BytePattern& pattern, const Bytes& d
 
 // Feeds `data` in runs of `runLength` (forward from bound, backward from the
 // end), with Break at the gaps, which are run boundaries.
-std::optional<std::uint64_t> Streamed(const BytePattern& pattern, const Bytes& data, bool backward,
-                                      std::uint64_t bound, std::size_t runLength,
-                                      const std::vector<std::size_t>& gaps) {
+std::optional<std::uint64_t> Streamed(const BytePattern& pattern, const Bytes& data, bool backward, std::uint64_t bound,
+                                      std::size_t runLength, const std::vector<std::size_t>& gaps) {
   StreamSearch search(pattern, backward, bound);
   std::vector<std::size_t> cuts = {0, data.size()};
   for (std::size_t at = runLength; at < data.size(); at += runLength) cuts.push_back(at);

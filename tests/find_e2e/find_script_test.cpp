@@ -102,9 +102,11 @@ TEST_F(FindScript, TextWithAndWithoutCaseOnAVolume) {
   // The boot sector names its FAT type "FAT12   " at byte 54.
   const std::string output = Run(
       "wait 100\ncmd 4260\n"
-      "answer 6110 field 0 fat12 check ~Text press ~Find\n" + kAwaitSearch + "cmd 6002\ndump\n"
-      "answer 6110 field 0 fat12 check ~Text check \"~Ignore case\" press ~Find\n" + kAwaitSearch +
-          "cmd 6002\ndump\nquit\n",
+      "answer 6110 field 0 fat12 check ~Text press ~Find\n" +
+          kAwaitSearch +
+          "cmd 6002\ndump\n"
+          "answer 6110 field 0 fat12 check ~Text check \"~Ignore case\" press ~Find\n" +
+          kAwaitSearch + "cmd 6002\ndump\nquit\n",
       "--drive " + Quoted("A=" + diskette));
   const std::vector<std::string> exact = DumpBlock(output, 0);
   EXPECT_NE(Field(exact, "boxes").find("4756 \"Find\" \"No match"), std::string::npos) << output;
@@ -119,9 +121,9 @@ TEST_F(FindScript, TextIsMatchedAsTheEbcdicColumnShowsIt) {
   const std::string image = BlankImage(64);
   Put(image, 20 * 512 + 7, {0xC1, 0xC2, 0xC3});  // "ABC" in EBCDIC
   Put(image, 10 * 512, {'A', 'B', 'C'});
-  const std::string output = Run("cmd 4225\ncmd 4843\nanswer 6110 field 0 ABC check ~Text press ~Find\n" +
-                                     kAwaitSearch + "cmd 6002\ndump\nquit\n",
-                                 "--disk " + Quoted("0=" + image));
+  const std::string output = Run(
+      "cmd 4225\ncmd 4843\nanswer 6110 field 0 ABC check ~Text press ~Find\n" + kAwaitSearch + "cmd 6002\ndump\nquit\n",
+      "--disk " + Quoted("0=" + image));
   const std::vector<std::string> block = DumpBlock(output, 0);
   EXPECT_EQ(SectorOf(block), "Sector:0000000020") << output;
   EXPECT_EQ(CursorAt(block), "007");
@@ -130,9 +132,9 @@ TEST_F(FindScript, TextIsMatchedAsTheEbcdicColumnShowsIt) {
 TEST_F(FindScript, AFileIsSearchedToItsLastByte) {
   const std::string file = folder_ + "/sample.bin";
   std::ofstream(file, std::ios::binary) << std::string(998, '\0') << "\xEE\xFF";
-  const std::string output = Run("answer 256 field 0 " + Os2Name(file) + " press OK\ncmd 4208\n" +
-                                     FindHex("ee ff") + "cmd 6002\ndump\nquit\n",
-                                 "--disk " + Quoted("0=" + BlankImage(64)));
+  const std::string output = Run(
+      "answer 256 field 0 " + Os2Name(file) + " press OK\ncmd 4208\n" + FindHex("ee ff") + "cmd 6002\ndump\nquit\n",
+      "--disk " + Quoted("0=" + BlankImage(64)));
   const std::vector<std::string> block = DumpBlock(output, 0);
   EXPECT_EQ(Field(block, "status"), "Editing,         buffer pointer at 0000000512, Cursor pointer at 0000000998")
       << output;
@@ -157,10 +159,10 @@ TEST_F(FindScript, UnreadableSectorsAreSkippedCountedAndBreakAMatch) {
 TEST_F(FindScript, StopEndsTheSearchAndThePositionStays) {
   // 16 GiB of holes with no match: the search runs long enough to be stopped.
   const std::string image = BlankImage(32ul * 1024 * 1024);
-  const std::string output =
-      Run("cmd 4225\nanswer 6110 field 0 \"55 AA 55\" press ~Find\nanswer 6117 show press ~Stop\ncmd 6002\n"
-          "dump\nquit\n",
-          "--disk " + Quoted("0=" + image));
+  const std::string output = Run(
+      "cmd 4225\nanswer 6110 field 0 \"55 AA 55\" press ~Find\nanswer 6117 show press ~Stop\ncmd 6002\n"
+      "dump\nquit\n",
+      "--disk " + Quoted("0=" + image));
   const std::vector<std::string> dialog = DialogBlock(output, 0);
   ASSERT_FALSE(dialog.empty()) << output;
   EXPECT_EQ(dialog[0], "--- dialog 6117 \"KELVOR searching\"");
