@@ -24,6 +24,8 @@
 #              navigation, file elements, the assistant, the write-back
 #   partition  the partition table viewer
 #   print      printing and its thread
+#   find       Find: the byte patterns, the search on a worker thread and
+#              the move to a match
 #   shell      the main window, its commands and the program's run
 set(KELVOR_PROGRAM_LAYERS
   "resources:"
@@ -36,4 +38,5 @@ set(KELVOR_PROGRAM_LAYERS
   "fat: disk view panels messages core resources"
   "partition: fat disk messages core resources"
   "print: view messages core resources"
-  "shell: print partition fat disk view panels filedlg16 messages core resources")
+  "find: fat disk view messages core resources"
+  "shell: find print partition fat disk view panels filedlg16 messages core resources")

@@ -236,6 +236,16 @@ struct EditorState {
   // the master boot record).
   unsigned partitionDisk = 0;
   ULONG extendedBase = 0;
+
+  // 11. Find: the last search as its dialog took it (the bytes as typed, as
+  // text or as hexadecimal pairs, case ignored, backward), which Find next
+  // and Find previous repeat; and the record of a search while its worker
+  // takes it over (a thread's one parameter is too narrow for a pointer).
+  std::string findTyped;
+  BOOL findAsText = 0;
+  BOOL findIgnoreCase = 0;
+  BOOL findBackward = 0;
+  void* handedSearch = nullptr;
 };
 
 // The process-wide instance.

@@ -16,6 +16,7 @@
 #include "core/sector_location.h"
 #include "core/text_window.h"
 #include "disk/track_layout.h"
+#include "disk/worker_progress.h"
 #include "messages/check_range.h"
 #include "messages/entry_numbers.h"
 #include "messages/location_codes.h"
@@ -38,12 +39,8 @@ using SurfaceFlag = std::remove_reference_t<decltype(editor.surfaceBusy[0])>;
 // system's copy of a track into it runs as fast as dd's.
 constexpr std::align_val_t kTrackBufferAlignment{4096};
 
-// The progress line follows the worker on the window's own clock, about as
-// often as a screen shows a new frame, so that the worker never waits for
-// the window thread to show a track.
-constexpr ULONG kProgressTimer = 1;
-constexpr ULONG kProgressFrameMilliseconds = 16;
-// Posted by the worker after its last track: the line shows that track now.
+// The progress line follows the worker on the window's clock
+// (disk/worker_progress.h). Posted by the worker after its last track: the line shows that track now.
 constexpr ULONG kShowLastTrack = WM_USER + 1;
 
 // A track as the worker publishes it: cylinder << 16 | head. No head reaches
@@ -244,7 +241,7 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
         ReportWindowError(kLocationSurfacePlacing, dialog);
       }
       TrimSystemMenu(dialog, false);
-      WinStartTimer(WinQueryAnchorBlock(dialog), dialog, kProgressTimer, kProgressFrameMilliseconds);
+      StartProgressTimer(dialog);
       MarkWindowReady(record);
       return result;
     }
@@ -254,7 +251,7 @@ MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARA
       return MRFROMSHORT(0);
     case kShowLastTrack:
       ShowTrackInProgress(dialog, record);
-      WinStopTimer(WinQueryAnchorBlock(dialog), dialog, kProgressTimer);
+      StopProgressTimer(dialog);
       return MRFROMSHORT(0);
     case WM_COMMAND:
       switch (SHORT1FROMMP(mp1)) {
@@ -500,13 +497,7 @@ void StartSurfaceAnalysis() {
   const unsigned target = TargetOf(*record);
   handedRecords[target] = record;
   ListWorker(record);
-  const APIRET rc = DosCreateThread(&thread, SurfaceWorker, target, CREATE_READY | STACK_SPARSE,
-#ifdef KELVOR16
-                                    8192
-#else
-                                    16384
-#endif
-  );
+  const APIRET rc = StartWorkerThread(thread, SurfaceWorker, target);
   if (rc != NO_ERROR) {
     handedRecords[target] = nullptr;
     UnlistWorker(record);

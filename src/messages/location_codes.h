@@ -159,6 +159,12 @@ namespace kelvor {
   CODE(kLocationSurfaceProgressDialog, 13127, 1, "running the analysis's progress dialog") \
   CODE(kLocationSurfaceStopText, 13226, 1, "the stop button of the progress dialog") \
   CODE(kLocationSurfacePlacing, 13227, 1, "placing the progress dialog") \
+  /* Find */ \
+  CODE(kLocationFindDiskHandle, 6010, 1, "asking the disk handle for a search") \
+  CODE(kLocationFindDriveOpen, 6011, 1, "opening the drive for a search") \
+  CODE(kLocationFindFileOpen, 6012, 1, "opening the file for a search") \
+  CODE(kLocationFindWorkerStart, 6013, 1, "starting the search worker") \
+  CODE(kLocationFindProgressDialog, 6014, 1, "running the search's progress window") \
   /* The directory assistant and the map */ \
   CODE(kLocationAssistantField, 2056, 11, "the texts of the entry fields, one code a field") \
   CODE(kLocationAssistantAttributeLabel, 2067, 6, "the attribute labels, one code an attribute") \

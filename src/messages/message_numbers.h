@@ -57,5 +57,8 @@ inline constexpr USHORT kFatTooLargeWarning = 49;
 inline constexpr USHORT kFatFieldsWarning = 109;
 // A cluster command without a FAT copy.
 inline constexpr USHORT kNoFatCopyWarning = 110;
+// Find: no match; bytes typed that are no hexadecimal pairs.
+inline constexpr USHORT kNoMatchNotice = 112;
+inline constexpr USHORT kNotHexPairsWarning = 108;
 
 }  // namespace kelvor

@@ -1,3 +1,4 @@
+#include "resources/find_ids.h"
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 
@@ -26,6 +27,9 @@ const ACCEL kAccelerators[] = {
     {kCtrlChar, 'g', IDM_GO_TO_OFFSET},
     {kCtrlChar, 'z', IDM_UNDO_TYPING},
     {kCtrlChar, 'y', IDM_REDO_TYPING},
+    {kCtrlChar, 'f', IDM_FIND},
+    {AF_VIRTUALKEY, VK_F4, IDM_FIND_NEXT},
+    {AF_VIRTUALKEY | AF_SHIFT, VK_F4, IDM_FIND_PREVIOUS},
 };
 
 }  // namespace

@@ -27,5 +27,7 @@ extern const KVRDLGTEMPLATE open16Template;              // 1000, KELVOR16
 extern const KVRDLGTEMPLATE clusterListingTemplate;  // 4910, unnumbered
 extern const KVRDLGTEMPLATE assistantTemplate;    // 5200, unnumbered
 extern const KVRDLGTEMPLATE journalTemplate;      // 6120
+extern const KVRDLGTEMPLATE findTemplate;          // 6110
+extern const KVRDLGTEMPLATE findProgressTemplate;  // 6117
 
 }  // namespace kelvor

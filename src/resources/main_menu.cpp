@@ -1,4 +1,5 @@
 #include "resources/journal_ids.h"
+#include "resources/find_ids.h"
 #include "resources/main_resources.h"
 #include "resources/resource_ids.h"
 
@@ -44,6 +45,10 @@ const KVRMENUITEM kSelectItems[] = {
     KVR_ITEM(IDM_RELATIVE_SECTOR, "D~OS/CP Relative sector"),
     KVR_ITEM(IDM_FILE_POINTER, "~File pointer..."),
     KVR_ITEM(IDM_GO_TO_OFFSET, "~Go to offset...\tCtrl+G"),
+    KVR_SEPARATOR,
+    KVR_ITEM(IDM_FIND, "F~ind...\tCtrl+F"),
+    KVR_ITEM(IDM_FIND_NEXT, "Find ~next\tF4"),
+    KVR_ITEM(IDM_FIND_PREVIOUS, "Find ~previous\tShift+F4"),
 };
 
 // ---- Drive ~A ... Drive ~Z, in three columns (a new one at J and at S),

@@ -19,6 +19,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
 #endif
     &clusterListingTemplate,
     &journalTemplate,
+    &findTemplate, &findProgressTemplate,
 };
 
 }  // namespace

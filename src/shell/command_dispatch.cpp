@@ -6,6 +6,7 @@
 #include "messages/non_dos_format_dialog.h"
 #include "fat/logical_drive.h"
 #include "fat/write_back.h"
+#include "find/find_command.h"
 #include "fat/cluster_listing.h"
 #include "fat/volume_map.h"
 #include "fat/volume_navigation.h"
@@ -22,6 +23,7 @@
 #include "partition/partition_viewer.h"
 #include "print/printing.h"
 #include "resources/journal_ids.h"
+#include "resources/find_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "panels/context_help.h"
@@ -220,6 +222,11 @@ static void RunCommand(HWND client, USHORT command) {
       return;
     case IDM_GO_TO_OFFSET:
       GoToOffset(client);
+      break;
+    case IDM_FIND:
+    case IDM_FIND_NEXT:
+    case IDM_FIND_PREVIOUS:
+      FindCommand(command);
       return;
 
     // ---- View ----

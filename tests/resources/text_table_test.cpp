@@ -62,11 +62,10 @@ TEST(TextTable, WorkTextsHaveTheirRoomAndTheEmptyEntriesAreEmpty) {
   EXPECT_GE(kelvor::textTableRoom[8], 220);
   EXPECT_GE(kelvor::textTableRoom[9], 228);
   kelvor::UnscrambleMessages();
-  std::vector<int> empty = {179, 180, 201, 292, 293, 294, 295};
-  for (int n = 206; n <= 225; ++n) {
-    const bool journalTexts = n >= 212 && n <= 215;  // the map legend, the journal window
-    if ((n < 218 || n > 223) && !journalTexts) empty.push_back(n);  // 218-223: warnings 109, 110 and 111
-  }
+  std::vector<int> empty = {179, 180, 201};
+  // 212-215: the map legend and the journal window; 216-217: Find's warning 108;
+  // 218-223: warnings 109, 110 and 111; 224-225: Find's notice 112.
+  for (int n = 206; n < 212; ++n) empty.push_back(n);
   for (int n = 0; n < kelvor::kTextTableSize; ++n) {
     const bool shouldBeEmpty = std::find(empty.begin(), empty.end(), n) != empty.end();
     EXPECT_EQ(kelvor::textTable[n][0] == 0, shouldBeEmpty) << "entry " << n;
