@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "fat/logical_drive.h"
 #include "core/text_window.h"
@@ -172,6 +173,8 @@ void MapDrive() {
     ShowPointer(SPTR_ARROW);
     return;
   }
+  ReadFat32Facts();
+  WarnOfRefusedFat32Claim(editor.frameWindow);
   ReleaseFatCopy(editor.fatVolume);
   mapWentOn = false;
   LoadFatCopy(GoOnWithTheMap);

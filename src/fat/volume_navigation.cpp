@@ -1,9 +1,12 @@
 #include "fat/volume_navigation.h"
 
+#include "fat/fat32_volume.h"
+
 #include <cstdint>
 #include <new>
 
 #include "disk/disk_views.h"
+#include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "fat/logical_drive.h"
 #include "disk/track_layout.h"
@@ -93,6 +96,8 @@ void MoveToLandmark(ULONG sector) {
 
 void EditVolume() {
   const HWND frame = editor.frameWindow;
+  // The map opens the volume for its HPFS dates after its own warnings.
+  const bool forTheMap = editor.mode == EditorMode::Map;
   editor.driveSpec[1] = ':';
   editor.driveSpec[2] = 0;
   ClearTextWindow();
@@ -119,6 +124,10 @@ void EditVolume() {
   // Told once, here, when a sector of this drive was read: the parameter
   // block in hand is then the drive's own.
   if (editor.transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
+  if (editor.transferPacket.origin == editor.driveSpec[0]) {
+    ReadFat32Facts();
+    if (!forTheMap) WarnOfRefusedFat32Claim(frame);
+  }
   ShowPresentationSpace();
 }
 

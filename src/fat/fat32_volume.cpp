@@ -1,0 +1,72 @@
+#include "fat/fat32_volume.h"
+
+#include <cstdio>
+
+#include "core/editor_state.h"
+#include "core/fat_volume.h"
+#include "disk/track_layout.h"
+#include "disk/volume_sector_transfer.h"
+#include "fat/logical_drive.h"
+#include "messages/message_numbers.h"
+#include "messages/message_reporter.h"
+#include "resources/text_table.h"
+
+namespace kelvor {
+namespace {
+
+// A failed step of these reads is not reported: the facts stay unread, and
+// the sector view reports the drive's errors itself.
+void IgnoreStep(APIRET, USHORT) {}
+
+bool ReadSector(HFILE handle, ULONG sector, SectorBuffer& into) {
+  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
+  TrackLayoutPacket packet = BuildTrackLayout(bpb.usSectorsPerTrack);
+  if (packet.bytes == nullptr) return false;
+  const APIRET rc = ReadVolumeSector(handle, bpb, sector, into.bytes, packet, IgnoreStep);
+  FreeTrackLayout(packet);
+  return rc == NO_ERROR;
+}
+
+}  // namespace
+
+void ReadFat32Facts() {
+  Fat32Facts& facts = editor.fatVolume.fat32;
+  facts = Fat32Facts{};
+  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
+  if (editor.nonDosMode || bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) return;
+  if (!DriverIsNamed("FAT32")) return;
+  HFILE handle = NULLHANDLE;
+  if (OpenDrive(false, handle) != NO_ERROR) return;
+  SectorBuffer sector = {};
+  const ULONG carried = PositionedLength(bpb);
+  if (ReadSector(handle, BootSectorOf(bpb), sector)) {
+    facts.boot = DecodeFat32BootSector(sector.bytes, carried);
+    facts.read = 1;
+    if (IsFat32(facts.boot) && NamesReservedSector(facts.boot.fsInfoSector, facts.boot.reservedSectors) &&
+        ReadSector(handle, BootSectorOf(bpb) + facts.boot.fsInfoSector, sector)) {
+      facts.fsInfo = DecodeFsInfo(sector.bytes, carried);
+      facts.fsInfoRead = 1;
+    }
+  }
+  DosClose(handle);
+}
+
+bool HasRefusedFat32Claim() {
+  const Fat32Facts& facts = editor.fatVolume.fat32;
+  return facts.read && facts.boot.claimed && facts.boot.fault != Fat32Field::None;
+}
+
+void WarnOfRefusedFat32Claim(HWND owner) {
+  if (!HasRefusedFat32Claim()) return;
+  char body[kWorkBodyRoom];
+  std::snprintf(body, sizeof body,
+                "Drive %c: claims FAT32, but its boot sector's %s does not hold up.\n"
+                "The drive is shown sector by sector; the FAT commands are off for it.",
+                editor.driveSpec[0], Fat32FieldName(editor.fatVolume.fat32.boot.fault));
+  ComposedMessage hold;
+  SetMessageTitle("KELVOR\nFAT32");
+  SetMessageBody(body);
+  ShowWarning(owner, kComposedMessage);
+}
+
+}  // namespace kelvor

@@ -1,0 +1,24 @@
+// A volume whose file-system driver is named FAT32: its boot sector and
+// FSInfo sector read into the editor's FAT32 facts, and the warning for a
+// volume that only claims FAT32.
+#pragma once
+
+#include "os2.h"
+
+namespace kelvor {
+
+// Reads the boot sector and, when the boot sector names one in the reserved
+// area, the FSInfo sector of the drive in driveSpec into fatVolume.fat32,
+// using the parameter block in hand. The facts are cleared first; they stay
+// unread when the driver is not named FAT32, in non-DOS mode, or when the
+// boot sector cannot be read.
+void ReadFat32Facts();
+
+// The facts hold a claim of FAT32 that does not hold up.
+bool HasRefusedFat32Claim();
+
+// Warns that the volume is opened sector by sector, naming the field that
+// breaks its claim. Nothing when there is no refused claim.
+void WarnOfRefusedFat32Claim(HWND owner);
+
+}  // namespace kelvor
