@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "fat/fat32_survey_lines.h"
 #include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "fat/logical_drive.h"
@@ -174,6 +175,7 @@ void MapDrive() {
     return;
   }
   ReadFat32Facts();
+  FillFat32SurveyLines();
   WarnOfRefusedFat32Claim(editor.frameWindow);
   ReleaseFatCopy(editor.fatVolume);
   mapWentOn = false;
@@ -260,6 +262,12 @@ void ShowVolumeInformation() {
     lines[n] = MapTextLine(n);
     texts.rows[n] = lines[n].c_str();
   }
+  // A FAT32 volume's lines follow the last one, in the panel's last row.
+  std::string& last = lines[kMapTextLineCount - 1];
+  for (const char* added : editor.fat32SurveyLines) {
+    if (added[0] != 0) last += "\n" + std::string(added);
+  }
+  texts.rows[kMapTextLineCount - 1] = last.c_str();
   char title[80];
   std::snprintf(title, sizeof title, "KELVOR     %20s   format", lines[0].c_str());
   texts.title = title;

@@ -1,8 +1,11 @@
 // A FAT32 volume opened with --script: named FAT32 by the drive survey and,
-// until the program edits FAT32, shown sector by sector as before. A volume
-// that only claims FAT32 is refused with a warning naming the field.
+// until the program edits FAT32, shown sector by sector as before; its
+// information panel adds the FAT32 facts minfo reads. A volume that only
+// claims FAT32 is refused with a warning naming the field.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,6 +81,40 @@ TEST_F(Fat32Claim, AClaimWithAFat16ClusterCountIsRefusedOnTheMapToo) {
   EXPECT_NE(boxes.find("cluster count"), std::string::npos) << boxes;
   // Told once, though the map opens the volume again for its HPFS dates.
   EXPECT_EQ(boxes.find("claims FAT32"), boxes.rfind("claims FAT32")) << boxes;
+}
+
+// The numbers minfo gives after "name=".
+unsigned long MinfoNumber(const std::string& image, const std::string& name) {
+  int status = 0;
+  const std::string text = Capture("MTOOLS_SKIP_CHECK=1 minfo -i " + Quoted(image) + " ::", status);
+  const std::size_t at = text.find("\n" + name + "=");
+  return at == std::string::npos ? 0 : std::strtoul(text.c_str() + at + name.size() + 2, nullptr, 0);
+}
+
+TEST_F(Fat32Claim, TheInformationPanelAddsTheFat32FactsMinfoReads) {
+  const std::string output = Run(std::string("wait 100\nanswer 4860 show press 1\ncmd ") + kMapDriveD + "\nquit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> panel = DialogBlock(output, 0);
+  ASSERT_FALSE(panel.empty()) << output;
+  const std::string last = ControlLine(panel, 4874);  // the panel's last row
+  char first[128];
+  std::snprintf(first, sizeof first, "Sectors per FAT = %lu  Root cluster = %lu  Backup boot = %lu  FATs mirrored",
+                MinfoNumber(image_, "Big fatlen"), MinfoNumber(image_, "rootCluster"),
+                MinfoNumber(image_, "backup boot sector"));
+  char second[128];
+  std::snprintf(second, sizeof second, "FSInfo sector %lu: free clusters = %lu, next free = %lu",
+                MinfoNumber(image_, "infoSector location"), MinfoNumber(image_, "free clusters"),
+                MinfoNumber(image_, "last allocated cluster"));
+  EXPECT_NE(last.find(std::string("\\n") + first + "\\n" + second), std::string::npos) << last;
+}
+
+TEST_F(Fat32Claim, TheInformationPanelFlagsBadFsInfoSignaturesAndUnknownCounts) {
+  Put32(512, 0x12345678);           // the lead signature
+  Put32(512 + 488, 0xFFFFFFFF);     // the free count
+  const std::string output = Run(std::string("wait 100\nanswer 4860 show press 1\ncmd ") + kMapDriveD + "\nquit\n");
+  const std::string last = ControlLine(DialogBlock(output, 0), 4874);
+  EXPECT_NE(last.find("FSInfo sector 1 (bad signatures): free clusters = unknown, next free = "), std::string::npos)
+      << last;
 }
 
 }  // namespace
