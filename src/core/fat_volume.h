@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fat32_boot_sector.h"
+#include "core/fat_sector_cache.h"
 #include "os2.h"
 
 namespace kelvor {
@@ -35,6 +36,8 @@ struct FatVolumeInfo {
   BOOL fat16 = 0;                  // 1 for 16-bit entries; kept while no copy is held
   BOOL copyRefused = 0;            // warning 49 was given: no copy is tried again
   Fat32Facts fat32;                // of a volume whose driver is named FAT32
+  // A FAT32 volume's FAT, read on demand: no copy of it is held.
+  FatSectorCache fat32Cache;
 };
 
 // The FAT fields of the block can be used for the arithmetic below: bytes

@@ -27,11 +27,34 @@ bool ReadSector(HFILE handle, ULONG sector, SectorBuffer& into) {
   return rc == NO_ERROR;
 }
 
+// Sectors [first, first + count) of the FAT in use, read by position in one
+// request; the whole sectors read.
+std::uint32_t ReadFatSectors(std::uint32_t first, std::uint32_t count, unsigned char* into) {
+  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
+  const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+  // The active FAT when mirroring is off (one the volume has), else the first.
+  const std::uint32_t active = ActiveFat(boot.extendedFlags);
+  const std::uint32_t fat = FatMirroringOff(boot.extendedFlags) && active < boot.fats ? active : 0;
+  const std::uint64_t sector =
+      std::uint64_t{BootSectorOf(bpb)} + boot.reservedSectors + std::uint64_t{fat} * boot.sectorsPerFat + first;
+  if (sector > 0xFFFFFFFF) return 0;
+  HFILE handle = NULLHANDLE;
+  if (OpenDrive(false, handle) != NO_ERROR) return 0;
+  ULONG got = 0;
+  if (PositionAtSector(handle, bpb, static_cast<ULONG>(sector)) != NO_ERROR ||
+      DosRead(handle, into, count * boot.bytesPerSector, &got) != NO_ERROR) {
+    got = 0;
+  }
+  DosClose(handle);
+  return got / boot.bytesPerSector;
+}
+
 }  // namespace
 
 void ReadFat32Facts() {
   Fat32Facts& facts = editor.fatVolume.fat32;
   facts = Fat32Facts{};
+  editor.fatVolume.fat32Cache.Clear();
   const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
   if (editor.nonDosMode || bpb.usBytesPerSector == 0 || bpb.cHeads == 0 || bpb.usSectorsPerTrack == 0) return;
   if (!DriverIsNamed("FAT32")) return;
@@ -49,6 +72,17 @@ void ReadFat32Facts() {
     }
   }
   DosClose(handle);
+  // The FAT's sectors are read whole by position: a sector size the
+  // parameter block and the boot sector agree on.
+  if (IsFat32(facts.boot) && facts.boot.bytesPerSector == bpb.usBytesPerSector) {
+    editor.fatVolume.fat32Cache.Reset(facts.boot.bytesPerSector, facts.boot.sectorsPerFat);
+  }
+}
+
+std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster) {
+  FatSectorCache& cache = editor.fatVolume.fat32Cache;
+  if (cache.BytesPerSector() == 0) return std::nullopt;
+  return cache.ReadEntry(cluster, ReadFatSectors);
 }
 
 bool HasRefusedFat32Claim() {

@@ -3,6 +3,9 @@
 // volume that only claims FAT32.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "os2.h"
 
 namespace kelvor {
@@ -20,5 +23,11 @@ bool HasRefusedFat32Claim();
 // Warns that the volume is opened sector by sector, naming the field that
 // breaks its claim. Nothing when there is no refused claim.
 void WarnOfRefusedFat32Claim(HWND owner);
+
+// The 28-bit entry of `cluster` in the FAT a FAT32 volume uses (the first,
+// or the active one when mirroring is off), through the bounded cache, which
+// takes the volume's shape when its facts were read. nullopt when the
+// volume is not FAT32, or the entry lies past the FAT or cannot be read.
+std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster);
 
 }  // namespace kelvor
