@@ -22,6 +22,7 @@ inline constexpr ULONG kFatCopyLimit = 131072;
 // What the boot sector and the FSInfo sector of a volume whose driver is
 // named FAT32 hold, read when that volume is opened or surveyed.
 struct Fat32Facts {
+  char drive = 0;       // the letter of the volume they were read from
   BOOL read = 0;        // 1 when the boot sector below is the volume's
   Fat32BootSector boot;
   BOOL fsInfoRead = 0;  // 1 when the FSInfo sector below was read

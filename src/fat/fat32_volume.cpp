@@ -4,11 +4,13 @@
 
 #include "core/editor_state.h"
 #include "core/fat_volume.h"
+#include "core/option_items.h"
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
 #include "fat/logical_drive.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
+#include "resources/resource_ids.h"
 #include "resources/text_table.h"
 
 namespace kelvor {
@@ -60,6 +62,7 @@ void ReadFat32Facts() {
   if (!DriverIsNamed("FAT32")) return;
   HFILE handle = NULLHANDLE;
   if (OpenDrive(false, handle) != NO_ERROR) return;
+  facts.drive = editor.driveSpec[0];
   SectorBuffer sector = {};
   const ULONG carried = PositionedLength(bpb);
   if (ReadSector(handle, BootSectorOf(bpb), sector)) {
@@ -76,6 +79,28 @@ void ReadFat32Facts() {
   // parameter block and the boot sector agree on.
   if (IsFat32(facts.boot) && facts.boot.bytesPerSector == bpb.usBytesPerSector) {
     editor.fatVolume.fat32Cache.Reset(facts.boot.bytesPerSector, facts.boot.sectorsPerFat);
+  }
+}
+
+std::optional<ULONG> Fat32LandmarkSector(USHORT command) {
+  const Fat32Facts& facts = editor.fatVolume.fat32;
+  if (editor.mode != EditorMode::Volume || editor.nonDosMode || !facts.read || facts.drive != editor.driveSpec[0] ||
+      !IsFat32(facts.boot)) {
+    return std::nullopt;
+  }
+  const std::uint16_t sector =
+      command == IDM_FSINFO_SECTOR ? facts.boot.fsInfoSector
+      : command == IDM_BACKUP_BOOT_SECTOR ? facts.boot.backupBootSector
+                                          : 0;
+  if (!NamesReservedSector(sector, facts.boot.reservedSectors)) return std::nullopt;
+  const std::uint64_t absolute = std::uint64_t{BootSectorOf(editor.fatVolume.bpb)} + sector;
+  if (absolute > 0xFFFFFFFF) return std::nullopt;
+  return static_cast<ULONG>(absolute);
+}
+
+void ApplyFat32Landmarks() {
+  for (USHORT command : {IDM_FSINFO_SECTOR, IDM_BACKUP_BOOT_SECTOR}) {
+    EnableItem(command, Fat32LandmarkSector(command).has_value());
   }
 }
 

@@ -24,6 +24,14 @@ bool HasRefusedFat32Claim();
 // breaks its claim. Nothing when there is no refused claim.
 void WarnOfRefusedFat32Claim(HWND owner);
 
+// The disk-absolute sector of the FSInfo (IDM_FSINFO_SECTOR) or backup boot
+// sector (IDM_BACKUP_BOOT_SECTOR) of the volume being edited, when it is a
+// FAT32 volume whose reserved area holds that sector; else nullopt.
+std::optional<ULONG> Fat32LandmarkSector(USHORT command);
+// Enables the two FAT32 landmarks when the volume being edited has them, and
+// disables them otherwise.
+void ApplyFat32Landmarks();
+
 // The 28-bit entry of `cluster` in the FAT a FAT32 volume uses (the first,
 // or the active one when mirroring is off), through the bounded cache, which
 // takes the volume's shape when its facts were read. nullopt when the

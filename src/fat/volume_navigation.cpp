@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "disk/disk_views.h"
 #include "fat/fat32_volume.h"
@@ -124,10 +125,9 @@ void EditVolume() {
   // Told once, here, when a sector of this drive was read: the parameter
   // block in hand is then the drive's own.
   if (editor.transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
-  if (editor.transferPacket.origin == editor.driveSpec[0]) {
-    ReadFat32Facts();
-    if (!forTheMap) WarnOfRefusedFat32Claim(frame);
-  }
+  ReadFat32Facts();
+  if (editor.transferPacket.origin == editor.driveSpec[0] && !forTheMap) WarnOfRefusedFat32Claim(frame);
+  ApplyFat32Landmarks();
   ShowPresentationSpace();
 }
 
@@ -308,6 +308,13 @@ void GoLandmark(USHORT command) {
     case IDM_ROOT_DIRECTORY:
       GoRootDirectory();
       break;
+    case IDM_FSINFO_SECTOR:
+    case IDM_BACKUP_BOOT_SECTOR: {
+      const std::optional<ULONG> sector = Fat32LandmarkSector(command);
+      if (!sector || IsDisabled(command)) return;
+      MoveToLandmark(*sector);
+      break;
+    }
     case IDM_RELATIVE_SECTOR: {
       // OK moves to the typed sector of the volume; Cancel only repaints.
       if (IsDisabled(IDM_RELATIVE_SECTOR)) return;

@@ -126,4 +126,56 @@ TEST_F(Fat32Volume, TheTopFourBitsOfAnEntryAreIgnored) {
   EXPECT_EQ(Chain(5), " 5 7 9 11 12");
 }
 
+std::vector<unsigned char> ImageSector(const std::string& image, unsigned long sector) {
+  std::vector<unsigned char> bytes(512);
+  std::ifstream file(image, std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(sector) * 512);
+  file.read(reinterpret_cast<char*>(bytes.data()), 512);
+  return bytes;
+}
+
+TEST_F(Fat32Volume, TheLandmarksGoToTheFsInfoAndBackupBootSectors) {
+  StartWithVolume("fat32-s8.img");
+  OpenIt();
+  ASSERT_FALSE(IsDisabled(IDM_FSINFO_SECTOR));
+  ASSERT_FALSE(IsDisabled(IDM_BACKUP_BOOT_SECTOR));
+  const std::string minfo = Output("MTOOLS_SKIP_CHECK=1 minfo -i '" + image_ + "' ::");
+  ASSERT_NE(minfo.find("infoSector location=1\n"), std::string::npos);
+  ASSERT_NE(minfo.find("backup boot sector=6\n"), std::string::npos);
+  Command(IDM_FSINFO_SECTOR);
+  EXPECT_EQ(editor.volumeSector, 1u);
+  EXPECT_EQ(std::vector<unsigned char>(editor.activeBuffer->bytes, editor.activeBuffer->bytes + 512),
+            ImageSector(image_, 1));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(editor.activeBuffer->bytes), 4), "RRaA");
+  Command(IDM_BACKUP_BOOT_SECTOR);
+  EXPECT_EQ(editor.volumeSector, 6u);
+  EXPECT_EQ(std::vector<unsigned char>(editor.activeBuffer->bytes, editor.activeBuffer->bytes + 512),
+            ImageSector(image_, 0));
+  EXPECT_TRUE(boxes().shown.empty());
+}
+
+TEST_F(Fat32Volume, TheLandmarksAreOffWhereThereIsNoSuchSector) {
+  image_ = folder_ + "/none.img";
+  std::filesystem::copy_file(harness::FixturePath("fat32-s1.img"), image_);
+  {
+    std::fstream file(image_, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(50);  // no backup boot sector
+    file.put(0);
+    file.put(0);
+  }
+  const std::string fat16 = folder_ + "/fat16.img";
+  std::filesystem::copy_file(harness::FixturePath("fat16-65524.img"), fat16);
+  Start("", {"drive K=" + image_, "drive L=" + fat16});
+  OpenIt();
+  EXPECT_FALSE(IsDisabled(IDM_FSINFO_SECTOR));
+  EXPECT_TRUE(IsDisabled(IDM_BACKUP_BOOT_SECTOR));
+  const ULONG before = editor.volumeSector;
+  Command(IDM_BACKUP_BOOT_SECTOR);
+  EXPECT_EQ(editor.volumeSector, before);
+  Command(static_cast<USHORT>(IDM_EDIT_VOLUME_A + ('L' - 'A')));
+  EXPECT_TRUE(IsDisabled(IDM_FSINFO_SECTOR));
+  EXPECT_TRUE(IsDisabled(IDM_BACKUP_BOOT_SECTOR));
+  EXPECT_FALSE(editor.fatVolume.fat32.read);
+}
+
 }  // namespace

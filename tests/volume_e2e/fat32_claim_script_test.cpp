@@ -117,4 +117,15 @@ TEST_F(Fat32Claim, TheInformationPanelFlagsBadFsInfoSignaturesAndUnknownCounts) 
       << last;
 }
 
+TEST_F(Fat32Claim, TheFat32LandmarksShowTheFsInfoAndBackupBootSectors) {
+  const std::string output =
+      Run(std::string("wait 100\ncmd ") + kEditVolumeD + "\ncmd 6010\ndump\ncmd 6011\ndump\nquit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> fsInfo = DumpBlock(output, 0);
+  EXPECT_EQ(Field(fsInfo, "status").rfind("Sector:0000000001 ", 0), 0u) << Field(fsInfo, "status");
+  const std::vector<std::string> backup = DumpBlock(output, 1);
+  EXPECT_EQ(Field(backup, "status").rfind("Sector:0000000006 ", 0), 0u) << Field(backup, "status");
+  EXPECT_EQ(Field(backup, "boxes"), "");
+}
+
 }  // namespace
