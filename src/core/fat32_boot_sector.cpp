@@ -71,6 +71,20 @@ Fat32BootSector DecodeFat32BootSector(const unsigned char* sector, std::size_t l
   return boot;
 }
 
+std::uint32_t Fat32ClusterToSector(const Fat32BootSector& boot, std::uint32_t hidden, std::uint32_t cluster) {
+  const std::uint64_t index = cluster >= 2 ? cluster - 2 : 0;
+  const std::uint64_t sector = std::uint64_t{hidden} + boot.firstDataSector + index * boot.sectorsPerCluster;
+  return sector > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<std::uint32_t>(sector);
+}
+
+std::uint32_t Fat32SectorToCluster(const Fat32BootSector& boot, std::uint32_t hidden, std::uint32_t sector) {
+  if (!IsFat32(boot)) return 0;
+  const std::uint64_t start = std::uint64_t{hidden} + boot.firstDataSector;
+  if (sector < start) return 0;
+  const std::uint64_t index = (sector - start) / boot.sectorsPerCluster;
+  return index < boot.clusterCount ? static_cast<std::uint32_t>(index + 2) : 0;
+}
+
 FsInfo DecodeFsInfo(const unsigned char* sector, std::size_t length) {
   FsInfo info;
   if (sector == nullptr || length < kFsInfoBytes) return info;

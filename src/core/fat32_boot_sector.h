@@ -72,6 +72,13 @@ inline bool NamesReservedSector(std::uint16_t sector, std::uint32_t reservedSect
   return sector != 0 && sector != 0xFFFF && sector < reservedSectors;
 }
 
+// The first sector of `cluster` (2 or more) of a FAT32 volume whose boot
+// sector is disk-absolute sector `hidden`; held at 0xFFFFFFFF past 32 bits.
+std::uint32_t Fat32ClusterToSector(const Fat32BootSector& boot, std::uint32_t hidden, std::uint32_t cluster);
+// The cluster holding disk-absolute `sector`: 0 before the data area or past
+// the last cluster, or for a boot sector with a fault.
+std::uint32_t Fat32SectorToCluster(const Fat32BootSector& boot, std::uint32_t hidden, std::uint32_t sector);
+
 // The free-cluster count and next-free hint of a FSInfo sector.
 inline constexpr std::size_t kFsInfoBytes = 512;
 inline constexpr std::uint32_t kFsInfoUnknown = 0xFFFFFFFF;
