@@ -32,4 +32,20 @@ inline BYTE DirEntryAttributes(const unsigned char* entry) { return entry[kDirEn
 inline USHORT DirEntryStartCluster(const unsigned char* entry) { return Le16(entry + kDirEntryStartClusterOffset); }
 inline ULONG DirEntryFileSize(const unsigned char* entry) { return Le32(entry + kDirEntryFileSizeOffset); }
 
+// FAT32 keeps the high word of the start cluster where FAT12 and FAT16 keep
+// the EA handle (bytes 20-21); the low word is bytes 26-27. The cluster has
+// 28 bits: the top four of the high word are not part of it.
+inline constexpr unsigned kDirEntryHighClusterOffset = kDirEntryEaHandleOffset;
+inline ULONG DirEntryStartCluster28(const unsigned char* entry) {
+  return (ULONG{Le16(entry + kDirEntryHighClusterOffset)} << 16 | Le16(entry + kDirEntryStartClusterOffset)) &
+         0x0FFFFFFF;
+}
+// Stores a 28-bit start cluster in both words; the top four bits of the high
+// word stay as they were.
+inline void SetDirEntryStartCluster28(unsigned char* entry, ULONG cluster) {
+  const USHORT high = static_cast<USHORT>((Le16(entry + kDirEntryHighClusterOffset) & 0xF000) | ((cluster >> 16) & 0x0FFF));
+  PutLe16(entry + kDirEntryHighClusterOffset, high);
+  PutLe16(entry + kDirEntryStartClusterOffset, static_cast<USHORT>(cluster));
+}
+
 }  // namespace kelvor

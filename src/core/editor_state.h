@@ -226,6 +226,9 @@ struct EditorState {
   char* firstArgument = nullptr;
   USHORT osVersion = 0;  // major x 256 + minor
   char (*mapTextLines)[kMapTextLineLength] = nullptr;  // kMapTextLineCount lines
+  // The lines the survey of a FAT32 volume adds (empty for other volumes),
+  // shown below line 12 in the volume information panel.
+  char fat32SurveyLines[2][kMapTextLineLength] = {};
   // Redraws the sector view after a successful read or write of a physical
   // sector. The program sets it when it starts; while it is null nothing is
   // redrawn.

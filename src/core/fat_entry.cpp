@@ -14,6 +14,7 @@ struct EntryPlace {
 
 EntryPlace PlaceOf(FatEntryWidth width, std::uint32_t entry) {
   if (width == FatEntryWidth::Bits16) return {std::size_t{entry} * 2, 2};
+  if (width == FatEntryWidth::Bits28) return {std::size_t{entry} * 4, 4};
   return {std::size_t{entry} + entry / 2, 2};
 }
 
@@ -27,6 +28,7 @@ std::optional<std::uint32_t> ReadFatEntryBytes(const unsigned char* fat, std::si
                                                std::uint32_t entry) {
   const EntryPlace place = PlaceOf(width, entry);
   if (fat == nullptr || !Inside(place, length)) return std::nullopt;
+  if (width == FatEntryWidth::Bits28) return Le32(fat + place.offset) & kFat32EntryMask;
   const std::uint32_t pair = Le16(fat + place.offset);
   if (width == FatEntryWidth::Bits16) return pair;
   return (entry & 1) != 0 ? pair >> 4 : pair & 0x0FFF;
@@ -36,6 +38,11 @@ bool WriteFatEntryBytes(unsigned char* fat, std::size_t length, FatEntryWidth wi
                         std::uint32_t value) {
   const EntryPlace place = PlaceOf(width, entry);
   if (fat == nullptr || !Inside(place, length)) return false;
+  if (width == FatEntryWidth::Bits28) {
+    const std::uint32_t reserved = Le32(fat + place.offset) & ~kFat32EntryMask;
+    PutLe32(fat + place.offset, reserved | (value & kFat32EntryMask));
+    return true;
+  }
   if (width == FatEntryWidth::Bits16) {
     PutLe16(fat + place.offset, static_cast<std::uint16_t>(value));
     return true;

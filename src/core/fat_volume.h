@@ -10,12 +10,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/fat32_boot_sector.h"
+#include "core/fat_sector_cache.h"
 #include "os2.h"
 
 namespace kelvor {
 
 // The largest FAT copy that is held in memory (bytes).
 inline constexpr ULONG kFatCopyLimit = 131072;
+
+// What the boot sector and the FSInfo sector of a volume whose driver is
+// named FAT32 hold, read when that volume is opened or surveyed.
+struct Fat32Facts {
+  char drive = 0;       // the letter of the volume they were read from
+  BOOL read = 0;        // 1 when the boot sector below is the volume's
+  Fat32BootSector boot;
+  BOOL fsInfoRead = 0;  // 1 when the FSInfo sector below was read
+  FsInfo fsInfo;
+};
 
 struct FatVolumeInfo {
   BIOSPARAMETERBLOCK bpb = {};     // of the medium now in the drive (category 8, 0x63)
@@ -24,6 +36,9 @@ struct FatVolumeInfo {
   BOOL loaded = 0;                 // 1 while the copy exists
   BOOL fat16 = 0;                  // 1 for 16-bit entries; kept while no copy is held
   BOOL copyRefused = 0;            // warning 49 was given: no copy is tried again
+  Fat32Facts fat32;                // of a volume whose driver is named FAT32
+  // A FAT32 volume's FAT, read on demand: no copy of it is held.
+  FatSectorCache fat32Cache;
 };
 
 // The FAT fields of the block can be used for the arithmetic below: bytes

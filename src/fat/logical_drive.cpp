@@ -187,6 +187,14 @@ char FileSystemMark(const char* driverName) {
   return driverName[0] == 'F' ? 'f' : driverName[0];
 }
 
+bool DriverIsNamed(const char* name) {
+  unsigned char answer[kAttachBufferSize];
+  USHORT type = 0;
+  char driver[16] = {};
+  const char driveName[3] = {editor.driveSpec[0], ':', 0};
+  return QueryAttach(driveName, answer, type, driver, sizeof driver) == NO_ERROR && std::strcmp(driver, name) == 0;
+}
+
 bool IsFatDrive(char letter) {
   const int index = LetterIndex(letter);
   return index >= 0 && editor.fileSystemTable[index] == 'F';

@@ -60,6 +60,9 @@ APIRET OpenDrive(bool forWriting, HFILE& handle);
 // editor's volume record.
 APIRET ReadVolumeBpb(HFILE handle);
 
+// The file-system driver of the drive in driveSpec is named `name` exactly.
+bool DriverIsNamed(const char* name);
+
 // What the file-system table holds for a driver name: "F" for a driver named
 // exactly "FAT", never "F" for any other (FAT32 among them).
 char FileSystemMark(const char* driverName);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "fat/fat32_survey_lines.h"
+#include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "fat/logical_drive.h"
 #include "core/text_window.h"
@@ -174,6 +176,9 @@ void MapDrive() {
     ShowPointer(SPTR_ARROW);
     return;
   }
+  ReadFat32Facts();
+  FillFat32SurveyLines();
+  WarnOfRefusedFat32Claim(editor.frameWindow);
   ReleaseFatCopy(editor.fatVolume);
   mapWentOn = false;
   LoadFatCopy(GoOnWithTheMap);
@@ -259,15 +264,20 @@ void ShowVolumeInformation() {
     lines[n] = MapTextLine(n);
     texts.rows[n] = lines[n].c_str();
   }
-  // Over a drawn map, the legend of its cells follows the last row (a row
-  // three lines high).
+  // A FAT32 volume's lines follow the last one, in the panel's last row.
+  std::string& last = lines[kMapTextLineCount - 1];
+  for (const char* added : editor.fat32SurveyLines) {
+    if (added[0] != 0) last += "\n" + std::string(added);
+  }
+  // Over a drawn map, the legend of its cells follows them (a FAT32 volume
+  // is not drawn as a map, so the row holds at most three lines).
   if (editor.mapShown && shownGrid.clustersPerCell != 0) {
     char legend[kMapTextLineLength];
     std::snprintf(legend, sizeof legend, textTable[kTextMapLegend], kFreeCellLook.character,
                   kUsedCellLook.character, kBadCellLook.character, static_cast<unsigned>(shownGrid.clustersPerCell));
-    lines[kMapTextLineCount - 1] += std::string("\n") + legend;
-    texts.rows[kMapTextLineCount - 1] = lines[kMapTextLineCount - 1].c_str();
+    last += std::string("\n") + legend;
   }
+  texts.rows[kMapTextLineCount - 1] = last.c_str();
   char title[80];
   std::snprintf(title, sizeof title, "KELVOR     %20s   format", lines[0].c_str());
   texts.title = title;

@@ -1,9 +1,13 @@
 #include "fat/volume_navigation.h"
 
+#include "fat/fat32_volume.h"
+
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "disk/disk_views.h"
+#include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "fat/logical_drive.h"
 #include "disk/track_layout.h"
@@ -93,6 +97,8 @@ void MoveToLandmark(ULONG sector) {
 
 void EditVolume() {
   const HWND frame = editor.frameWindow;
+  // The map opens the volume for its HPFS dates after its own warnings.
+  const bool forTheMap = editor.mode == EditorMode::Map;
   editor.driveSpec[1] = ':';
   editor.driveSpec[2] = 0;
   ClearTextWindow();
@@ -119,6 +125,9 @@ void EditVolume() {
   // Told once, here, when a sector of this drive was read: the parameter
   // block in hand is then the drive's own.
   if (editor.transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
+  ReadFat32Facts();
+  if (editor.transferPacket.origin == editor.driveSpec[0] && !forTheMap) WarnOfRefusedFat32Claim(frame);
+  ApplyFat32Landmarks();
   ShowPresentationSpace();
 }
 
@@ -299,6 +308,13 @@ void GoLandmark(USHORT command) {
     case IDM_ROOT_DIRECTORY:
       GoRootDirectory();
       break;
+    case IDM_FSINFO_SECTOR:
+    case IDM_BACKUP_BOOT_SECTOR: {
+      const std::optional<ULONG> sector = Fat32LandmarkSector(command);
+      if (!sector || IsDisabled(command)) return;
+      MoveToLandmark(*sector);
+      break;
+    }
     case IDM_RELATIVE_SECTOR: {
       // OK moves to the typed sector of the volume; Cancel only repaints.
       if (IsDisabled(IDM_RELATIVE_SECTOR)) return;

@@ -42,6 +42,8 @@ const KVRMENUITEM kSelectItems[] = {
     KVR_ITEM(IDM_SECOND_FAT, "~2nd Fat...(FAT)"),
     KVR_ITEM(IDM_ROOT_DIRECTORY, "~Root directory...(FAT)"),
     KVR_ITEM(IDM_CLUSTER, "~DOS/CP Cluster(FAT)"),
+    {IDM_FSINFO_SECTOR, "FS~Info...(FAT32)", kText, MIA_DISABLED, nullptr, 0},
+    {IDM_BACKUP_BOOT_SECTOR, "Bac~kup boot...(FAT32)", kText, MIA_DISABLED, nullptr, 0},
     KVR_ITEM(IDM_RELATIVE_SECTOR, "D~OS/CP Relative sector"),
     KVR_ITEM(IDM_FILE_POINTER, "~File pointer..."),
     KVR_ITEM(IDM_GO_TO_OFFSET, "~Go to offset...\tCtrl+G"),

@@ -44,6 +44,9 @@ inline constexpr unsigned short IDM_RELATIVE_SECTOR = 4418;
 inline constexpr unsigned short IDM_CLUSTER = 4419;
 inline constexpr unsigned short IDM_FILE_POINTER = 4413;
 inline constexpr unsigned short IDM_GO_TO_OFFSET = 6005;  // "~Go to offset...", a byte offset of the target
+// The FAT32 landmarks, enabled only on a FAT32 volume that has them.
+inline constexpr unsigned short IDM_FSINFO_SECTOR = 6010;
+inline constexpr unsigned short IDM_BACKUP_BOOT_SECTOR = 6011;
 
 // ---- Map: Drive A ... Drive Z ----
 inline constexpr unsigned short IDM_MAP_DRIVE_A = 4230;  // + letter index, to 4255

@@ -380,6 +380,8 @@ static void RunCommand(HWND client, USHORT command) {
     case IDM_SECOND_FAT:
     case IDM_RELATIVE_SECTOR:
     case IDM_CLUSTER:
+    case IDM_FSINFO_SECTOR:
+    case IDM_BACKUP_BOOT_SECTOR:
       GoLandmark(command);
       return;
     case ID_BUTTON_MAP:

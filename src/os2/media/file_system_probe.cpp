@@ -89,7 +89,14 @@ bool IsFat(FileSystemKind kind) {
   return kind == FileSystemKind::Fat12 || kind == FileSystemKind::Fat16 || kind == FileSystemKind::Fat32;
 }
 
-std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector) {
+namespace {
+
+constexpr std::uint32_t kFat32MinimumClusters = 65525;
+constexpr std::uint32_t kFat32MaximumClusters = 0x0FFFFFF5;  // 28-bit entries
+
+// The layout as the parameter block gives it, with FAT32 told apart by its
+// 16-bit sectors per FAT of 0 only.
+std::optional<FatLayout> ParseFatLayout(const std::uint8_t* sector) {
   if (sector[0] != 0xEB && sector[0] != 0xE9) return std::nullopt;
   const BootParameterBlock block = DecodeBootParameterBlock(sector);
   FatLayout layout;
@@ -130,8 +137,31 @@ std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector) {
   return layout;
 }
 
+// A FAT32 layout whose cluster count is a FAT32 one, whose FAT has an entry
+// for every cluster and whose root directory starts at one of them.
+bool HoldsUpAsFat32(const FatLayout& layout) {
+  if (layout.clusterCount < kFat32MinimumClusters || layout.clusterCount > kFat32MaximumClusters) return false;
+  if (std::uint64_t{layout.sectorsPerFat} * layout.bytesPerSector / 4 < std::uint64_t{layout.clusterCount} + 2) {
+    return false;
+  }
+  return layout.rootCluster >= 2 && layout.rootCluster < std::uint64_t{layout.clusterCount} + 2;
+}
+
+}  // namespace
+
+std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector) {
+  std::optional<FatLayout> layout = ParseFatLayout(sector);
+  if (layout && layout->bits == 32 && !HoldsUpAsFat32(*layout)) return std::nullopt;
+  return layout;
+}
+
+bool ClaimsFat32(const std::uint8_t* sector) {
+  const BootParameterBlock block = DecodeBootParameterBlock(sector);
+  return (sector[0] == 0xEB || sector[0] == 0xE9) && block.rootEntries == 0 && block.sectorsPerFat16 == 0;
+}
+
 bool LooksLikeVolumeBootSector(const std::uint8_t* sector) {
-  if (ParseFatBootSector(sector)) return true;
+  if (ParseFatLayout(sector)) return true;
   return std::memcmp(sector + 3, "NTFS    ", 8) == 0 || std::memcmp(sector + 3, "EXFAT   ", 8) == 0 ||
          std::memcmp(sector + 0x36, "HPFS    ", 8) == 0;
 }
@@ -161,6 +191,10 @@ APIRET ProbeVolume(const VolumeSpan& volume, VolumeProbe& probe) {
     probe.kind = FileSystemKind::Jfs;
   } else if (HasBytes(volume, 32769, "CD001")) {
     probe.kind = FileSystemKind::Iso9660;
+  } else if (ClaimsFat32(boot)) {
+    // FAT32 by its claim, with a layout that does not hold up: it is named
+    // FAT32 and read as a volume of sectors, for the program to judge.
+    probe.kind = FileSystemKind::Fat32;
   }
   return NO_ERROR;
 }

@@ -48,8 +48,14 @@ struct FatLayout {
 // jump instruction, a power-of-two sector size from 128 to 4096 and cluster
 // size up to 128 sectors, at least one reserved sector and one FAT, and a
 // data area inside the volume. Sectors per track and heads are not needed
-// for the layout and may be zero.
+// for the layout and may be zero. A FAT32 block (no root entries, 0 as its
+// 16-bit sectors per FAT) is usable with 65525 to 0x0FFFFFF5 clusters, a FAT
+// with an entry for each and a root directory cluster among them.
 std::optional<FatLayout> ParseFatBootSector(const std::uint8_t* sector);
+
+// A boot sector that claims FAT32: a jump instruction, no root entries and 0
+// as its 16-bit sectors per FAT, whether or not its other fields hold up.
+bool ClaimsFat32(const std::uint8_t* sector);
 
 // A FAT, NTFS, exFAT or HPFS boot sector (as opposed to a partition table).
 bool LooksLikeVolumeBootSector(const std::uint8_t* sector);
@@ -61,7 +67,8 @@ struct VolumeProbe {
 };
 
 // Reads the volume's boot sector and the signatures of the file systems
-// above. Fails only when the boot sector cannot be read.
+// above; a boot sector that only claims FAT32 (and is none of the others) is
+// FAT32 without a layout. Fails only when the boot sector cannot be read.
 APIRET ProbeVolume(const VolumeSpan& volume, VolumeProbe& probe);
 
 struct VolumeLabel {

@@ -1,0 +1,41 @@
+// A volume whose file-system driver is named FAT32: its boot sector and
+// FSInfo sector read into the editor's FAT32 facts, and the warning for a
+// volume that only claims FAT32.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "os2.h"
+
+namespace kelvor {
+
+// Reads the boot sector and, when the boot sector names one in the reserved
+// area, the FSInfo sector of the drive in driveSpec into fatVolume.fat32,
+// using the parameter block in hand. The facts are cleared first; they stay
+// unread when the driver is not named FAT32, in non-DOS mode, or when the
+// boot sector cannot be read.
+void ReadFat32Facts();
+
+// The facts hold a claim of FAT32 that does not hold up.
+bool HasRefusedFat32Claim();
+
+// Warns that the volume is opened sector by sector, naming the field that
+// breaks its claim. Nothing when there is no refused claim.
+void WarnOfRefusedFat32Claim(HWND owner);
+
+// The disk-absolute sector of the FSInfo (IDM_FSINFO_SECTOR) or backup boot
+// sector (IDM_BACKUP_BOOT_SECTOR) of the volume being edited, when it is a
+// FAT32 volume whose reserved area holds that sector; else nullopt.
+std::optional<ULONG> Fat32LandmarkSector(USHORT command);
+// Enables the two FAT32 landmarks when the volume being edited has them, and
+// disables them otherwise.
+void ApplyFat32Landmarks();
+
+// The 28-bit entry of `cluster` in the FAT a FAT32 volume uses (the first,
+// or the active one when mirroring is off), through the bounded cache, which
+// takes the volume's shape when its facts were read. nullopt when the
+// volume is not FAT32, or the entry lies past the FAT or cannot be read.
+std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster);
+
+}  // namespace kelvor
