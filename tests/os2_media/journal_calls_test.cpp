@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "journal_scratch.h"
 #include "media_test_support.h"
 #include "os2.h"
 #include "os2/internal/layer_options.h"
@@ -32,21 +33,11 @@ BOOL APIENTRY Ask(PCSZ question, PVOID user) {
   return asked->answer;
 }
 
-class JournalCalls : public ::testing::Test {
+class JournalCalls : public JournalScratch {
  protected:
-  void SetUp() override {
-    state_ = scratch_.File("state");
-    setenv("XDG_STATE_HOME", state_.c_str(), 1);
-    unsetenv("KELVOR_JOURNAL");
-    unsetenv("KELVOR_JOURNAL_LIMIT");
-    os2::config::CurrentOptions().noJournal = false;
-    image_ = scratch_.CopyOf("floppy-1440.img", "a.img");
-    ASSERT_EQ(os2::media::Medium::Open(image_, {}, medium_, message_), NO_ERROR) << message_;
-    medium_->SetLabel("drive A=" + image_);
-  }
   void TearDown() override {
     os2::media::SetSystemViewForTesting(std::nullopt);
-    unsetenv("XDG_STATE_HOME");
+    JournalScratch::TearDown();
   }
   void WriteSector(std::uint64_t sector, std::uint8_t fill) {
     std::vector<std::uint8_t> bytes(512, fill);
@@ -70,11 +61,6 @@ class JournalCalls : public ::testing::Test {
     return media_test::ReadFileBytes(image_, sector * 512, 512);
   }
 
-  media_test::ScratchFolder scratch_;
-  std::string state_;
-  std::string image_;
-  std::string message_;
-  std::shared_ptr<os2::media::Medium> medium_;
 };
 
 TEST_F(JournalCalls, RecordsComeNewestFirstWithTheirPlaceLengthAndMedium) {

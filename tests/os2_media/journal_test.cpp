@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "journal_scratch.h"
 #include "media_test_support.h"
 #include "os2/dos/message_texts.h"
 #include "os2/internal/layer_options.h"
@@ -135,27 +136,9 @@ TEST(JournalFormat, RandomBytesNeverMakeARecord) {
   }
 }
 
-// A state folder of the test's own for the journal, and a disk image.
-class JournalWrites : public ::testing::Test {
+// Writes through a medium of the test's scratch, and the journal they leave.
+class JournalWrites : public JournalScratch {
  protected:
-  void SetUp() override {
-    state_ = scratch_.File("state");
-    setenv("XDG_STATE_HOME", state_.c_str(), 1);
-    unsetenv("KELVOR_JOURNAL");
-    unsetenv("KELVOR_JOURNAL_LIMIT");
-    os2::config::CurrentOptions().noJournal = false;
-    image_ = scratch_.CopyOf("floppy-1440.img", "a.img");
-    ASSERT_EQ(os2::media::Medium::Open(image_, {}, medium_, message_), NO_ERROR) << message_;
-    medium_->SetLabel("drive A=" + image_);
-  }
-  void TearDown() override {
-    unsetenv("XDG_STATE_HOME");
-    unsetenv("KELVOR_JOURNAL");
-    unsetenv("KELVOR_JOURNAL_LIMIT");
-    chmod(state_.c_str(), 0700);
-    chmod((state_ + "/kelvor").c_str(), 0700);
-  }
-
   os2::journal::JournalContents Journal() {
     std::vector<std::uint8_t> bytes;
     if (std::filesystem::exists(os2::journal::JournalPath())) {
@@ -180,11 +163,6 @@ class JournalWrites : public ::testing::Test {
     return run.result;
   }
 
-  media_test::ScratchFolder scratch_;
-  std::string state_;
-  std::string image_;
-  std::string message_;
-  std::shared_ptr<os2::media::Medium> medium_;
 };
 
 TEST_F(JournalWrites, EveryWriteIsRecordedWithItsOldBytesFirst) {
