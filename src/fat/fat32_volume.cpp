@@ -110,6 +110,30 @@ std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster) {
   return cache.ReadEntry(cluster, ReadFatSectors);
 }
 
+bool EditingFat32Volume() {
+  const Fat32Facts& facts = editor.fatVolume.fat32;
+  return !editor.nonDosMode && facts.read && facts.drive == editor.driveSpec[0] && IsFat32(facts.boot) &&
+         editor.fatVolume.fat32Cache.BytesPerSector() != 0;
+}
+
+ULONG Fat32SectorOf(std::uint32_t cluster) {
+  return Fat32ClusterToSector(editor.fatVolume.fat32.boot, BootSectorOf(editor.fatVolume.bpb), cluster);
+}
+
+std::uint32_t Fat32ClusterOf(ULONG sector) {
+  return Fat32SectorToCluster(editor.fatVolume.fat32.boot, BootSectorOf(editor.fatVolume.bpb), sector);
+}
+
+std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster) {
+  const std::uint32_t count = editor.fatVolume.fat32.boot.clusterCount;
+  for (std::uint64_t i = 2; i < std::uint64_t{count} + 2; ++i) {
+    const std::optional<std::uint32_t> entry = ReadFat32Entry(static_cast<std::uint32_t>(i));
+    if (!entry) return 0;
+    if (*entry == cluster) return static_cast<std::uint32_t>(i);
+  }
+  return 0;
+}
+
 bool HasRefusedFat32Claim() {
   const Fat32Facts& facts = editor.fatVolume.fat32;
   return facts.read && facts.boot.claimed && facts.boot.fault != Fat32Field::None;
