@@ -111,9 +111,16 @@ std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster) {
 }
 
 bool EditingFat32Volume() {
-  const Fat32Facts& facts = editor.fatVolume.fat32;
-  return !editor.nonDosMode && facts.read && facts.drive == editor.driveSpec[0] && IsFat32(facts.boot) &&
+  return !editor.nonDosMode && HoldsFat32Facts(editor.fatVolume, editor.driveSpec[0]) &&
          editor.fatVolume.fat32Cache.BytesPerSector() != 0;
+}
+
+void ForgetWrittenFat32FatSector(ULONG sector) {
+  if (!EditingFat32Volume()) return;
+  const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+  const std::uint64_t first = std::uint64_t{BootSectorOf(editor.fatVolume.bpb)} + boot.reservedSectors;
+  if (sector < first || sector >= first + std::uint64_t{boot.fats} * boot.sectorsPerFat) return;
+  editor.fatVolume.fat32Cache.Reset(boot.bytesPerSector, boot.sectorsPerFat);
 }
 
 ULONG Fat32SectorOf(std::uint32_t cluster) {

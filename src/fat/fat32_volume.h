@@ -46,6 +46,10 @@ bool EditingFat32Volume();
 ULONG Fat32SectorOf(std::uint32_t cluster);
 // The cluster holding disk-absolute `sector`; 0 outside the data area.
 std::uint32_t Fat32ClusterOf(ULONG sector);
+// After a write of disk-absolute `sector`: when it lies in a FAT of the
+// FAT32 volume being edited, the cache forgets what it read, so that the
+// next moves read the FAT as written. FSInfo's counts are not touched.
+void ForgetWrittenFat32FatSector(ULONG sector);
 // The first cluster (2 or more) whose entry links to `cluster`, or 0; the
 // whole FAT is read through the cache.
 std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster);
