@@ -419,6 +419,13 @@ void GoLandmark(USHORT command) {
       MoveToLandmark(FirstFatSector(bpb));
       break;
     case IDM_SECOND_FAT:
+      if (EditingFat32Volume()) {
+        // FAT32's sectors per FAT are the boot sector's 32-bit count.
+        const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+        if (boot.fats != 2) return;
+        MoveToLandmark(Held32(std::uint64_t{BootSectorOf(bpb)} + boot.reservedSectors + boot.sectorsPerFat));
+        break;
+      }
       if (bpb.cFATs != 2) return;
       MoveToLandmark(SecondFatSector(bpb));
       break;

@@ -179,4 +179,19 @@ TEST_F(Fat32Navigation, ClusterStepsAndChainStepsInsideAManySectorCluster) {
   EXPECT_TRUE(boxes().shown.size() == 2 && boxes().shown[1].templateId == IDD_WARNING_BOX);
 }
 
+TEST_F(Fat32Navigation, TheFatLandmarksUseTheThirtyTwoBitSectorsPerFat) {
+  OpenVolumeOf("fat32-s8.img");
+  std::vector<unsigned char> boot(512);
+  std::ifstream(image_, std::ios::binary).read(reinterpret_cast<char*>(boot.data()), 512);
+  const unsigned long reserved = Le16At(boot, 14);
+  const unsigned long perFat = Le32At(boot, 36);
+  ASSERT_EQ(Le16At(boot, 22), 0u);  // no 16-bit count
+  GoLandmark(IDM_FIRST_FAT);
+  EXPECT_EQ(editor.volumeSector, reserved);
+  GoLandmark(IDM_SECOND_FAT);
+  EXPECT_EQ(editor.volumeSector, reserved + perFat);
+  // Both copies start with the media byte and the end-of-chain entry 1.
+  EXPECT_EQ(Shown(8), std::string("\xF8\xFF\xFF\x0F\xFF\xFF\xFF\x0F", 8));
+}
+
 }  // namespace
