@@ -65,7 +65,7 @@ install: setup
 # Fuzzing with libFuzzer in a clang build of its own (ASan and UBSan):
 # every target runs FUZZ_SECONDS seconds. `make test` replays the corpora.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = partition_chain partition_records fat_volume volume_probe profile media_statements script sector_display journal dir_entry cluster_map volume_transfer fat_entries gpt_table fat32_boot fat32_chain
+FUZZ_TARGETS = partition_chain partition_records fat_volume volume_probe profile media_statements script sector_display journal dir_entry cluster_map volume_transfer fat_entries gpt_table fat32_boot fat32_chain fat32_map
 fuzz:
 	./scripts/setup fuzz
 	cmake -S . -B build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -58,6 +58,10 @@ USHORT ReadFatEntry(const FatVolumeInfo& volume, USHORT cluster) {
   return entry ? static_cast<USHORT>(*entry) : end;
 }
 
+bool HoldsFat32Facts(const FatVolumeInfo& volume, char drive) {
+  return volume.fat32.read && volume.fat32.drive == drive && IsFat32(volume.fat32.boot);
+}
+
 USHORT FindPreviousCluster(const FatVolumeInfo& volume, USHORT cluster) {
   if (!volume.loaded) return 0;
   const ULONG count = volume.allocation.cUnit;

@@ -29,6 +29,10 @@ struct Fat32Facts {
   FsInfo fsInfo;
 };
 
+struct FatVolumeInfo;
+// The facts were read from drive `drive` and make it a FAT32 volume.
+bool HoldsFat32Facts(const FatVolumeInfo& volume, char drive);
+
 struct FatVolumeInfo {
   BIOSPARAMETERBLOCK bpb = {};     // of the medium now in the drive (category 8, 0x63)
   FSALLOCATE allocation = {};      // DosQueryFSInfo level 1; cUnit is the cluster count

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include "fat/logical_drive.h"
@@ -11,6 +12,7 @@
 #include "fat/write_back.h"
 #include "fat/cluster_listing.h"
 #include "fat/dir_entry.h"
+#include "fat/fat32_volume.h"
 #include "messages/check_range.h"
 #include "messages/location_codes.h"
 #include "messages/message_numbers.h"
@@ -95,7 +97,7 @@ void ReadField(HWND dialog, EntryField field, char (&text)[kFieldTextRoom]) {
 bool ReadNumberField(HWND dialog, EntryField field, std::int64_t& value) {
   char text[kFieldTextRoom];
   ReadField(dialog, field, text);
-  const FieldRange range = RangeOfField(field);
+  const FieldRange range = RangeOfField(field, EditingFat32Volume());
   if (ReadFieldNumber(text, value) && value >= range.low && value <= range.high) return true;
   ShowRangeMessage(dialog, ID_ASSISTANT_FIELD + field, static_cast<ULONG>(range.low), static_cast<ULONG>(range.high));
   return false;
@@ -154,7 +156,27 @@ void PreviousEntryOfForm(HWND dialog) {
   RedrawMain();
 }
 
+// FAT32's root directory is a chain of clusters: the form steps through it
+// as through a subdirectory.
+void Fat32RootOfForm(HWND dialog) {
+  editor.directorySectorCount = 0;
+  const std::uint32_t root = editor.fatVolume.fat32.boot.rootCluster;
+  editor.volumeSector = Fat32SectorOf(root);
+  OpenVolume();
+  run.rootSize = 0;
+  char line[96];
+  std::snprintf(line, sizeof line, "Root directory disk %c: , cluster %lu, Entry %u", DriveLetter(),
+                static_cast<unsigned long>(root), static_cast<unsigned>(EntryNumber()));
+  SetStatusLine(dialog, line);
+  LoadEntryFields(dialog);
+  InvalidateMain();
+}
+
 void RootOfForm(HWND dialog) {
+  if (EditingFat32Volume()) {
+    Fat32RootOfForm(dialog);
+    return;
+  }
   editor.directorySectorCount = 0;
   editor.volumeSector = RootDirectorySector(Bpb());
   OpenVolume();
@@ -223,7 +245,62 @@ void RefuseParent(HWND dialog, ULONG sector, unsigned char entryIndex) {
   InvalidateMain();
 }
 
+// The first cluster of the FAT32 chain that holds `cluster`, walked back
+// through the cache; false when the walk goes round a loop.
+bool WalkToFat32ChainStart(std::uint32_t cluster, std::uint32_t& first) {
+  const std::uint32_t bound = editor.fatVolume.fat32.boot.clusterCount;
+  std::unordered_set<std::uint32_t> seen{cluster};
+  std::uint32_t current = cluster;
+  for (std::uint64_t steps = 0; steps <= bound; ++steps) {
+    const std::uint32_t previous = FindPreviousFat32Cluster(current);
+    if (previous == 0) {
+      first = current;
+      return true;
+    }
+    if (!seen.insert(previous).second) return false;
+    current = previous;
+  }
+  return false;
+}
+
+void Fat32ParentOfForm(HWND dialog) {
+  const ULONG remembered = editor.volumeSector;
+  const unsigned char rememberedEntry = editor.entryIndex;
+  const std::uint32_t cluster = Fat32ClusterOf(remembered);
+  std::uint32_t first = cluster;
+  if (cluster < 2 || !WalkToFat32ChainStart(cluster, first)) {
+    RefuseParent(dialog, remembered, rememberedEntry);
+    return;
+  }
+  editor.volumeSector = Fat32SectorOf(first);
+  editor.entryIndex = 0;
+  OpenVolume();
+  const unsigned char* sector = editor.activeBuffer != nullptr ? editor.activeBuffer->bytes : nullptr;
+  // The root directory has no "." and ".." entries: it has no parent.
+  if (sector == nullptr || !SectorJustRead() || !IsSubdirectoryStart(sector)) {
+    RefuseParent(dialog, remembered, rememberedEntry);
+    return;
+  }
+  const ULONG parent = Fat32ParentClusterOf(sector);
+  if (parent == 0) editor.directorySectorCount = 0;
+  editor.volumeSector = Fat32SectorOf(parent == 0 ? editor.fatVolume.fat32.boot.rootCluster : parent);
+  ReadAndLoad(dialog);
+}
+
+// The first sector of the directory or file whose first cluster a form
+// field holds: 0 is the root directory.
+ULONG SectorOfFormCluster(std::int64_t cluster) {
+  if (EditingFat32Volume()) {
+    return Fat32SectorOf(cluster == 0 ? editor.fatVolume.fat32.boot.rootCluster : static_cast<std::uint32_t>(cluster));
+  }
+  return cluster == 0 ? RootDirectorySector(Bpb()) : ClusterToSector(Bpb(), static_cast<USHORT>(cluster));
+}
+
 void ParentOfForm(HWND dialog) {
+  if (EditingFat32Volume()) {
+    Fat32ParentOfForm(dialog);
+    return;
+  }
   const ULONG remembered = editor.volumeSector;
   const unsigned char rememberedEntry = editor.entryIndex;
   const USHORT cluster = SectorToCluster(Bpb(), remembered);
@@ -278,8 +355,7 @@ void SelectOfForm(HWND dialog) {
     editor.entryIndex = 0;
     SetStatusLine(dialog, line);
     editor.directorySectorCount = 0;
-    editor.volumeSector = cluster == 0 ? RootDirectorySector(Bpb())
-                                       : ClusterToSector(Bpb(), static_cast<USHORT>(cluster));
+    editor.volumeSector = SectorOfFormCluster(cluster);
     ReadAndLoad(dialog);
     return;
   }
@@ -294,8 +370,7 @@ void SelectOfForm(HWND dialog) {
   }
   if (!ReadNumberField(dialog, FieldCluster, cluster)) return;
   editor.entryIndex = 0;
-  editor.volumeSector =
-      cluster == 0 ? RootDirectorySector(Bpb()) : ClusterToSector(Bpb(), static_cast<USHORT>(cluster));
+  editor.volumeSector = SectorOfFormCluster(cluster);
   OpenVolume();
   // Leaving the directory: the entry buttons go off, and the assistant with
   // them.
@@ -312,7 +387,7 @@ void MapOfForm(HWND dialog) {
   ReadField(dialog, FieldExtension, extension);
   char shown[14];
   EntryDisplayName(name, extension, shown);
-  MapAndListClusters(shown, static_cast<USHORT>(cluster));
+  MapAndListClusters(shown, static_cast<ULONG>(cluster));
 }
 
 void WriteOfForm(HWND dialog) {
@@ -467,10 +542,14 @@ MRESULT EXPENTRY AssistantProcedure(HWND dialog, ULONG message, MPARAM mp1, MPAR
 void LoadEntryFields(HWND dialog) {
   const unsigned char* entry = CurrentEntry();
   if (entry == nullptr) return;
-  const EntryTexts texts = FormatEntryFields(DecodeDirEntry(entry));
+  const bool fat32 = EditingFat32Volume();
+  const EntryTexts texts = FormatEntryFields(DecodeDirEntry(entry, fat32));
   for (unsigned i = 0; i < kEntryFieldCount; ++i) {
     SetItemText(dialog, ID_ASSISTANT_FIELD + i, texts.text[i], static_cast<USHORT>(kLocationAssistantField + i));
   }
+  // FAT32 keeps the cluster's high word in the EA handle's bytes: the field
+  // shows them and is not written.
+  WinEnableWindow(WinWindowFromID(dialog, ID_ASSISTANT_FIELD + FieldEaHandle), !fat32);
   run.workAttributes = DirEntryAttributes(entry);
   ShowAttributeLabels(dialog);
 }
@@ -482,7 +561,7 @@ bool StoreEntryFields(HWND dialog) {
   for (unsigned i = 0; i < kEntryFieldCount; ++i) ReadField(dialog, static_cast<EntryField>(i), texts.text[i]);
   unsigned char packed[kDirEntrySize];
   std::memcpy(packed, entry, kDirEntrySize);
-  const PackResult result = PackDirEntry(texts, run.workAttributes, packed);
+  const PackResult result = PackDirEntry(texts, run.workAttributes, packed, EditingFat32Volume());
   if (!result.ok) {
     ShowRangeMessage(dialog, ID_ASSISTANT_FIELD + result.field, static_cast<ULONG>(result.range.low),
                      static_cast<ULONG>(result.range.high));

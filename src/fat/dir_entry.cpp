@@ -36,7 +36,7 @@ const char* AttributeLabel(BYTE attributes, BYTE bit) {
   return "_";
 }
 
-DirEntryFields DecodeDirEntry(const unsigned char* entry) {
+DirEntryFields DecodeDirEntry(const unsigned char* entry, bool fat32) {
   DirEntryFields fields = {};
   std::memcpy(fields.name, entry, 8);
   fields.name[8] = 0;
@@ -52,7 +52,7 @@ DirEntryFields DecodeDirEntry(const unsigned char* entry) {
   fields.day = date & 0x1Fu;
   fields.month = (date >> 5) & 0x0Fu;
   fields.year = (date >> 9) + 80u;
-  fields.cluster = DirEntryStartCluster(entry);
+  fields.cluster = fat32 ? DirEntryStartCluster28(entry) : DirEntryStartCluster(entry);
   fields.size = DirEntryFileSize(entry);
   return fields;
 }
@@ -67,13 +67,14 @@ EntryTexts FormatEntryFields(const DirEntryFields& fields) {
   std::snprintf(texts.text[FieldHours], kFieldTextRoom, "%d", static_cast<int>(fields.hours));
   std::snprintf(texts.text[FieldMinutes], kFieldTextRoom, "%d", static_cast<int>(fields.minutes));
   std::snprintf(texts.text[FieldSeconds], kFieldTextRoom, "%d", static_cast<int>(fields.seconds));
-  std::snprintf(texts.text[FieldCluster], kFieldTextRoom, "%u", static_cast<unsigned>(fields.cluster));
+  std::snprintf(texts.text[FieldCluster], kFieldTextRoom, "%lu", static_cast<unsigned long>(fields.cluster));
   std::snprintf(texts.text[FieldSize], kFieldTextRoom, "%lu", static_cast<unsigned long>(fields.size));
   std::snprintf(texts.text[FieldEaHandle], kFieldTextRoom, "%u", static_cast<unsigned>(fields.eaHandle));
   return texts;
 }
 
-FieldRange RangeOfField(EntryField field) {
+FieldRange RangeOfField(EntryField field, bool fat32) {
+  if (fat32 && field == FieldCluster) return {0, 0x0FFFFFFF};
   switch (field) {
     case FieldSeconds:
     case FieldMinutes:
@@ -127,12 +128,13 @@ bool ReadFieldNumber(const char* text, std::int64_t& value) {
   return true;
 }
 
-PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char* entry) {
+PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char* entry, bool fat32) {
   static constexpr EntryField numeric[] = {FieldSize,    FieldEaHandle, FieldSeconds, FieldMinutes, FieldHours,
                                            FieldDay,     FieldMonth,    FieldYear,    FieldCluster};
   std::int64_t value[kEntryFieldCount] = {};
   for (EntryField field : numeric) {
-    const FieldRange range = RangeOfField(field);
+    if (fat32 && field == FieldEaHandle) continue;
+    const FieldRange range = RangeOfField(field, fat32);
     if (!ReadFieldNumber(texts.text[field], value[field]) || value[field] < range.low || value[field] > range.high) {
       return {false, field, range};
     }
@@ -149,7 +151,7 @@ PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char*
   }
   entry[kDirEntryAttributesOffset] = attributes;
   PutLe32(entry + kDirEntryFileSizeOffset, static_cast<ULONG>(value[FieldSize]));
-  PutLe16(entry + kDirEntryEaHandleOffset, static_cast<USHORT>(value[FieldEaHandle]));
+  if (!fat32) PutLe16(entry + kDirEntryEaHandleOffset, static_cast<USHORT>(value[FieldEaHandle]));
   // Within their ranges these sums carry no bit into a neighbouring field.
   const auto seconds = static_cast<unsigned>(value[FieldSeconds]);
   const auto minutes = static_cast<unsigned>(value[FieldMinutes]);
@@ -159,7 +161,11 @@ PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char*
   const auto month = static_cast<unsigned>(value[FieldMonth]);
   const auto year = static_cast<unsigned>(value[FieldYear]);
   PutLe16(entry + kDirEntryDateOffset, static_cast<USHORT>(day + month * 32 + (year - 80) * 512));
-  PutLe16(entry + kDirEntryStartClusterOffset, static_cast<USHORT>(value[FieldCluster]));
+  if (fat32) {
+    SetDirEntryStartCluster28(entry, static_cast<ULONG>(value[FieldCluster]));
+  } else {
+    PutLe16(entry + kDirEntryStartClusterOffset, static_cast<USHORT>(value[FieldCluster]));
+  }
   return {true, kEntryFieldCount, {0, 0}};
 }
 
@@ -170,6 +176,7 @@ bool IsSubdirectoryStart(const unsigned char* sector) {
 }
 
 USHORT ParentClusterOf(const unsigned char* sector) { return DirEntryStartCluster(sector + kDirEntrySize); }
+ULONG Fat32ParentClusterOf(const unsigned char* sector) { return DirEntryStartCluster28(sector + kDirEntrySize); }
 
 void EntryDisplayName(const char* name, const char* extension, char (&out)[14]) {
   unsigned n = 0;

@@ -36,10 +36,12 @@ struct DirEntryFields {
   unsigned day;       // date bits 0-4
   unsigned month;     // date bits 5-8
   unsigned year;      // date bits 9-15 + 80: years since 1900
-  USHORT cluster;     // offset 26
+  ULONG cluster;      // offset 26; on FAT32 with the high word's 12 bits
   ULONG size;         // offset 28
 };
-DirEntryFields DecodeDirEntry(const unsigned char* entry);
+// Decodes an entry; `fat32` reads the start cluster as its 28 bits (bytes
+// 20-21 high, 26-27 low).
+DirEntryFields DecodeDirEntry(const unsigned char* entry, bool fat32 = false);
 
 // The text fields of the form, in the order of the template's entry fields.
 enum EntryField : unsigned {
@@ -70,7 +72,8 @@ struct FieldRange {
   std::int64_t low;
   std::int64_t high;
 };
-FieldRange RangeOfField(EntryField field);
+// On FAT32 the cluster holds 28 bits.
+FieldRange RangeOfField(EntryField field, bool fat32 = false);
 
 // The number a field holds. Leading zeros are dropped (a text "0" stays,
 // and "0x" still starts a hexadecimal number); then an optional sign and a
@@ -92,8 +95,10 @@ struct PackResult {
 // stored ones (an unchanged one keeps its bytes), the size, the EA handle, the
 // time (seconds / 2), the date (year typed as years since 1900) and the
 // starting cluster. Bytes 12-19 stay. When a field is refused, the entry is
-// left exactly as it was.
-PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char* entry);
+// left exactly as it was. On FAT32 (`fat32`) the cluster is stored in both
+// words with the top four bits of the high word kept, and the EA handle's
+// text is not read: those bytes are the high word.
+PackResult PackDirEntry(const EntryTexts& texts, BYTE attributes, unsigned char* entry, bool fat32 = false);
 
 // The sector begins with a "." entry and a ".." entry, both directories:
 // the first sector of a subdirectory.
@@ -101,6 +106,8 @@ bool IsSubdirectoryStart(const unsigned char* sector);
 
 // The starting cluster of the ".." entry of such a sector.
 USHORT ParentClusterOf(const unsigned char* sector);
+// Its 28 bits on FAT32.
+ULONG Fat32ParentClusterOf(const unsigned char* sector);
 
 // "NAME.EXT" from the form's texts: up to 8 characters of the name, ".",
 // up to 3 of the extension, each stopping at its first empty position.

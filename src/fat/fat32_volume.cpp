@@ -110,6 +110,37 @@ std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster) {
   return cache.ReadEntry(cluster, ReadFatSectors);
 }
 
+bool EditingFat32Volume() {
+  return !editor.nonDosMode && HoldsFat32Facts(editor.fatVolume, editor.driveSpec[0]) &&
+         editor.fatVolume.fat32Cache.BytesPerSector() != 0;
+}
+
+void ForgetWrittenFat32FatSector(ULONG sector) {
+  if (!EditingFat32Volume()) return;
+  const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+  const std::uint64_t first = std::uint64_t{BootSectorOf(editor.fatVolume.bpb)} + boot.reservedSectors;
+  if (sector < first || sector >= first + std::uint64_t{boot.fats} * boot.sectorsPerFat) return;
+  editor.fatVolume.fat32Cache.Reset(boot.bytesPerSector, boot.sectorsPerFat);
+}
+
+ULONG Fat32SectorOf(std::uint32_t cluster) {
+  return Fat32ClusterToSector(editor.fatVolume.fat32.boot, BootSectorOf(editor.fatVolume.bpb), cluster);
+}
+
+std::uint32_t Fat32ClusterOf(ULONG sector) {
+  return Fat32SectorToCluster(editor.fatVolume.fat32.boot, BootSectorOf(editor.fatVolume.bpb), sector);
+}
+
+std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster) {
+  const std::uint32_t count = editor.fatVolume.fat32.boot.clusterCount;
+  for (std::uint64_t i = 2; i < std::uint64_t{count} + 2; ++i) {
+    const std::optional<std::uint32_t> entry = ReadFat32Entry(static_cast<std::uint32_t>(i));
+    if (!entry) return 0;
+    if (*entry == cluster) return static_cast<std::uint32_t>(i);
+  }
+  return 0;
+}
+
 bool HasRefusedFat32Claim() {
   const Fat32Facts& facts = editor.fatVolume.fat32;
   return facts.read && facts.boot.claimed && facts.boot.fault != Fat32Field::None;

@@ -38,4 +38,20 @@ void ApplyFat32Landmarks();
 // volume is not FAT32, or the entry lies past the FAT or cannot be read.
 std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster);
 
+// The volume being edited is a FAT32 volume whose facts were read from it
+// and whose FAT can be read through the cache.
+bool EditingFat32Volume();
+// The first sector (disk-absolute) of `cluster` of that volume, held at
+// 0xFFFFFFFF past 32 bits.
+ULONG Fat32SectorOf(std::uint32_t cluster);
+// The cluster holding disk-absolute `sector`; 0 outside the data area.
+std::uint32_t Fat32ClusterOf(ULONG sector);
+// After a write of disk-absolute `sector`: when it lies in a FAT of the
+// FAT32 volume being edited, the cache forgets what it read, so that the
+// next moves read the FAT as written. FSInfo's counts are not touched.
+void ForgetWrittenFat32FatSector(ULONG sector);
+// The first cluster (2 or more) whose entry links to `cluster`, or 0; the
+// whole FAT is read through the cache.
+std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster);
+
 }  // namespace kelvor

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "disk/physical_disk.h"
 #include "core/text_window.h"
@@ -580,6 +581,7 @@ void WriteLogicalSector() {
                        WriteVolumeSector(handle, editor.fatVolume.bpb, editor.transferPacket, editor.activeBuffer->bytes,
                                          ReportStep);
   if (written) {
+    ForgetWrittenFat32FatSector(editor.transferPacket.sector);
     ShowSectorWritten();
   }
   ReportSystemError(DosClose(handle), kLocationWriteClose, frame);

@@ -1,12 +1,11 @@
 #include "fat/volume_navigation.h"
 
-#include "fat/fat32_volume.h"
-
 #include <cstdint>
 #include <new>
 #include <optional>
 
 #include "disk/disk_views.h"
+#include "core/fat_entry.h"
 #include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
 #include "fat/logical_drive.h"
@@ -93,6 +92,103 @@ void MoveToLandmark(ULONG sector) {
   ReadAndShow();
 }
 
+// FAT32: the same moves over 28-bit cluster numbers, the FAT read through the
+// cache. An entry that cannot be read ends the chain.
+std::uint32_t Fat32EntryOrEnd(std::uint32_t cluster) { return ReadFat32Entry(cluster).value_or(kFat32EntryMask); }
+
+void MoveToFat32Cluster(std::uint32_t cluster) {
+  editor.volumeSector = Fat32SectorOf(cluster);
+  editor.entryIndex = 0;
+  ReadAndShow();
+}
+
+ULONG LastSectorOfFat32Cluster(std::uint32_t cluster) {
+  return Held32(std::uint64_t{Fat32SectorOf(cluster)} + editor.fatVolume.fat32.boot.sectorsPerCluster - 1);
+}
+
+void Fat32ChainNextSector() {
+  const ULONG sector = editor.volumeSector;
+  const std::uint32_t cluster = Fat32ClusterOf(sector);
+  if (cluster == 0 || (sector < 0xFFFFFFFF && Fat32ClusterOf(sector + 1) == cluster)) {
+    PlainNextStep();
+    return;
+  }
+  std::uint32_t next = Fat32EntryOrEnd(cluster);
+  if (IsFat32EndOfChain(next)) {
+    ChainBeep();
+    ShowWarning(editor.frameWindow, kEndOfChainWarning);
+    return;
+  }
+  if (next < 2) {
+    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+    next = 2;
+  }
+  MoveToFat32Cluster(next);
+}
+
+void Fat32ChainPreviousSector() {
+  const ULONG sector = editor.volumeSector;
+  const std::uint32_t cluster = Fat32ClusterOf(sector);
+  if (cluster == 0 || (sector > 0 && Fat32ClusterOf(sector - 1) == cluster)) {
+    PlainPreviousStep();
+    return;
+  }
+  const std::uint32_t previous = FindPreviousFat32Cluster(cluster);
+  if (previous == 0) {
+    ChainBeep();
+    ShowWarning(editor.frameWindow, kNoPredecessorWarning);
+    return;
+  }
+  editor.volumeSector = LastSectorOfFat32Cluster(previous);
+  editor.entryIndex = 0;
+  ReadAndShow();
+}
+
+void Fat32NextCluster() {
+  editor.savedSector = editor.volumeSector;
+  const std::uint32_t cluster = Fat32ClusterOf(editor.volumeSector);
+  std::uint32_t target = 2;
+  if (cluster < 2) {
+    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+  } else {
+    const std::uint32_t entry = Fat32EntryOrEnd(cluster);
+    if (entry < 2) {
+      ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+    } else if (IsFat32EndOfChain(entry)) {
+      ChainBeep();
+      ShowWarning(editor.frameWindow, kEndOfChainWarning);
+      editor.volumeSector = editor.savedSector;
+      return;
+    } else {
+      target = entry;
+    }
+  }
+  MoveToFat32Cluster(target);
+}
+
+void Fat32PreviousCluster() {
+  editor.savedSector = editor.volumeSector;
+  const std::uint32_t cluster = Fat32ClusterOf(editor.volumeSector);
+  if (cluster < 2) {
+    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
+    MoveToFat32Cluster(2);
+    return;
+  }
+  const std::uint32_t previous = FindPreviousFat32Cluster(cluster);
+  if (previous == 0) {
+    ChainBeep();
+    ShowWarning(editor.frameWindow, kNoPredecessorWarning);
+    editor.volumeSector = editor.savedSector;
+    return;
+  }
+  MoveToFat32Cluster(previous);
+}
+
+// The root directory's first sector: of its first cluster on FAT32.
+ULONG RootSector() {
+  return EditingFat32Volume() ? Fat32SectorOf(editor.fatVolume.fat32.boot.rootCluster) : RootDirectorySector(Bpb());
+}
+
 }  // namespace
 
 void EditVolume() {
@@ -161,6 +257,10 @@ void VolumePreviousSector() {
 }
 
 void ChainNextSector() {
+  if (EditingFat32Volume()) {
+    Fat32ChainNextSector();
+    return;
+  }
   const ULONG sector = editor.volumeSector;
   const USHORT cluster = SectorToCluster(Bpb(), sector);
   if (cluster == 0 || (sector < 0xFFFFFFFF && SectorToCluster(Bpb(), sector + 1) == cluster)) {
@@ -182,6 +282,10 @@ void ChainNextSector() {
 }
 
 void ChainPreviousSector() {
+  if (EditingFat32Volume()) {
+    Fat32ChainPreviousSector();
+    return;
+  }
   const ULONG sector = editor.volumeSector;
   const USHORT cluster = SectorToCluster(Bpb(), sector);
   if (cluster == 0 || (sector > 0 && SectorToCluster(Bpb(), sector - 1) == cluster)) {
@@ -202,6 +306,10 @@ void ChainPreviousSector() {
 }
 
 void NextCluster() {
+  if (EditingFat32Volume()) {
+    Fat32NextCluster();
+    return;
+  }
   editor.savedSector = editor.volumeSector;
   const USHORT cluster = SectorToCluster(Bpb(), editor.volumeSector);
   USHORT target = 2;
@@ -225,6 +333,10 @@ void NextCluster() {
 }
 
 void PreviousCluster() {
+  if (EditingFat32Volume()) {
+    Fat32PreviousCluster();
+    return;
+  }
   editor.savedSector = editor.volumeSector;
   const USHORT cluster = SectorToCluster(Bpb(), editor.volumeSector);
   if (cluster < 2) {
@@ -267,7 +379,7 @@ void GoRootDirectory() {
   EnableStepButtons(true);
   EnableButton(RootButton, true);
   editor.directorySectorCount = 0;
-  editor.volumeSector = RootDirectorySector(Bpb());
+  editor.volumeSector = RootSector();
   editor.entryIndex = 0;
   editor.rootSelected = 1;
   ReadAndShow();
@@ -278,7 +390,8 @@ void OpenSelectedEntry() {
   editor.directorySectorCount = 0;
   const unsigned index = editor.entryIndex < kDirEntriesPerSector ? editor.entryIndex : 0;
   const unsigned char* entry = editor.activeBuffer->bytes + kDirEntrySize * index;
-  const USHORT start = DirEntryStartCluster(entry);
+  const bool fat32 = EditingFat32Volume();
+  const ULONG start = fat32 ? DirEntryStartCluster28(entry) : DirEntryStartCluster(entry);
   if ((DirEntryAttributes(entry) & kAttributeDirectory) == 0) {
     if (DirEntryFileSize(entry) == 0) {
       ShowWarning(editor.frameWindow, kEmptyFileWarning);
@@ -286,7 +399,11 @@ void OpenSelectedEntry() {
     }
     EnableEntryButtons(false);
   }
-  editor.volumeSector = start == 0 ? RootDirectorySector(Bpb()) : ClusterToSector(Bpb(), start);
+  if (start == 0) {
+    editor.volumeSector = RootSector();
+  } else {
+    editor.volumeSector = fat32 ? Fat32SectorOf(start) : ClusterToSector(Bpb(), static_cast<USHORT>(start));
+  }
   editor.entryIndex = 0;
   ReadAndShow();
 }
@@ -302,6 +419,13 @@ void GoLandmark(USHORT command) {
       MoveToLandmark(FirstFatSector(bpb));
       break;
     case IDM_SECOND_FAT:
+      if (EditingFat32Volume()) {
+        // FAT32's sectors per FAT are the boot sector's 32-bit count.
+        const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+        if (boot.fats != 2) return;
+        MoveToLandmark(Held32(std::uint64_t{BootSectorOf(bpb)} + boot.reservedSectors + boot.sectorsPerFat));
+        break;
+      }
       if (bpb.cFATs != 2) return;
       MoveToLandmark(SecondFatSector(bpb));
       break;
@@ -330,6 +454,17 @@ void GoLandmark(USHORT command) {
     case IDM_CLUSTER: {
       if (IsDisabled(IDM_CLUSTER)) return;
       const ULONG before = editor.volumeSector;
+      if (EditingFat32Volume()) {
+        const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+        if (EnterCluster(editor.frameWindow, Fat32ClusterOf(editor.volumeSector), boot.clusterCount) ==
+            kValueAccepted) {
+          MoveToLandmark(Fat32SectorOf(editor.volumeSector));
+        } else {
+          editor.volumeSector = before;
+          Invalidate();
+        }
+        break;
+      }
       const USHORT current = SectorToCluster(bpb, editor.volumeSector);
       if (EnterCluster(editor.frameWindow, current, editor.fatVolume.allocation.cUnit) == kValueAccepted) {
         const ULONG cluster = editor.volumeSector > 0xFFFF ? 0xFFFF : editor.volumeSector;

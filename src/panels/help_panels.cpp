@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/fat_volume.h"
 #include "messages/location_codes.h"
 #include "messages/message_numbers.h"
 #include "messages/message_reporter.h"
@@ -124,6 +125,9 @@ bool ContextHelpTexts(PanelTexts& texts) {
     for (unsigned row = 0; row < 8; ++row) texts.rows[row] = Entry(kTextEditingHelpFirstRow + row);
     texts.rows[8] = Entry(kTextHelpTypingRow);
     texts.rows[9] = Entry(kTextHelpWritingRow);
+    if (editor.mode == EditorMode::Volume && HoldsFat32Facts(editor.fatVolume, editor.driveSpec[0])) {
+      texts.rows[10] = Entry(kTextHelpFat32WritingRow);
+    }
   }
   return true;
 }

@@ -65,7 +65,7 @@ TEST(TextTable, WorkTextsHaveTheirRoomAndTheEmptyEntriesAreEmpty) {
   std::vector<int> empty = {179, 180, 201};
   // 212-215: the map legend and the journal window; 216-217: Find's warning 108;
   // 218-223: warnings 109, 110 and 111; 224-225: Find's notice 112.
-  for (int n = 206; n < 212; ++n) empty.push_back(n);
+  for (int n = 206; n < 211; ++n) empty.push_back(n);
   for (int n = 0; n < kelvor::kTextTableSize; ++n) {
     const bool shouldBeEmpty = std::find(empty.begin(), empty.end(), n) != empty.end();
     EXPECT_EQ(kelvor::textTable[n][0] == 0, shouldBeEmpty) << "entry " << n;
