@@ -15,8 +15,11 @@
 #include "core/fat32_boot_sector.h"
 #include "core/little_endian.h"
 #include "program_support/fixture_media.h"
+#include "program_support/script_run.h"
 
 namespace {
+
+using harness::Capture;
 
 using kelvor::Fat32BootSector;
 using kelvor::Fat32Field;
@@ -30,20 +33,10 @@ std::vector<unsigned char> FileBytes(const std::string& path, std::uint64_t offs
   return bytes;
 }
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  pclose(out);
-  return text;
-}
-
 // minfo's "name=value" and "name: value" numbers.
 std::map<std::string, unsigned long> MinfoNumbers(const std::string& image) {
   std::map<std::string, unsigned long> numbers;
-  const std::string text = Output("MTOOLS_SKIP_CHECK=1 minfo -i '" + image + "' :: 2>/dev/null");
+  const std::string text = Capture("MTOOLS_SKIP_CHECK=1 minfo -i '" + image + "' :: 2>/dev/null");
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -67,7 +60,7 @@ std::map<std::string, unsigned long> MinfoNumbers(const std::string& image) {
 
 // The cluster count fsck.fat gives in its "N files, U/C clusters" line.
 unsigned long FsckClusters(const std::string& image) {
-  const std::string text = Output("fsck.fat -n '" + image + "' 2>/dev/null");
+  const std::string text = Capture("fsck.fat -n '" + image + "' 2>/dev/null");
   const std::size_t slash = text.rfind('/');
   return slash == std::string::npos ? 0 : std::strtoul(text.c_str() + slash + 1, nullptr, 10);
 }

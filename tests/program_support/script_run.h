@@ -38,6 +38,12 @@ inline std::string Capture(const std::string& command, int& status) {
   return output;
 }
 
+// The standard output of a shell command, whatever its exit status.
+inline std::string Capture(const std::string& command) {
+  int status = 0;
+  return Capture(command, status);
+}
+
 // Runs the built program (kelvor or kelvor16) with the script, kept as folder/test.script, the
 // private profile folder/os2.ini and the given media (and other) options;
 // its standard error goes to folder/stderr.txt. Returns its standard output,

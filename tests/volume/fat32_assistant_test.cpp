@@ -22,25 +22,17 @@
 #include "fat/fat32_volume.h"
 #include "fat/volume_navigation.h"
 #include "program_support/fixture_media.h"
+#include "program_support/script_run.h"
 #include "resources/assistant_ids.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
+using harness::Capture;
+
 using namespace kelvor;
 
 constexpr char kLetter = 'K';
-
-std::string Output(const std::string& command, int* status = nullptr) {
-  std::string text;
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  const int rc = pclose(out);
-  if (status != nullptr) *status = rc;
-  return text;
-}
 
 std::string Field(HWND dialog, unsigned field) { return editing::ItemText(dialog, ID_ASSISTANT_FIELD + field); }
 void SetField(HWND dialog, unsigned field, const char* text) {
@@ -162,10 +154,10 @@ TEST_F(Fat32Assistant, TheFormShowsAndWritesOneTwentyEightBitCluster) {
     file.put(0);
   }
   int status = -1;
-  const std::string fsck = Output("fsck.fat -n '" + image_ + "' 2>&1", &status);
+  const std::string fsck = Capture("fsck.fat -n '" + image_ + "' 2>&1", status);
   EXPECT_EQ(status, 0) << fsck;
-  EXPECT_NE(Output("MTOOLS_SKIP_CHECK=1 mdir -i '" + image_ + "' ::").find("RENAMED  BIN"), std::string::npos);
-  EXPECT_EQ(Output("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/RENAMED.BIN"),
+  EXPECT_NE(Capture("MTOOLS_SKIP_CHECK=1 mdir -i '" + image_ + "' ::").find("RENAMED  BIN"), std::string::npos);
+  EXPECT_EQ(Capture("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/RENAMED.BIN"),
             "::/RENAMED.BIN <5> <7> <9> <11-12>\n");
 }
 
@@ -241,7 +233,7 @@ TEST_F(Fat32Assistant, RootParentAndSelectFollowTwentyEightBitClusters) {
 
 TEST_F(Fat32Assistant, TheListingWalksTheFragmentedChain) {
   OpenVolumeOf("fat32-s8.img");
-  ASSERT_EQ(Output("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11-12>\n");
+  ASSERT_EQ(Capture("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11-12>\n");
   GoRootDirectory();
   ASSERT_TRUE(Select("FRAG    BIN"));
   formRun().sectors = true;

@@ -14,33 +14,22 @@
 #include "core/dir_entry_layout.h"
 #include "core/editor_state.h"
 #include "core/fat_volume.h"
+#include "core/little_endian.h"
 #include "editing/editing_harness.h"
 #include "fat/fat32_volume.h"
 #include "fat/volume_navigation.h"
 #include "program_support/fixture_media.h"
+#include "program_support/script_run.h"
 #include "resources/resource_ids.h"
 
 namespace {
+
+using harness::Capture;
 
 using namespace kelvor;
 using namespace editing;
 
 constexpr char kLetter = 'K';
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  pclose(out);
-  return text;
-}
-
-unsigned Le16At(const std::vector<unsigned char>& bytes, unsigned at) { return bytes[at] | bytes[at + 1] << 8; }
-unsigned long Le32At(const std::vector<unsigned char>& bytes, unsigned at) {
-  return Le16At(bytes, at) | static_cast<unsigned long>(Le16At(bytes, at + 2)) << 16;
-}
 
 class Fat32Navigation : public EditingTest {
  protected:
@@ -54,8 +43,8 @@ class Fat32Navigation : public EditingTest {
     std::vector<unsigned char> boot(512);
     std::ifstream(image_, std::ios::binary).read(reinterpret_cast<char*>(boot.data()), 512);
     perCluster_ = boot[13];
-    firstData_ = Le16At(boot, 14) + boot[16] * Le32At(boot, 36);
-    rootCluster_ = Le32At(boot, 44);
+    firstData_ = Le16(boot.data() + 14) + boot[16] * Le32(boot.data() + 36);
+    rootCluster_ = Le32(boot.data() + 44);
     boxes().shown.clear();
   }
   ULONG SectorOf(unsigned long cluster) const { return firstData_ + (cluster - 2) * perCluster_; }
@@ -121,14 +110,14 @@ TEST_F(Fat32Navigation, AHighWordInAnEntryIsFollowed) {
   entry[20] = 0x01;
   entry[21] = 0xF0;  // the top four bits are not part of the number
   const unsigned long cluster = DirEntryStartCluster28(entry);
-  EXPECT_EQ(cluster, 0x10000ul + Le16At(std::vector<unsigned char>(entry + 26, entry + 28), 0));
+  EXPECT_EQ(cluster, 0x10000ul + Le16(entry + 26));
   OpenSelectedEntry();
   EXPECT_EQ(editor.volumeSector, SectorOf(cluster));
 }
 
 TEST_F(Fat32Navigation, TheChainStepsWalkAFragmentedFile) {
   OpenVolumeOf("fat32-s1.img");
-  ASSERT_EQ(Output("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11-12>\n");
+  ASSERT_EQ(Capture("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11-12>\n");
   GoRootDirectory();
   ASSERT_TRUE(Select("FRAG    BIN"));
   OpenSelectedEntry();
@@ -183,9 +172,9 @@ TEST_F(Fat32Navigation, TheFatLandmarksUseTheThirtyTwoBitSectorsPerFat) {
   OpenVolumeOf("fat32-s8.img");
   std::vector<unsigned char> boot(512);
   std::ifstream(image_, std::ios::binary).read(reinterpret_cast<char*>(boot.data()), 512);
-  const unsigned long reserved = Le16At(boot, 14);
-  const unsigned long perFat = Le32At(boot, 36);
-  ASSERT_EQ(Le16At(boot, 22), 0u);  // no 16-bit count
+  const unsigned long reserved = Le16(boot.data() + 14);
+  const unsigned long perFat = Le32(boot.data() + 36);
+  ASSERT_EQ(Le16(boot.data() + 22), 0u);  // no 16-bit count
   GoLandmark(IDM_FIRST_FAT);
   EXPECT_EQ(editor.volumeSector, reserved);
   GoLandmark(IDM_SECOND_FAT);

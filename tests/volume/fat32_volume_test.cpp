@@ -18,24 +18,17 @@
 #include "editing/editing_harness.h"
 #include "fat/fat32_volume.h"
 #include "program_support/fixture_media.h"
+#include "program_support/script_run.h"
 #include "resources/resource_ids.h"
 
 namespace {
+
+using harness::Capture;
 
 using namespace kelvor;
 using namespace editing;
 
 constexpr char kLetter = 'K';
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  pclose(out);
-  return text;
-}
 
 class Fat32Volume : public EditingTest {
  protected:
@@ -73,7 +66,7 @@ TEST_F(Fat32Volume, OpeningReadsItsFactsAndKeepsItSectorBySector) {
   EXPECT_EQ(facts.boot.rootCluster, 2u);
   EXPECT_TRUE(facts.fsInfoRead);
   EXPECT_TRUE(facts.fsInfo.signaturesGood);
-  const std::string minfo = Output("MTOOLS_SKIP_CHECK=1 minfo -i '" + image_ + "' ::");
+  const std::string minfo = Capture("MTOOLS_SKIP_CHECK=1 minfo -i '" + image_ + "' ::");
   EXPECT_NE(minfo.find("free clusters=" + std::to_string(facts.fsInfo.freeClusters) + "\n"), std::string::npos);
   // Not a FAT volume for this program yet.
   EXPECT_FALSE(editor.fatVolume.loaded);
@@ -86,7 +79,7 @@ TEST_F(Fat32Volume, OpeningReadsItsFactsAndKeepsItSectorBySector) {
 // ends of the FAT, read on demand.
 void ExpectTheFatOf(Fat32Volume& test, const std::string& image) {
   ASSERT_TRUE(IsFat32(editor.fatVolume.fat32.boot));
-  EXPECT_EQ(Output("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11-12>\n");
+  EXPECT_EQ(Capture("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11-12>\n");
   EXPECT_EQ(test.Chain(5), " 5 7 9 11 12");
   // Entry 0 holds the media byte with all ones; 1 is an end of chain.
   EXPECT_EQ(ReadFat32Entry(0), 0x0FFFFFF8u);
@@ -139,7 +132,7 @@ TEST_F(Fat32Volume, TheLandmarksGoToTheFsInfoAndBackupBootSectors) {
   OpenIt();
   ASSERT_FALSE(IsDisabled(IDM_FSINFO_SECTOR));
   ASSERT_FALSE(IsDisabled(IDM_BACKUP_BOOT_SECTOR));
-  const std::string minfo = Output("MTOOLS_SKIP_CHECK=1 minfo -i '" + image_ + "' ::");
+  const std::string minfo = Capture("MTOOLS_SKIP_CHECK=1 minfo -i '" + image_ + "' ::");
   ASSERT_NE(minfo.find("infoSector location=1\n"), std::string::npos);
   ASSERT_NE(minfo.find("backup boot sector=6\n"), std::string::npos);
   Command(IDM_FSINFO_SECTOR);

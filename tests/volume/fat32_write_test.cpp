@@ -19,24 +19,16 @@
 #include "fat/write_back.h"
 #include "panels/help_panels.h"
 #include "program_support/fixture_media.h"
+#include "program_support/script_run.h"
 #include "resources/resource_ids.h"
 #include "resources/text_names.h"
 
 namespace {
 
+using harness::Capture;
+
 using namespace kelvor;
 using namespace editing;
-
-std::string Output(const std::string& command, int* status = nullptr) {
-  std::string text;
-  FILE* out = popen(command.c_str(), "r");
-  if (out == nullptr) return text;
-  char chunk[512];
-  while (std::fgets(chunk, sizeof chunk, out) != nullptr) text += chunk;
-  const int rc = pclose(out);
-  if (status != nullptr) *status = rc;
-  return text;
-}
 
 class Fat32Write : public EditingTest {
  protected:
@@ -96,9 +88,9 @@ TEST_F(Fat32Write, AFatSectorWriteIsReadBackAndLeavesFsInfo) {
   ChainNextSector();
   EXPECT_EQ(editor.volumeSector, boot.firstDataSector + 98);  // cluster 100
   EXPECT_EQ(ImageSector(boot.fsInfoSector), fsInfo);
-  EXPECT_EQ(Output("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11> <100>\n");
+  EXPECT_EQ(Capture("MTOOLS_SKIP_CHECK=1 mshowfat -i '" + image_ + "' ::/FRAG.BIN"), "::/FRAG.BIN <5> <7> <9> <11> <100>\n");
   int status = -1;
-  const std::string fsck = Output("fsck.fat -n '" + image_ + "' 2>&1", &status);
+  const std::string fsck = Capture("fsck.fat -n '" + image_ + "' 2>&1", status);
   EXPECT_EQ(status, 0) << fsck;
 }
 
