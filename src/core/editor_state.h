@@ -249,6 +249,8 @@ struct EditorState {
   BOOL findIgnoreCase = 0;
   BOOL findBackward = 0;
   void* handedSearch = nullptr;
+  // The record of a FAT32 volume map's walk while its worker takes it over.
+  void* handedMapWalk = nullptr;
 };
 
 // The process-wide instance.

@@ -1,33 +1,47 @@
 // The cells of the map of a FAT32 volume: each cell stands for many
 // clusters (the cluster count over the number of cells, rounded up, in 32
 // bits), gathered and classified as the FAT12/16 map does, over 28-bit
-// entries read through a function (so that the FAT is read once, in order,
-// through the cache, and the walk is tested without a disk). The walk reports
-// its progress and can be stopped between two clusters.
+// entries read in runs through a function (so that the FAT is read once, in
+// order, with bounded memory, and the walk is tested without a disk). The
+// walk reports its progress and can be stopped between two runs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
-namespace kelvor {
+#include "core/map_cell_kind.h"
 
-enum class Fat32MapCell : std::uint8_t { Blank = 0, Free, Used, Bad };
+namespace kelvor {
 
 // Clusters per cell; 0 when the grid has no cell or the volume no cluster.
 std::uint32_t Fat32ClustersPerCell(std::uint32_t clusterCount, unsigned rows, unsigned columns);
 
-// The entry of a cluster; nullopt when it cannot be read (the walk stops
-// there: the cells after it stay blank).
-using Fat32MapEntryReader = std::function<std::optional<std::uint32_t>(std::uint32_t cluster)>;
-// Called every `kFat32MapProgressStep` clusters with the clusters gathered
-// so far; false stops the walk (the cells not reached stay blank).
+// The cell of `cluster` on a map of k clusters a cell (cluster 2 is in cell
+// 0); false for k = 0, a cluster outside 2 .. clusterCount + 1 and a cell
+// outside the grid.
+bool Fat32MapCellOfCluster(std::uint32_t cluster, std::uint32_t clusterCount, std::uint32_t clustersPerCell,
+                           unsigned rows, unsigned columns, std::uint32_t& cell);
+
+// The cells the map behind a cluster listing fills with the free kind:
+// count / k (0 when k is 0), never more than the grid holds.
+std::uint32_t Fat32EmptyMapCells(std::uint32_t clusterCount, std::uint32_t clustersPerCell, unsigned rows,
+                                 unsigned columns);
+
+// The clusters one run reads, and the step of the progress reports.
+inline constexpr std::uint32_t kFat32MapRunEntries = 65536;
+
+// Reads the entries of clusters first .. first + count - 1 into `into`;
+// returns how many were read from the first on (fewer: the walk stops there,
+// and the cells after it stay blank).
+using Fat32MapRunReader =
+    std::function<std::uint32_t(std::uint32_t first, std::uint32_t count, std::uint32_t* into)>;
+// Called after each run but the last with the clusters gathered so far;
+// false stops the walk (the cells not reached stay blank).
 using Fat32MapProgress = std::function<bool(std::uint32_t done, std::uint32_t total)>;
-inline constexpr std::uint32_t kFat32MapProgressStep = 65536;
 
 struct Fat32Map {
-  std::vector<Fat32MapCell> cells;  // rows x columns, index = column x rows + row
+  std::vector<MapCellKind> cells;  // rows x columns, index = column x rows + row
   std::uint32_t clustersPerCell = 0;
   bool stopped = false;  // the progress function stopped the walk
 };
@@ -37,6 +51,6 @@ struct Fat32Map {
 // fill a cell carry into the next one, and the cell being gathered when the
 // clusters run out stays blank, as on the FAT12/16 map.
 Fat32Map ClassifyFat32Map(std::uint32_t clusterCount, unsigned rows, unsigned columns,
-                          const Fat32MapEntryReader& entryOf, const Fat32MapProgress& progress = nullptr);
+                          const Fat32MapRunReader& readRun, const Fat32MapProgress& progress = nullptr);
 
 }  // namespace kelvor

@@ -1,5 +1,7 @@
 #include "disk/worker_progress.h"
 
+#include "core/trim_system_menu.h"
+
 namespace kelvor {
 namespace {
 
@@ -19,6 +21,46 @@ void StartProgressTimer(HWND window) {
 }
 
 void StopProgressTimer(HWND window) { WinStopTimer(WinQueryAnchorBlock(window), window, kProgressTimer); }
+
+namespace {
+
+void StopWorker(HWND dialog, const WorkerWatch& watch) {
+  watch.stop();
+  StopProgressTimer(dialog);
+  WinDismissDlg(dialog, DID_CANCEL);
+}
+
+}  // namespace
+
+MRESULT EXPENTRY WorkerProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
+  auto* watch = static_cast<const WorkerWatch*>(WinQueryWindowPtr(dialog, QWL_USER));
+  switch (message) {
+    case WM_INITDLG:
+      watch = static_cast<const WorkerWatch*>(PVOIDFROMMP(mp2));
+      WinSetWindowPtr(dialog, QWL_USER, const_cast<WorkerWatch*>(watch));
+      watch->showProgress(dialog);
+      TrimSystemMenu(dialog, false);
+      StartProgressTimer(dialog);
+      return MRFROMSHORT(FALSE);
+    case WM_TIMER:
+      if (SHORT1FROMMP(mp1) != kProgressTimer) return WinDefDlgProc(dialog, message, mp1, mp2);
+      if (watch->finished()) {
+        StopProgressTimer(dialog);
+        WinDismissDlg(dialog, DID_OK);
+      } else {
+        watch->showProgress(dialog);
+      }
+      return MRFROMSHORT(0);
+    case WM_COMMAND:
+      if (SHORT1FROMMP(mp1) == DID_CANCEL) StopWorker(dialog, *watch);
+      return MRFROMSHORT(TRUE);
+    case WM_CLOSE:
+      StopWorker(dialog, *watch);
+      return MRFROMSHORT(TRUE);
+    default:
+      return WinDefDlgProc(dialog, message, mp1, mp2);
+  }
+}
 
 APIRET StartWorkerThread(TID& thread, PFNTHREAD worker, ULONG parameter) {
   return DosCreateThread(&thread, worker, parameter, CREATE_READY | STACK_SPARSE, kWorkerStackSize);

@@ -97,7 +97,10 @@ bool AppendSectorLines(HWND dialog, ULONG start) {
 // The cluster lines of the listing.
 void AppendClusterLines(HWND dialog, ULONG start) {
   if (EditingFat32Volume()) {
-    for (const Fat32Run& run : Fat32RunsFrom(start)) AppendLine(dialog, Fat32ClusterRunLine(run));
+    for (const Fat32Run& run : Fat32RunsFrom(start)) {
+      MarkMapClusterRun(run.first, run.last);
+      AppendLine(dialog, Fat32ClusterRunLine(run));
+    }
     return;
   }
   for (const ClusterRun& cells :
@@ -170,8 +173,7 @@ void ShowClusterListing(const char* name, ULONG startCluster) {
 
 void MapAndListClusters(const char* name, ULONG startCluster) {
   const ULONG saved = editor.volumeSector;
-  // The map of a FAT32 volume is not drawn here yet: the listing alone.
-  if (!EditingFat32Volume()) DrawEmptyMap();
+  DrawEmptyMap();
   ShowClusterListing(name, startCluster);
   editor.volumeSector = saved;
 }

@@ -5,6 +5,7 @@
 #include "core/editor_state.h"
 #include "core/fat_volume.h"
 #include "core/option_items.h"
+#include "core/sector_size_option.h"
 #include "disk/track_layout.h"
 #include "disk/volume_sector_transfer.h"
 #include "fat/logical_drive.h"
@@ -29,29 +30,38 @@ bool ReadSector(HFILE handle, ULONG sector, SectorBuffer& into) {
   return rc == NO_ERROR;
 }
 
-// Sectors [first, first + count) of the FAT in use, read by position in one
-// request; the whole sectors read.
+// Sectors [first, first + count) of the FAT in use, through a handle of its
+// own for each read.
 std::uint32_t ReadFatSectors(std::uint32_t first, std::uint32_t count, unsigned char* into) {
-  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
-  const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+  HFILE handle = NULLHANDLE;
+  if (OpenDrive(false, handle) != NO_ERROR) return 0;
+  const std::uint32_t got = ReadFat32FatSectors(handle, editor.fatVolume.bpb, editor.fatVolume.fat32.boot, first,
+                                                count, into);
+  DosClose(handle);
+  return got;
+}
+
+}  // namespace
+
+std::uint32_t ReadFat32FatSectors(HFILE handle, const BIOSPARAMETERBLOCK& bpb, const Fat32BootSector& boot,
+                                  std::uint32_t first, std::uint32_t count, unsigned char* into) {
+  if (boot.bytesPerSector == 0 || first >= boot.sectorsPerFat) return 0;
+  if (count > boot.sectorsPerFat - first) count = boot.sectorsPerFat - first;
   // The active FAT when mirroring is off (one the volume has), else the first.
   const std::uint32_t active = ActiveFat(boot.extendedFlags);
   const std::uint32_t fat = FatMirroringOff(boot.extendedFlags) && active < boot.fats ? active : 0;
   const std::uint64_t sector =
       std::uint64_t{BootSectorOf(bpb)} + boot.reservedSectors + std::uint64_t{fat} * boot.sectorsPerFat + first;
   if (sector > 0xFFFFFFFF) return 0;
-  HFILE handle = NULLHANDLE;
-  if (OpenDrive(false, handle) != NO_ERROR) return 0;
+  const std::uint64_t bytes = std::uint64_t{count} * boot.bytesPerSector;
+  if (bytes > 0xFFFFFFFF) return 0;
   ULONG got = 0;
   if (PositionAtSector(handle, bpb, static_cast<ULONG>(sector)) != NO_ERROR ||
-      DosRead(handle, into, count * boot.bytesPerSector, &got) != NO_ERROR) {
+      DosRead(handle, into, static_cast<ULONG>(bytes), &got) != NO_ERROR) {
     got = 0;
   }
-  DosClose(handle);
   return got / boot.bytesPerSector;
 }
-
-}  // namespace
 
 void ReadFat32Facts() {
   Fat32Facts& facts = editor.fatVolume.fat32;
@@ -112,7 +122,8 @@ std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster) {
 
 bool EditingFat32Volume() {
   return !editor.nonDosMode && HoldsFat32Facts(editor.fatVolume, editor.driveSpec[0]) &&
-         editor.fatVolume.fat32Cache.BytesPerSector() != 0;
+         editor.fatVolume.fat32Cache.BytesPerSector() != 0 &&
+         IsCarriedSectorSize(editor.fatVolume.fat32Cache.BytesPerSector());
 }
 
 void ForgetWrittenFat32FatSector(ULONG sector) {

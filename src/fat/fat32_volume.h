@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/fat32_boot_sector.h"
 #include "os2.h"
 
 namespace kelvor {
@@ -38,8 +39,14 @@ void ApplyFat32Landmarks();
 // volume is not FAT32, or the entry lies past the FAT or cannot be read.
 std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster);
 
-// The volume being edited is a FAT32 volume whose facts were read from it
-// and whose FAT can be read through the cache.
+// Sectors [first, first + count) of the FAT a FAT32 volume uses (the first,
+// or the active one when mirroring is off), read by position through
+// `handle` in one request; the whole sectors read (none past the FAT).
+std::uint32_t ReadFat32FatSectors(HFILE handle, const BIOSPARAMETERBLOCK& bpb, const Fat32BootSector& boot,
+                                  std::uint32_t first, std::uint32_t count, unsigned char* into);
+
+// The volume being edited is a FAT32 volume whose facts were read from it,
+// whose FAT can be read through the cache and whose sectors fit the buffers.
 bool EditingFat32Volume();
 // The first sector (disk-absolute) of `cluster` of that volume, held at
 // 0xFFFFFFFF past 32 bits.

@@ -107,7 +107,7 @@ void LoadFatCopy(void (*continueWithMap)()) {
             NO_ERROR) {
       editor.fatVolume.allocation = allocation;
     }
-    if (rc == NO_ERROR && IsFatVolume() && !editor.fatVolume.loaded && !editor.fatVolume.copyRefused) {
+    if (rc == NO_ERROR && IsFat12Or16Volume() && !editor.fatVolume.loaded && !editor.fatVolume.copyRefused) {
       goOn = ReadCopy(handle);
     }
   }

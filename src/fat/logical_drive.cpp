@@ -201,10 +201,12 @@ bool IsFatDrive(char letter) {
   return index >= 0 && editor.fileSystemTable[index] == 'F';
 }
 
-bool IsFatVolume() {
+bool IsFat12Or16Volume() {
   return IsFatDrive(editor.driveSpec[0]) && !editor.nonDosMode && FatFieldsUsable(editor.fatVolume.bpb) &&
          IsCarriedSectorSize(editor.fatVolume.bpb.usBytesPerSector);
 }
+
+bool IsFatVolume() { return IsFat12Or16Volume() || EditingFat32Volume(); }
 
 bool HasUncarriedSectorSize() {
   return !editor.nonDosMode && editor.fatVolume.bpb.usBytesPerSector != 0 &&

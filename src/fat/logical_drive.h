@@ -37,9 +37,14 @@ void ReadLogicalSector(HFILE handle);
 // buffer to the sector of the transfer packet.
 void WriteLogicalSector();
 
-// The drive in driveSpec is a FAT volume as far as this program goes: its
-// driver is named exactly "FAT", the non-DOS option is off, the FAT fields
-// of its parameter block can be used and its sectors fit the buffers.
+// The drive in driveSpec is a FAT12 or FAT16 volume as far as this program
+// goes: its driver is named exactly "FAT", the non-DOS option is off, the FAT
+// fields of its parameter block can be used and its sectors fit the buffers.
+// Its FAT is held in the FAT copy.
+bool IsFat12Or16Volume();
+// The drive in driveSpec is a FAT volume as far as this program goes: FAT12
+// or FAT16 as above, or the FAT32 volume being edited (its FAT read through
+// the cache).
 bool IsFatVolume();
 // The volume of the parameter block read last has sectors larger than the buffers hold (2048, 4096
 // bytes): it is shown by the first 1024 bytes of each sector, and it is

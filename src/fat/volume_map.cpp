@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/fat32_map_cells.h"
+#include "fat/fat32_map_walk.h"
 #include "fat/fat32_survey_lines.h"
 #include "fat/fat32_volume.h"
 #include "fat/fat_copy.h"
@@ -33,11 +35,14 @@ constexpr USHORT kMapDisplayMenus[] = {IDM_FILE_MENU, IDM_SELECT_MENU,  IDM_EDIT
                                        IDM_ZAP_MENU,  IDM_OPTIONS_MENU, IDM_VIEW_MENU};
 
 // The grid and the clusters per cell of the map drawn last, for its marks.
+// A FAT32 volume's map counts its clusters in 32 bits from cluster 2; the
+// FAT12/16 map counts them in 16 bits from cluster 0.
 struct MapGrid {
   unsigned rows = 0;
   unsigned columns = 0;
-  USHORT clustersPerCell = 0;
+  std::uint32_t clustersPerCell = 0;
   ULONG clusterCount = 0;
+  bool fat32 = false;
 };
 MapGrid shownGrid;
 
@@ -56,8 +61,14 @@ MapGrid CurrentGrid() {
   const int columns = editor.visibleColumns + 1;
   grid.rows = rows <= 0 ? 0u : static_cast<unsigned>(rows > kScreenRows ? kScreenRows : rows);
   grid.columns = columns <= 0 ? 0u : static_cast<unsigned>(columns > kScreenColumns ? kScreenColumns : columns);
-  grid.clusterCount = editor.fatVolume.allocation.cUnit;
-  grid.clustersPerCell = ClustersPerCell(grid.clusterCount, grid.rows, grid.columns);
+  if (EditingFat32Volume()) {
+    grid.fat32 = true;
+    grid.clusterCount = editor.fatVolume.fat32.boot.clusterCount;
+    grid.clustersPerCell = Fat32ClustersPerCell(grid.clusterCount, grid.rows, grid.columns);
+  } else {
+    grid.clusterCount = editor.fatVolume.allocation.cUnit;
+    grid.clustersPerCell = ClustersPerCell(grid.clusterCount, grid.rows, grid.columns);
+  }
   return grid;
 }
 
@@ -72,15 +83,23 @@ std::string MapTextLine(int n) {
 
 void WriteMapTitle(const MapGrid& grid, USHORT location, const std::string& driveLine) {
   const FSALLOCATE& allocation = editor.fatVolume.allocation;
-  const BIOSPARAMETERBLOCK& bpb = editor.fatVolume.bpb;
-  const USHORT bytesPerCluster = static_cast<USHORT>(bpb.usBytesPerSector * bpb.bSectorsPerCluster);
-  const unsigned long bytesPerCell =
-      static_cast<unsigned long>(grid.clustersPerCell) * allocation.cbSector * allocation.cSectorUnit;
+  // The FAT12/16 title counts clusters and a cluster's bytes in 16 bits.
+  unsigned long long clusters = static_cast<USHORT>(grid.clusterCount);
+  unsigned long long bytesPerCluster = static_cast<USHORT>(editor.fatVolume.bpb.usBytesPerSector *
+                                                           editor.fatVolume.bpb.bSectorsPerCluster);
+  unsigned long long bytesPerCell =
+      static_cast<unsigned long long>(grid.clustersPerCell) * allocation.cbSector * allocation.cSectorUnit;
+  if (grid.fat32) {
+    const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
+    clusters = grid.clusterCount;
+    bytesPerCluster = static_cast<unsigned long long>(boot.bytesPerSector) * boot.sectorsPerCluster;
+    bytesPerCell = bytesPerCluster * grid.clustersPerCell;
+  }
   char title[160];
-  std::snprintf(title, sizeof title, "KELVOR  %s , %u clusters, %02d %c free, %u to %lu bytes per %c",
-                driveLine.c_str(), static_cast<unsigned>(static_cast<USHORT>(grid.clusterCount)),
-                static_cast<int>(FreePercentage(allocation.cUnitAvail, grid.clusterCount)), '%',
-                static_cast<unsigned>(bytesPerCluster), bytesPerCell, '\x08');
+  std::snprintf(title, sizeof title, "KELVOR  %s , %llu clusters, %02d %c free, %llu to %llu bytes per %c",
+                driveLine.c_str(), clusters,
+                static_cast<int>(FreePercentage(allocation.cUnitAvail, grid.clusterCount)), '%', bytesPerCluster,
+                bytesPerCell, '\x08');
   if (!WinSetWindowText(editor.frameWindow, title)) ReportWindowError(location, editor.frameWindow);
 }
 
@@ -123,12 +142,12 @@ void GoOnWithTheMap() {
   mapWentOn = true;
   const FatVolumeInfo& volume = editor.fatVolume;
   if (IsFatVolume()) {
-    if (!volume.loaded) {
+    if (!volume.loaded && !EditingFat32Volume()) {
       // No copy could be made (reported already): no map, no panel.
       LeaveFailedMap();
       return;
     }
-    DrawVolumeMap();
+    if (!DrawVolumeMap()) return;
   } else {
 #ifndef KELVOR16
     ShowHpfsDates();
@@ -188,7 +207,7 @@ void MapDrive() {
   ShowPresentationSpace();
 }
 
-void DrawVolumeMap() {
+bool DrawVolumeMap() {
   ShowReturnBar();
   editor.mapShown = 1;
   HideTextCursor();
@@ -197,14 +216,26 @@ void DrawVolumeMap() {
   WriteMapTitle(grid, kLocationMapTitle, MapTextLine(0));
   if (grid.clustersPerCell == 0) {
     ExplainNoMap(grid);
-    return;
+    return true;
   }
-  const std::vector<MapCellKind> cells = ClassifyVolumeMap(editor.fatVolume, grid.rows, grid.columns);
+  std::vector<MapCellKind> cells;
+  if (grid.fat32) {
+    std::optional<Fat32Map> map = WalkFat32Map(grid.rows, grid.columns);
+    if (!map) {
+      // Stopped: the map is left, as by Escape.
+      LeaveFailedMap();
+      return false;
+    }
+    cells = std::move(map->cells);
+  } else {
+    cells = ClassifyVolumeMap(editor.fatVolume, grid.rows, grid.columns);
+  }
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (cells[i] == MapCellKind::Blank) continue;
     WriteCells(LookOf(cells[i]), 1, static_cast<USHORT>(i % grid.rows), static_cast<USHORT>(i / grid.rows));
   }
   ShowPresentationSpace();
+  return true;
 }
 
 void DrawEmptyMap() {
@@ -222,7 +253,9 @@ void DrawEmptyMap() {
   char driveLine[kMapTextLineLength];
   std::snprintf(driveLine, sizeof driveLine, "DRIVE       %c", editor.driveSpec[0]);
   WriteMapTitle(grid, kLocationEmptyMapTitle, driveLine);
-  const ULONG m = EmptyMapCells(grid.clusterCount, grid.clustersPerCell, grid.rows, grid.columns);
+  const ULONG m = grid.fat32 ? Fat32EmptyMapCells(grid.clusterCount, grid.clustersPerCell, grid.rows, grid.columns)
+                             : EmptyMapCells(grid.clusterCount, static_cast<USHORT>(grid.clustersPerCell),
+                                             grid.rows, grid.columns);
   // Row by row: m / H cells from column 0, one more in the first m mod H rows.
   for (unsigned row = 0; row < grid.rows && m != 0; ++row) {
     const ULONG count = m / grid.rows + (row < m % grid.rows ? 1 : 0);
@@ -231,13 +264,39 @@ void DrawEmptyMap() {
   ShowPresentationSpace();
 }
 
-void MarkMapCluster(USHORT cluster) {
-  ULONG cell = 0;
-  if (!MapCellOfCluster(cluster, shownGrid.clusterCount, shownGrid.clustersPerCell, shownGrid.rows,
-                        shownGrid.columns, cell)) {
-    return;
+namespace {
+
+bool CellOfCluster(ULONG cluster, ULONG& cell) {
+  const MapGrid& grid = shownGrid;
+  if (grid.fat32) {
+    std::uint32_t index = 0;
+    if (!Fat32MapCellOfCluster(cluster, grid.clusterCount, grid.clustersPerCell, grid.rows, grid.columns, index)) {
+      return false;
+    }
+    cell = index;
+    return true;
   }
+  return cluster <= 0xFFFF && MapCellOfCluster(static_cast<USHORT>(cluster), grid.clusterCount,
+                                               static_cast<USHORT>(grid.clustersPerCell), grid.rows, grid.columns, cell);
+}
+
+void MarkCell(ULONG cell) {
   WriteCells(kUsedCellLook, 1, static_cast<USHORT>(cell % shownGrid.rows), static_cast<USHORT>(cell / shownGrid.rows));
+}
+
+}  // namespace
+
+void MarkMapCluster(ULONG cluster) {
+  ULONG cell = 0;
+  if (CellOfCluster(cluster, cell)) MarkCell(cell);
+}
+
+void MarkMapClusterRun(ULONG first, ULONG last) {
+  ULONG firstCell = 0, lastCell = 0;
+  if (first > last || !CellOfCluster(first, firstCell)) return;
+  // A run that leaves the grid is marked up to the grid's last cell.
+  if (!CellOfCluster(last, lastCell)) lastCell = static_cast<ULONG>(shownGrid.rows) * shownGrid.columns - 1;
+  for (ULONG cell = firstCell; cell <= lastCell; ++cell) MarkCell(cell);
 }
 
 void SetMapDisplay(bool on) {
@@ -269,8 +328,7 @@ void ShowVolumeInformation() {
   for (const char* added : editor.fat32SurveyLines) {
     if (added[0] != 0) last += "\n" + std::string(added);
   }
-  // Over a drawn map, the legend of its cells follows them (a FAT32 volume
-  // is not drawn as a map, so the row holds at most three lines).
+  // Over a drawn map, the legend of its cells follows them.
   if (editor.mapShown && shownGrid.clustersPerCell != 0) {
     char legend[kMapTextLineLength];
     std::snprintf(legend, sizeof legend, textTable[kTextMapLegend], kFreeCellLook.character,

@@ -19,14 +19,18 @@ void MapDriveCommand(unsigned index);
 // that cannot be opened or whose FAT is too large leaves the map display.
 void MapDrive();
 
-// The full map of the FAT copy over the window's visible grid.
-void DrawVolumeMap();
+// The full map over the window's visible grid: of the FAT copy, or of a
+// FAT32 volume's FAT read through its walk. False when that walk was stopped
+// (the map has been left then).
+bool DrawVolumeMap();
 // The map of free cells behind the cluster listing: remembers the drive, the
 // mode and volumeSector for LeaveMap.
 void DrawEmptyMap();
 // Marks the cell of a cluster as used on the map drawn last. A cluster that
 // lies beyond the volume or the grid is not marked.
-void MarkMapCluster(USHORT cluster);
+void MarkMapCluster(ULONG cluster);
+// Marks the cells of clusters first .. last (a run of a chain) as used.
+void MarkMapClusterRun(ULONG first, ULONG last);
 
 // Off: hides the cursor, saves the ten buttons' states, disables the File,
 // Select, Edit, Zap, Options and View menus and hides the eleven buttons.

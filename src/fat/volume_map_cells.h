@@ -7,15 +7,13 @@
 // i / H of an H x W grid.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "core/fat_volume.h"
+#include "core/map_cell_kind.h"
 #include "os2.h"
 
 namespace kelvor {
-
-enum class MapCellKind : std::uint8_t { Blank = 0, Free, Used, Bad };
 
 // The character and attribute a kind is drawn with (Blank is never drawn).
 struct MapCellLook {

@@ -217,11 +217,13 @@ void EditVolume() {
     // arithmetic is shown sector by sector; the user is told once, here.
     if (IsFatDrive(editor.driveSpec[0]) && !FatFieldsUsable(Bpb())) ShowWarning(frame, kFatFieldsWarning);
   }
+  // A FAT32 volume's facts, from the parameter block the copy's attempt read:
+  // the volume then opens as a FAT volume.
+  ReadFat32Facts();
   OpenVolume();
   // Told once, here, when a sector of this drive was read: the parameter
   // block in hand is then the drive's own.
   if (editor.transferPacket.origin == editor.driveSpec[0] && HasUncarriedSectorSize()) WarnOfUncarriedSectorSize(frame);
-  ReadFat32Facts();
   if (editor.transferPacket.origin == editor.driveSpec[0] && !forTheMap) WarnOfRefusedFat32Claim(frame);
   ApplyFat32Landmarks();
   ShowPresentationSpace();

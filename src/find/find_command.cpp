@@ -136,43 +136,6 @@ void ShowUnitReached(HWND dialog, ProgressState& state) {
   WinSetDlgItemText(dialog, ID_FIND_PROGRESS_LINE, line);
 }
 
-// Stop, Escape or closing: the worker ends after the run it reads.
-void StopSearch(HWND dialog, ProgressState& state) {
-  state.record->stopRequested.store(true);
-  StopProgressTimer(dialog);
-  WinDismissDlg(dialog, DID_CANCEL);
-}
-
-MRESULT EXPENTRY ProgressProcedure(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
-  auto* state = static_cast<ProgressState*>(WinQueryWindowPtr(dialog, QWL_USER));
-  switch (message) {
-    case WM_INITDLG:
-      state = static_cast<ProgressState*>(PVOIDFROMMP(mp2));
-      WinSetWindowPtr(dialog, QWL_USER, state);
-      ShowUnitReached(dialog, *state);
-      TrimSystemMenu(dialog, false);
-      StartProgressTimer(dialog);
-      return MRFROMSHORT(FALSE);
-    case WM_TIMER:
-      if (SHORT1FROMMP(mp1) != kProgressTimer) return WinDefDlgProc(dialog, message, mp1, mp2);
-      if (state->record->finished.load()) {
-        StopProgressTimer(dialog);
-        WinDismissDlg(dialog, DID_OK);
-      } else {
-        ShowUnitReached(dialog, *state);
-      }
-      return MRFROMSHORT(0);
-    case WM_COMMAND:
-      if (SHORT1FROMMP(mp1) == DID_CANCEL) StopSearch(dialog, *state);
-      return MRFROMSHORT(TRUE);
-    case WM_CLOSE:
-      StopSearch(dialog, *state);
-      return MRFROMSHORT(TRUE);
-    default:
-      return WinDefDlgProc(dialog, message, mp1, mp2);
-  }
-}
-
 // ---- the target and the search ----
 
 // Fills the record with the target shown and where the cursor is in it;
@@ -322,8 +285,13 @@ void Search(bool backward, int step) {
       return;
     }
     ProgressState state = {&record, 0, false};
+    // Stop, Escape or closing: the worker ends after the run it reads.
+    WorkerWatch watch = {[&record] { return record.finished.load(); },
+                         [&state](HWND dialog) { ShowUnitReached(dialog, state); },
+                         [&record] { record.stopRequested.store(true); }};
     ForgetWindowError();
-    const ULONG result = WinDlgBox(HWND_DESKTOP, Frame(), ProgressProcedure, NULLHANDLE, IDD_FIND_PROGRESS, &state);
+    const ULONG result = WinDlgBox(HWND_DESKTOP, Frame(), WorkerProgressProcedure, NULLHANDLE, IDD_FIND_PROGRESS,
+                                   &watch);
     if (result == DID_ERROR) ReportWindowError(kLocationFindProgressDialog, Frame());
     stopped = result != DID_OK;
     // However the window ended, the worker ends now, and only then is its

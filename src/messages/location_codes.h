@@ -173,6 +173,9 @@ namespace kelvor {
   CODE(kLocationAssistantPlacing, 12058, 1, "placing the assistant") \
   CODE(kLocationMapTitle, 3155, 1, "the title bar of the volume map") \
   CODE(kLocationEmptyMapTitle, 13155, 1, "the title bar of the empty map of a cluster listing") \
+  CODE(kLocationMapDriveOpen, 6015, 1, "opening the drive for a FAT32 map") \
+  CODE(kLocationMapWorkerStart, 6016, 1, "starting the FAT32 map's worker") \
+  CODE(kLocationMapProgressDialog, 6017, 1, "running the FAT32 map's progress window") \
   /* The drive check and the panels */ \
   CODE(kLocationDriveCheckDialog, 3201, 1, "running the drive-check dialog") \
   CODE(kLocationDriveCheckFrame, 3202, 1, "the picture's frame when it is prepared") \

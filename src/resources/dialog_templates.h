@@ -29,5 +29,6 @@ extern const KVRDLGTEMPLATE assistantTemplate;    // 5200, unnumbered
 extern const KVRDLGTEMPLATE journalTemplate;      // 6120
 extern const KVRDLGTEMPLATE findTemplate;          // 6110
 extern const KVRDLGTEMPLATE findProgressTemplate;  // 6117
+extern const KVRDLGTEMPLATE mapProgressTemplate;   // 6126
 
 }  // namespace kelvor

@@ -20,6 +20,7 @@ const KVRDLGTEMPLATE* const programDialogs[] = {
     &clusterListingTemplate,
     &journalTemplate,
     &findTemplate, &findProgressTemplate,
+    &mapProgressTemplate,
 };
 
 }  // namespace

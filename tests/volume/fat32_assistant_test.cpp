@@ -1,6 +1,5 @@
 // The directory-entry assistant and the cluster listing on a FAT32 volume,
-// driven in the program through their functions (the menu items stay off
-// for such a volume): the form shows one 28-bit cluster number and writes it
+// driven in the program through their functions: the form shows one 28-bit cluster number and writes it
 // in both words, keeping the high word's top four bits; Root, Parent and
 // Select follow 28-bit clusters; the listing walks the chain through the
 // cache. Judged by fsck.fat, mdir, mshowfat and the image's bytes.
@@ -198,8 +197,7 @@ TEST_F(Fat32Assistant, RootParentAndSelectFollowTwentyEightBitClusters) {
   const ULONG l1 = editor.volumeSector;
   ASSERT_NE(deep, root);
   ASSERT_NE(l1, deep);
-  // Each move reads the volume, which for now closes the form (the volume is
-  // not yet a FAT volume to the menus): one button a form.
+  // One button a form, each form opened afresh.
   std::string shown;
   auto pressInForm = [&](USHORT button) {
     formRun().onForm = [&, button](HWND dialog) {

@@ -1,8 +1,8 @@
 // Moving about a FAT32 volume through the navigation functions: the root
 // directory's first cluster, the entries followed by their 28-bit start
 // clusters, and the chain and cluster steps over the FAT read through the
-// cache (never a FAT copy). The menu items stay off for such a volume; the
-// functions are called directly. Judged by mshowfat and the image's bytes.
+// cache (never a FAT copy), through the navigation functions. Judged by
+// mshowfat and the image's bytes.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // A FAT32 volume opened by the program: its facts read from its boot sector
 // and FSInfo sector, and its FAT read on demand through the bounded cache,
-// judged by mshowfat and minfo. The volume stays sector by sector only.
+// judged by mshowfat and minfo.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,7 +57,7 @@ public:
   std::string image_;
 };
 
-TEST_F(Fat32Volume, OpeningReadsItsFactsAndKeepsItSectorBySector) {
+TEST_F(Fat32Volume, OpeningReadsItsFactsAndOpensItAsAFatVolume) {
   StartWithVolume("fat32-s8.img");
   OpenIt();
   const Fat32Facts& facts = editor.fatVolume.fat32;
@@ -68,10 +68,13 @@ TEST_F(Fat32Volume, OpeningReadsItsFactsAndKeepsItSectorBySector) {
   EXPECT_TRUE(facts.fsInfo.signaturesGood);
   const std::string minfo = Capture("MTOOLS_SKIP_CHECK=1 minfo -i '" + image_ + "' ::");
   EXPECT_NE(minfo.find("free clusters=" + std::to_string(facts.fsInfo.freeClusters) + "\n"), std::string::npos);
-  // Not a FAT volume for this program yet.
+  // A FAT volume whose FAT is read through the cache, never copied.
+  EXPECT_TRUE(EditingFat32Volume());
   EXPECT_FALSE(editor.fatVolume.loaded);
-  EXPECT_TRUE(IsDisabled(IDM_ROOT_DIRECTORY));
-  EXPECT_TRUE(IsDisabled(IDM_CLUSTER));
+  for (USHORT item : {IDM_ROOT_DIRECTORY, IDM_CLUSTER, IDM_FIRST_FAT, IDM_SECOND_FAT, IDM_FSINFO_SECTOR,
+                      IDM_BACKUP_BOOT_SECTOR}) {
+    EXPECT_FALSE(IsDisabled(item)) << item;
+  }
   EXPECT_TRUE(boxes().shown.empty());
 }
 

@@ -187,12 +187,12 @@ TEST_F(LogicalDrive, AVolumeWithoutA16BitTotalUsesTheLargeOne) {
   Command(EditVolumeItem('F'));  // FAT32
   EXPECT_EQ(static_cast<unsigned>(editor.fatVolume.bpb.cSectors), 0u);
   EXPECT_EQ(editor.volumeSize, 73710u);  // mkfs.fat's total of the partition
+  // A FAT32 volume: its FAT is read through the cache, never copied.
   EXPECT_FALSE(editor.fatVolume.loaded);
-  // Not FAT here: sector by sector only.
-  EXPECT_TRUE(IsDisabled(IDM_ROOT_DIRECTORY));
-  EXPECT_TRUE(IsDisabled(IDM_CLUSTER));
+  EXPECT_FALSE(IsDisabled(IDM_ROOT_DIRECTORY));
+  EXPECT_FALSE(IsDisabled(IDM_CLUSTER));
   EXPECT_FALSE(IsDisabled(IDM_BOOT_SECTOR));
-  EXPECT_FALSE(IsButtonEnabled(RootButton));
+  EXPECT_TRUE(IsButtonEnabled(RootButton));
   EXPECT_TRUE(IsButtonEnabled(NextSectorButton));
   EXPECT_EQ(Buffer(), DiskSector(98304));
 }

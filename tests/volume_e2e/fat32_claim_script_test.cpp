@@ -1,6 +1,5 @@
-// A FAT32 volume opened with --script: named FAT32 by the drive survey and,
-// until the program edits FAT32, shown sector by sector as before; its
-// information panel adds the FAT32 facts minfo reads. A volume that only
+// A FAT32 volume opened with --script: named FAT32 by the drive survey, its
+// information panel adding the FAT32 facts minfo reads. A volume that only
 // claims FAT32 is refused with a warning naming the field.
 #include <gtest/gtest.h>
 

@@ -1,0 +1,137 @@
+#include "fat/fat32_map_walk.h"
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "core/little_endian.h"
+#include "disk/worker_progress.h"
+#include "fat/fat32_volume.h"
+#include "fat/logical_drive.h"
+#include "messages/location_codes.h"
+#include "messages/message_reporter.h"
+#include "resources/map_progress_ids.h"
+
+namespace kelvor {
+namespace {
+
+struct MapWalk {
+  // Set by the window thread before the walk starts.
+  HFILE handle = NULLHANDLE;
+  BIOSPARAMETERBLOCK bpb = {};
+  Fat32BootSector boot;
+  unsigned rows = 0;
+  unsigned columns = 0;
+  // Written by the window thread, read by the walk once a run.
+  std::atomic<bool> stopRequested{false};
+  // Written by the walk.
+  std::atomic<std::uint32_t> clustersRead{0};
+  std::atomic<bool> finished{false};
+  Fat32Map map;
+};
+
+// The entries of clusters first .. first + count - 1, from the FAT's sectors
+// that hold them; fewer when a sector cannot be read.
+class FatRunReader {
+ public:
+  explicit FatRunReader(const MapWalk& walk) : walk_(walk) {}
+
+  std::uint32_t operator()(std::uint32_t first, std::uint32_t count, std::uint32_t* into) {
+    const std::uint32_t bytesPerSector = walk_.boot.bytesPerSector;
+    const std::uint64_t firstByte = std::uint64_t{first} * 4;
+    const std::uint64_t endByte = (std::uint64_t{first} + count) * 4;
+    const std::uint64_t firstSector = firstByte / bytesPerSector;
+    const std::uint64_t sectors = (endByte + bytesPerSector - 1) / bytesPerSector - firstSector;
+    if (firstSector > 0xFFFFFFFF || sectors > 0xFFFFFFFF) return 0;
+    sectorBytes_.resize(static_cast<std::size_t>(sectors * bytesPerSector));
+    const std::uint32_t got = ReadFat32FatSectors(walk_.handle, walk_.bpb, walk_.boot,
+                                                  static_cast<std::uint32_t>(firstSector),
+                                                  static_cast<std::uint32_t>(sectors), sectorBytes_.data());
+    const std::uint64_t readEnd = (firstSector + got) * bytesPerSector;
+    const std::uint32_t entries = readEnd <= firstByte ? 0
+                                                       : static_cast<std::uint32_t>(
+                                                             std::min<std::uint64_t>(count, (readEnd - firstByte) / 4));
+    const unsigned char* at = sectorBytes_.data() + (firstByte - firstSector * bytesPerSector);
+    for (std::uint32_t i = 0; i < entries; ++i) into[i] = Le32(at + 4 * i);
+    return entries;
+  }
+
+ private:
+  const MapWalk& walk_;
+  std::vector<unsigned char> sectorBytes_;
+};
+
+void Walk(MapWalk& walk) {
+  FatRunReader reader(walk);
+  walk.map = ClassifyFat32Map(walk.boot.clusterCount, walk.rows, walk.columns, std::ref(reader),
+                              [&walk](std::uint32_t done, std::uint32_t) {
+                                walk.clustersRead.store(done);
+                                return !walk.stopRequested.load();
+                              });
+  walk.finished.store(true);
+}
+
+void APIENTRY MapWorker(ULONG) { Walk(*static_cast<MapWalk*>(editor.handedMapWalk)); }
+
+void ShowClustersRead(HWND dialog, const MapWalk& walk, std::uint32_t& shown) {
+  const std::uint32_t read = walk.clustersRead.load();
+  if (read == shown && read != 0) return;
+  shown = read;
+  char line[96];
+  std::snprintf(line, sizeof line, "Reading the FAT of drive %c:  %lu of %lu clusters", editor.driveSpec[0],
+                static_cast<unsigned long>(read), static_cast<unsigned long>(walk.boot.clusterCount));
+  WinSetDlgItemText(dialog, ID_MAP_PROGRESS_LINE, line);
+}
+
+// The walk on a worker while the progress window shows; false when it was
+// stopped or the worker could not start.
+bool WalkWithProgress(MapWalk& walk) {
+  TID thread = 0;
+  editor.handedMapWalk = &walk;
+  const APIRET rc = StartWorkerThread(thread, MapWorker, 0);
+  if (rc != NO_ERROR) {
+    editor.handedMapWalk = nullptr;
+    ReportSystemError(rc, kLocationMapWorkerStart, editor.frameWindow);
+    return false;
+  }
+  std::uint32_t shown = 0;
+  WorkerWatch watch = {[&walk] { return walk.finished.load(); },
+                       [&walk, &shown](HWND dialog) { ShowClustersRead(dialog, walk, shown); },
+                       [&walk] { walk.stopRequested.store(true); }};
+  ForgetWindowError();
+  const ULONG result = WinDlgBox(HWND_DESKTOP, editor.frameWindow, WorkerProgressProcedure, NULLHANDLE,
+                                 IDD_MAP_PROGRESS, &watch);
+  if (result == DID_ERROR) ReportWindowError(kLocationMapProgressDialog, editor.frameWindow);
+  // However the window ended, the walk ends now, and only then is its map read.
+  if (result != DID_OK) walk.stopRequested.store(true);
+  DosWaitThread(&thread, DCWW_WAIT);
+  editor.handedMapWalk = nullptr;
+  return !walk.map.stopped;
+}
+
+}  // namespace
+
+std::optional<Fat32Map> WalkFat32Map(unsigned rows, unsigned columns) {
+  MapWalk walk;
+  walk.bpb = editor.fatVolume.bpb;
+  walk.boot = editor.fatVolume.fat32.boot;
+  walk.rows = rows;
+  walk.columns = columns;
+  const APIRET rc = OpenDrive(false, walk.handle);
+  if (rc != NO_ERROR) {
+    ReportSystemError(rc, kLocationMapDriveOpen, editor.frameWindow);
+    return std::nullopt;
+  }
+  bool whole = true;
+  if (walk.boot.clusterCount > kFat32MapWindowClusters) {
+    whole = WalkWithProgress(walk);
+  } else {
+    Walk(walk);
+  }
+  DosClose(walk.handle);
+  if (!whole) return std::nullopt;
+  return std::move(walk.map);
+}
+
+}  // namespace kelvor
