@@ -79,12 +79,6 @@ std::uint64_t LastVolumeSector() {
   return editor.volumeSize == 0 ? hidden : hidden + editor.volumeSize - 1;
 }
 
-void MoveToCluster(USHORT cluster) {
-  editor.volumeSector = ClusterToSector(Bpb(), cluster);
-  editor.entryIndex = 0;
-  ReadAndShow();
-}
-
 // The landmark moves end in the plain-sector button set.
 void MoveToLandmark(ULONG sector) {
   editor.volumeSector = sector;
@@ -92,96 +86,55 @@ void MoveToLandmark(ULONG sector) {
   ReadAndShow();
 }
 
-// FAT32: the same moves over 28-bit cluster numbers, the FAT read through the
-// cache. An entry that cannot be read ends the chain.
-std::uint32_t Fat32EntryOrEnd(std::uint32_t cluster) { return ReadFat32Entry(cluster).value_or(kFat32EntryMask); }
+// The FAT the chain and cluster steps follow: a FAT12/16 volume's FAT copy,
+// or a FAT32 volume's FAT read through the cache (28-bit cluster numbers; an
+// entry that cannot be read ends the chain). The steps are written once over
+// it.
+class ChainFat {
+ public:
+  ChainFat() : fat32_(EditingFat32Volume()) {}
 
-void MoveToFat32Cluster(std::uint32_t cluster) {
-  editor.volumeSector = Fat32SectorOf(cluster);
+  bool Fat32() const { return fat32_; }
+  // The cluster holding a disk-absolute sector; 0 outside the data area.
+  std::uint32_t ClusterOf(ULONG sector) const {
+    return fat32_ ? Fat32ClusterOf(sector) : SectorToCluster(Bpb(), sector);
+  }
+  // A cluster's first sector (a FAT12/16 cluster number is held at 0xFFFF).
+  ULONG SectorOf(std::uint32_t cluster) const {
+    return fat32_ ? Fat32SectorOf(cluster)
+                  : ClusterToSector(Bpb(), static_cast<USHORT>(cluster > 0xFFFF ? 0xFFFF : cluster));
+  }
+  ULONG LastSectorOf(std::uint32_t cluster) const {
+    const ULONG perCluster = fat32_ ? editor.fatVolume.fat32.boot.sectorsPerCluster : Bpb().bSectorsPerCluster;
+    return Held32(std::uint64_t{SectorOf(cluster)} + perCluster - 1);
+  }
+  // The clusters Select > Cluster... takes.
+  ULONG ClusterCount() const {
+    return fat32_ ? editor.fatVolume.fat32.boot.clusterCount : editor.fatVolume.allocation.cUnit;
+  }
+  // The FAT can be read: a FAT12/16 volume needs its copy, and says so.
+  bool Readable() const { return fat32_ || FatCopyHeld(); }
+  std::uint32_t EntryOf(std::uint32_t cluster) const {
+    return fat32_ ? ReadFat32Entry(cluster).value_or(kFat32EntryMask)
+                  : ReadFatEntry(editor.fatVolume, static_cast<USHORT>(cluster));
+  }
+  bool EndsChain(std::uint32_t entry) const {
+    return fat32_ ? IsFat32EndOfChain(entry) : IsEndOfChain(static_cast<USHORT>(entry), IsFat16(editor.fatVolume));
+  }
+  // The first cluster whose entry links to `cluster`, or 0.
+  std::uint32_t PreviousOf(std::uint32_t cluster) const {
+    return fat32_ ? FindPreviousFat32Cluster(cluster)
+                  : FindPreviousCluster(editor.fatVolume, static_cast<USHORT>(cluster));
+  }
+
+ private:
+  bool fat32_;
+};
+
+void MoveToCluster(const ChainFat& fat, std::uint32_t cluster) {
+  editor.volumeSector = fat.SectorOf(cluster);
   editor.entryIndex = 0;
   ReadAndShow();
-}
-
-ULONG LastSectorOfFat32Cluster(std::uint32_t cluster) {
-  return Held32(std::uint64_t{Fat32SectorOf(cluster)} + editor.fatVolume.fat32.boot.sectorsPerCluster - 1);
-}
-
-void Fat32ChainNextSector() {
-  const ULONG sector = editor.volumeSector;
-  const std::uint32_t cluster = Fat32ClusterOf(sector);
-  if (cluster == 0 || (sector < 0xFFFFFFFF && Fat32ClusterOf(sector + 1) == cluster)) {
-    PlainNextStep();
-    return;
-  }
-  std::uint32_t next = Fat32EntryOrEnd(cluster);
-  if (IsFat32EndOfChain(next)) {
-    ChainBeep();
-    ShowWarning(editor.frameWindow, kEndOfChainWarning);
-    return;
-  }
-  if (next < 2) {
-    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
-    next = 2;
-  }
-  MoveToFat32Cluster(next);
-}
-
-void Fat32ChainPreviousSector() {
-  const ULONG sector = editor.volumeSector;
-  const std::uint32_t cluster = Fat32ClusterOf(sector);
-  if (cluster == 0 || (sector > 0 && Fat32ClusterOf(sector - 1) == cluster)) {
-    PlainPreviousStep();
-    return;
-  }
-  const std::uint32_t previous = FindPreviousFat32Cluster(cluster);
-  if (previous == 0) {
-    ChainBeep();
-    ShowWarning(editor.frameWindow, kNoPredecessorWarning);
-    return;
-  }
-  editor.volumeSector = LastSectorOfFat32Cluster(previous);
-  editor.entryIndex = 0;
-  ReadAndShow();
-}
-
-void Fat32NextCluster() {
-  editor.savedSector = editor.volumeSector;
-  const std::uint32_t cluster = Fat32ClusterOf(editor.volumeSector);
-  std::uint32_t target = 2;
-  if (cluster < 2) {
-    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
-  } else {
-    const std::uint32_t entry = Fat32EntryOrEnd(cluster);
-    if (entry < 2) {
-      ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
-    } else if (IsFat32EndOfChain(entry)) {
-      ChainBeep();
-      ShowWarning(editor.frameWindow, kEndOfChainWarning);
-      editor.volumeSector = editor.savedSector;
-      return;
-    } else {
-      target = entry;
-    }
-  }
-  MoveToFat32Cluster(target);
-}
-
-void Fat32PreviousCluster() {
-  editor.savedSector = editor.volumeSector;
-  const std::uint32_t cluster = Fat32ClusterOf(editor.volumeSector);
-  if (cluster < 2) {
-    ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
-    MoveToFat32Cluster(2);
-    return;
-  }
-  const std::uint32_t previous = FindPreviousFat32Cluster(cluster);
-  if (previous == 0) {
-    ChainBeep();
-    ShowWarning(editor.frameWindow, kNoPredecessorWarning);
-    editor.volumeSector = editor.savedSector;
-    return;
-  }
-  MoveToFat32Cluster(previous);
 }
 
 // The root directory's first sector: of its first cluster on FAT32.
@@ -259,19 +212,16 @@ void VolumePreviousSector() {
 }
 
 void ChainNextSector() {
-  if (EditingFat32Volume()) {
-    Fat32ChainNextSector();
-    return;
-  }
+  const ChainFat fat;
   const ULONG sector = editor.volumeSector;
-  const USHORT cluster = SectorToCluster(Bpb(), sector);
-  if (cluster == 0 || (sector < 0xFFFFFFFF && SectorToCluster(Bpb(), sector + 1) == cluster)) {
+  const std::uint32_t cluster = fat.ClusterOf(sector);
+  if (cluster == 0 || (sector < 0xFFFFFFFF && fat.ClusterOf(sector + 1) == cluster)) {
     PlainNextStep();
     return;
   }
-  if (!FatCopyHeld()) return;
-  USHORT next = ReadFatEntry(editor.fatVolume, cluster);
-  if (IsEndOfChain(next, IsFat16(editor.fatVolume))) {
+  if (!fat.Readable()) return;
+  std::uint32_t next = fat.EntryOf(cluster);
+  if (fat.EndsChain(next)) {
     ChainBeep();
     ShowWarning(editor.frameWindow, kEndOfChainWarning);
     return;
@@ -280,49 +230,42 @@ void ChainNextSector() {
     ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
     next = 2;
   }
-  MoveToCluster(next);
+  MoveToCluster(fat, next);
 }
 
 void ChainPreviousSector() {
-  if (EditingFat32Volume()) {
-    Fat32ChainPreviousSector();
-    return;
-  }
+  const ChainFat fat;
   const ULONG sector = editor.volumeSector;
-  const USHORT cluster = SectorToCluster(Bpb(), sector);
-  if (cluster == 0 || (sector > 0 && SectorToCluster(Bpb(), sector - 1) == cluster)) {
+  const std::uint32_t cluster = fat.ClusterOf(sector);
+  if (cluster == 0 || (sector > 0 && fat.ClusterOf(sector - 1) == cluster)) {
     PlainPreviousStep();
     return;
   }
-  if (!FatCopyHeld()) return;
-  const USHORT previous = FindPreviousCluster(editor.fatVolume, cluster);
+  if (!fat.Readable()) return;
+  const std::uint32_t previous = fat.PreviousOf(cluster);
   if (previous == 0) {
     ChainBeep();
     ShowWarning(editor.frameWindow, kNoPredecessorWarning);
     return;
   }
-  const std::uint64_t last = std::uint64_t{ClusterToSector(Bpb(), previous)} + Bpb().bSectorsPerCluster - 1;
-  editor.volumeSector = static_cast<ULONG>(last > 0xFFFFFFFF ? 0xFFFFFFFF : last);
+  editor.volumeSector = fat.LastSectorOf(previous);
   editor.entryIndex = 0;
   ReadAndShow();
 }
 
 void NextCluster() {
-  if (EditingFat32Volume()) {
-    Fat32NextCluster();
-    return;
-  }
+  const ChainFat fat;
   editor.savedSector = editor.volumeSector;
-  const USHORT cluster = SectorToCluster(Bpb(), editor.volumeSector);
-  USHORT target = 2;
+  const std::uint32_t cluster = fat.ClusterOf(editor.volumeSector);
+  std::uint32_t target = 2;
   if (cluster < 2) {
     ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
   } else {
-    if (!FatCopyHeld()) return;
-    const USHORT entry = ReadFatEntry(editor.fatVolume, cluster);
+    if (!fat.Readable()) return;
+    const std::uint32_t entry = fat.EntryOf(cluster);
     if (entry < 2) {
       ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
-    } else if (IsEndOfChain(entry, IsFat16(editor.fatVolume))) {
+    } else if (fat.EndsChain(entry)) {
       ChainBeep();
       ShowWarning(editor.frameWindow, kEndOfChainWarning);
       editor.volumeSector = editor.savedSector;
@@ -331,30 +274,27 @@ void NextCluster() {
       target = entry;
     }
   }
-  MoveToCluster(target);
+  MoveToCluster(fat, target);
 }
 
 void PreviousCluster() {
-  if (EditingFat32Volume()) {
-    Fat32PreviousCluster();
-    return;
-  }
+  const ChainFat fat;
   editor.savedSector = editor.volumeSector;
-  const USHORT cluster = SectorToCluster(Bpb(), editor.volumeSector);
+  const std::uint32_t cluster = fat.ClusterOf(editor.volumeSector);
   if (cluster < 2) {
     ShowWarning(editor.frameWindow, kNotInDataAreaWarning);
-    MoveToCluster(2);
+    MoveToCluster(fat, 2);
     return;
   }
-  if (!FatCopyHeld()) return;
-  const USHORT previous = FindPreviousCluster(editor.fatVolume, cluster);
+  if (!fat.Readable()) return;
+  const std::uint32_t previous = fat.PreviousOf(cluster);
   if (previous == 0) {
     ChainBeep();
     ShowWarning(editor.frameWindow, kNoPredecessorWarning);
     editor.volumeSector = editor.savedSector;
     return;
   }
-  MoveToCluster(previous);
+  MoveToCluster(fat, previous);
 }
 
 void NextEntry() {
@@ -392,8 +332,8 @@ void OpenSelectedEntry() {
   editor.directorySectorCount = 0;
   const unsigned index = editor.entryIndex < kDirEntriesPerSector ? editor.entryIndex : 0;
   const unsigned char* entry = editor.activeBuffer->bytes + kDirEntrySize * index;
-  const bool fat32 = EditingFat32Volume();
-  const ULONG start = fat32 ? DirEntryStartCluster28(entry) : DirEntryStartCluster(entry);
+  const ChainFat fat;
+  const ULONG start = fat.Fat32() ? DirEntryStartCluster28(entry) : DirEntryStartCluster(entry);
   if ((DirEntryAttributes(entry) & kAttributeDirectory) == 0) {
     if (DirEntryFileSize(entry) == 0) {
       ShowWarning(editor.frameWindow, kEmptyFileWarning);
@@ -401,11 +341,7 @@ void OpenSelectedEntry() {
     }
     EnableEntryButtons(false);
   }
-  if (start == 0) {
-    editor.volumeSector = RootSector();
-  } else {
-    editor.volumeSector = fat32 ? Fat32SectorOf(start) : ClusterToSector(Bpb(), static_cast<USHORT>(start));
-  }
+  editor.volumeSector = start == 0 ? RootSector() : fat.SectorOf(start);
   editor.entryIndex = 0;
   ReadAndShow();
 }
@@ -455,22 +391,11 @@ void GoLandmark(USHORT command) {
     }
     case IDM_CLUSTER: {
       if (IsDisabled(IDM_CLUSTER)) return;
+      const ChainFat fat;
       const ULONG before = editor.volumeSector;
-      if (EditingFat32Volume()) {
-        const Fat32BootSector& boot = editor.fatVolume.fat32.boot;
-        if (EnterCluster(editor.frameWindow, Fat32ClusterOf(editor.volumeSector), boot.clusterCount) ==
-            kValueAccepted) {
-          MoveToLandmark(Fat32SectorOf(editor.volumeSector));
-        } else {
-          editor.volumeSector = before;
-          Invalidate();
-        }
-        break;
-      }
-      const USHORT current = SectorToCluster(bpb, editor.volumeSector);
-      if (EnterCluster(editor.frameWindow, current, editor.fatVolume.allocation.cUnit) == kValueAccepted) {
-        const ULONG cluster = editor.volumeSector > 0xFFFF ? 0xFFFF : editor.volumeSector;
-        MoveToLandmark(ClusterToSector(bpb, static_cast<USHORT>(cluster)));
+      if (EnterCluster(editor.frameWindow, fat.ClusterOf(editor.volumeSector), fat.ClusterCount()) ==
+          kValueAccepted) {
+        MoveToLandmark(fat.SectorOf(editor.volumeSector));
       } else {
         editor.volumeSector = before;
         Invalidate();
