@@ -12,8 +12,9 @@
 namespace kelvor {
 namespace {
 
-// The last row is three lines high at most.
-constexpr LONG kMostLinesOfLastRow = 3;
+// The last row is four lines high at most: its own line, a FAT32 volume's two
+// lines and, over a drawn map, the legend.
+constexpr LONG kMostLinesOfLastRow = 4;
 
 LONG LineCount(const std::string& text) {
   return static_cast<LONG>(std::count(text.begin(), text.end(), '\n')) + 1;

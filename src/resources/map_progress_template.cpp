@@ -6,8 +6,8 @@ namespace kelvor {
 namespace {
 
 const KVRCONTROL mapProgressControls[] = {
-    {WC_STATIC, ID_MAP_PROGRESS_LINE, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 8, 32, 200, 10},
-    {WC_BUTTON, DID_CANCEL, "~Stop", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 76, 8, 64, 14},
+    {WC_STATIC, ID_MAP_PROGRESS_LINE, "", WS_VISIBLE | SS_TEXT | DT_LEFT | DT_VCENTER, 8, 32, 248, 10},
+    {WC_BUTTON, DID_CANCEL, "~Stop", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, 100, 8, 64, 14},
 };
 
 }  // namespace
@@ -18,7 +18,7 @@ const KVRDLGTEMPLATE mapProgressTemplate = {IDD_MAP_PROGRESS,
                                             FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER,
                                             80,
                                             80,
-                                            216,
+                                            264,
                                             52,
                                             mapProgressControls,
                                             KVR_COUNT(mapProgressControls)};
