@@ -22,6 +22,7 @@
 #include "os2/internal/file_descriptor.h"
 #include "os2/internal/layer_options.h"
 #include "os2/internal/little_endian.h"
+#include "os2/internal/make_folders.h"
 #include "os2/journal/journal_format.h"
 
 namespace os2::journal {
@@ -37,14 +38,6 @@ std::string StateFolder() {
   }
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr && home[0] == '/' ? home : "/") + "/.local/state/kelvor";
-}
-
-bool MakeFolders(const std::string& folder) {
-  struct stat info {};
-  if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  std::size_t slash = folder.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 // Opens the journal and takes its lock; a journal replaced meanwhile (by a

@@ -17,6 +17,7 @@
 #include "os2/internal/descriptor_io.h"
 #include "os2/internal/file_descriptor.h"
 #include "os2/internal/layer_options.h"
+#include "os2/internal/make_folders.h"
 
 namespace os2::prf {
 namespace {
@@ -46,14 +47,6 @@ std::string FolderOf(const std::string& path) {
 std::string BaseNameOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void MakeFolders(const std::string& folder) {
-  if (folder.empty() || folder == "/" || folder == ".") return;
-  struct stat info {};
-  if (stat(folder.c_str(), &info) == 0) return;
-  MakeFolders(FolderOf(folder));
-  mkdir(folder.c_str(), 0700);
 }
 
 // A profile reached through a symbolic link is replaced where the link points.
