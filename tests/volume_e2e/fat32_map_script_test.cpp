@@ -1,7 +1,7 @@
-// The map of a FAT32 volume whose FAT is large (over a MiB), in the real
-// kelvor program run with --script: it is read with a progress window that
-// names the clusters read, and its "~Stop" leaves the map. The volume is made
-// by mkfs.fat (sparse) with files written by mtools.
+// The map of a FAT32 volume in the real kelvor program run with --script: a
+// FAT over a MiB is read with a progress window that names the clusters
+// read, and its "~Stop" leaves the map; a full volume maps used cells only.
+// The volumes are made by mkfs.fat (sparse) with files written by mtools.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +73,32 @@ TEST_F(LargeFat32Map, StopLeavesTheMapForWhereTheUserWas) {
   const std::vector<std::string> block = DumpBlock(output, 0);
   EXPECT_EQ(Field(block, "mode"), "20") << Field(block, "title");
   EXPECT_EQ(Field(block, "boxes").find("4860"), std::string::npos) << Field(block, "boxes");
+}
+
+// A full volume (one file takes every cluster, as minfo counts them): every
+// cell the clusters fill is used, none free, and the title says 00 % free.
+TEST_F(LargeFat32Map, AFullVolumeMapsUsedCellsOnly) {
+  image_ = folder_ + "/full.img";
+  int status = 0;
+  const std::string made = Capture(
+      "set -e; export MTOOLS_SKIP_CHECK=1 MTOOLSRC=/dev/null; mkfs.fat -F 32 -s 1 --invariant -i 4B564641 -C " +
+          Quoted(image_) + " 34000 >/dev/null; free=$(minfo -i " + Quoted(image_) +
+          " :: | sed -n 's/^free clusters=//p'); head -c $((free * 512)) /dev/zero >" + Quoted(folder_ + "/fill") +
+          "; mcopy -i " + Quoted(image_) + " " + Quoted(folder_ + "/fill") + " ::/FILL.BIN; fsck.fat -n " +
+          Quoted(image_) + " 2>&1",
+      status);
+  ASSERT_EQ(status, 0) << made;
+  ASSERT_NE(made.find("66922/66922 clusters"), std::string::npos) << made;
+  const std::string output =
+      Run(std::string("wait for idle within 10000\nanswer 4860 press 1\ncmd ") + kMapDriveD + "\ndump\nquit\n");
+  EXPECT_EQ(exitCode_, 0);
+  const std::vector<std::string> map = DumpBlock(output, 0);
+  EXPECT_NE(Field(map, "title").find(", 66922 clusters, 00 % free, "), std::string::npos) << Field(map, "title");
+  for (int row = 0; row < 31; ++row) {
+    const std::string cells = Field(map, DumpRowName(row));
+    EXPECT_EQ(cells.find("\u2592"), std::string::npos) << row << ": " << cells;
+    EXPECT_NE(cells.find("\u25D8"), std::string::npos) << row << ": " << cells;
+  }
 }
 
 }  // namespace
