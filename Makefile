@@ -37,7 +37,7 @@ test: build-test
 # spooler lookups, the program's shared state and message 4, and the
 # end-to-end scripts of both programs, Exit while a worker reads, and the
 # notices of a print that made no job.
-TSAN_TESTS ?= ^(Threads|MessageThreads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack|ExitDuringAnalysis|PrintNotices|FindScript)\.
+TSAN_TESTS ?= ^(Threads|MessageThreads|EventSemaphores|RamSemaphores|Messages|Dialog|PrintJob|SpoolerKeys|PrintedJob|PrintToPrinter|ReportedValues|MessageBoxes|SharedState|Kelvor16|KelvorScript|ScriptDriver|EndToEnd|EditAndWriteBack|ExitDuringAnalysis|PrintNotices|FindScript|LargeFat32Map)\.
 
 build-tsan: setup
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DKELVOR_TSAN=ON -DKELVOR_BENCH=OFF -DKELVOR_WERROR=$(TEST_WERROR)
