@@ -36,6 +36,7 @@ bool HoldsFat32Facts(const FatVolumeInfo& volume, char drive);
 struct FatVolumeInfo {
   BIOSPARAMETERBLOCK bpb = {};     // of the medium now in the drive (category 8, 0x63)
   FSALLOCATE allocation = {};      // DosQueryFSInfo level 1; cUnit is the cluster count
+  char allocationDrive = 0;        // the drive `allocation` was read from; 0 when none
   std::vector<unsigned char> copy; // the first FAT exactly as on disk
   BOOL loaded = 0;                 // 1 while the copy exists
   BOOL fat16 = 0;                  // 1 for 16-bit entries; kept while no copy is held

@@ -394,10 +394,17 @@ int SurveyVolume() {
         break;
       }
     }
-    if (!editor.nonDosMode) {
+    // While a FAT32 volume is edited its allocation is read once, when it is
+    // opened: the count reads its whole FAT, and no move shows it.
+    const bool allocationHeld =
+        volumeMode && EditingFat32Volume() && editor.fatVolume.allocationDrive == letter;
+    if (!editor.nonDosMode && !allocationHeld) {
       FSALLOCATE allocation = {};
       rc = DosQueryFSInfo(driveNumber, FSIL_ALLOC, &allocation, sizeof allocation);
-      if (rc == NO_ERROR) editor.fatVolume.allocation = allocation;
+      if (rc == NO_ERROR) {
+        editor.fatVolume.allocation = allocation;
+        editor.fatVolume.allocationDrive = letter;
+      }
       if (!volumeMode) {
         if (rc != NO_ERROR) {
           ReportSystemError(rc, kLocationVolumeAllocation, frame);

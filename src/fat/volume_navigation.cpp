@@ -160,6 +160,7 @@ void EditVolume() {
     editor.fatVolume.bpb.cHiddenSectors = 0;
   }
   ReleaseFatCopy(editor.fatVolume);  // also forgets a refused copy of the volume before
+  editor.fatVolume.allocationDrive = 0;  // read afresh for the volume opened now
   for (USHORT item = IDM_BOOT_SECTOR; item <= IDM_CLUSTER; ++item) EnableItem(item, true);
   EnableItem(IDM_SAVE_BUFFER, true);
   EnableItem(IDM_LOAD_BUFFER, true);
