@@ -30,6 +30,10 @@ std::uint32_t Fat32EmptyMapCells(std::uint32_t clusterCount, std::uint32_t clust
 
 namespace {
 
+// The entries counted together while no cell fills: small enough that a
+// block holding a cell's end costs little when counted again one by one.
+constexpr std::uint32_t kCountingBlock = 64;
+
 // The three counters of the cell being gathered and the rule that turns them
 // into a cell, as on the FAT12/16 map.
 struct CellGathering {
@@ -45,6 +49,23 @@ struct CellGathering {
     } else {
       ++usedCount;
     }
+  }
+  // Counts `n` entries at once when none of the counters can reach k among
+  // them (no cell is filled on the way); false, and nothing counted, when one
+  // could, so that they are counted one at a time.
+  bool CountWithoutFilling(const std::uint32_t* entries, std::uint32_t n) {
+    std::uint32_t freeSeen = 0, badSeen = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t value = entries[i] & kFat32EntryMask;
+      freeSeen += value == 0 ? 1u : 0u;
+      badSeen += value == kFat32BadCluster ? 1u : 0u;
+    }
+    const std::uint32_t usedSeen = n - freeSeen - badSeen;
+    if (freeCount + freeSeen >= k || usedCount + usedSeen >= k || badCount + badSeen >= k) return false;
+    freeCount += freeSeen;
+    usedCount += usedSeen;
+    badCount += badSeen;
+    return true;
   }
   bool Full() const { return freeCount >= k || usedCount >= k || badCount >= k; }
   MapCellKind Take() {
@@ -93,9 +114,18 @@ Fat32Map ClassifyFat32Map(std::uint32_t clusterCount, unsigned rows, unsigned co
   while (done < clusterCount && index < map.cells.size()) {
     const std::uint32_t wanted = std::min(clusterCount - done, kFat32MapRunEntries);
     const std::uint32_t got = std::min(readRun(2 + done, wanted, run.data()), wanted);
-    for (std::uint32_t i = 0; i < got && index < map.cells.size(); ++i) {
-      gathering.Count(run[i]);
-      if (gathering.Full()) map.cells[index++] = gathering.Take();
+    // A block of entries that fills no cell is counted at once, the others
+    // one entry at a time, as the rule goes.
+    for (std::uint32_t i = 0; i < got && index < map.cells.size();) {
+      const std::uint32_t end = i + std::min(kCountingBlock, got - i);
+      if (gathering.CountWithoutFilling(run.data() + i, end - i)) {
+        i = end;
+        continue;
+      }
+      for (; i < end && index < map.cells.size(); ++i) {
+        gathering.Count(run[i]);
+        if (gathering.Full()) map.cells[index++] = gathering.Take();
+      }
     }
     done += got;
     if (got < wanted) break;

@@ -1,7 +1,9 @@
 #include "fat/fat32_map_walk.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/editor_state.h"
@@ -29,7 +31,12 @@ struct MapWalk {
   std::atomic<std::uint32_t> clustersRead{0};
   std::atomic<bool> finished{false};
   Fat32Map map;
+  // The progress window, once it shows: the walk's end ticks its clock at
+  // once, so that the window closes without waiting for the next tick.
+  std::atomic<HWND> window{NULLHANDLE};
 };
+
+void TickProgressClock(HWND window) { WinPostMsg(window, WM_TIMER, MPFROMSHORT(kProgressTimer), MPVOID); }
 
 // The entries of clusters first .. first + count - 1, from the FAT's sectors
 // that hold them; fewer when a sector cannot be read.
@@ -53,7 +60,11 @@ class FatRunReader {
                                                        : static_cast<std::uint32_t>(
                                                              std::min<std::uint64_t>(count, (readEnd - firstByte) / 4));
     const unsigned char* at = sectorBytes_.data() + (firstByte - firstSector * bytesPerSector);
-    for (std::uint32_t i = 0; i < entries; ++i) into[i] = Le32(at + 4 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(into, at, std::size_t{entries} * 4);
+    } else {
+      for (std::uint32_t i = 0; i < entries; ++i) into[i] = Le32(at + 4 * i);
+    }
     return entries;
   }
 
@@ -70,11 +81,14 @@ void Walk(MapWalk& walk) {
                                 return !walk.stopRequested.load();
                               });
   walk.finished.store(true);
+  // A window that shows after this sees the walk finished itself.
+  if (const HWND window = walk.window.load(); window != NULLHANDLE) TickProgressClock(window);
 }
 
 void APIENTRY MapWorker(ULONG) { Walk(*static_cast<MapWalk*>(editor.handedMapWalk)); }
 
-void ShowClustersRead(HWND dialog, const MapWalk& walk, std::uint32_t& shown) {
+void ShowClustersRead(HWND dialog, MapWalk& walk, std::uint32_t& shown) {
+  if (walk.window.exchange(dialog) == NULLHANDLE && walk.finished.load()) TickProgressClock(dialog);
   const std::uint32_t read = walk.clustersRead.load();
   if (read == shown && read != 0) return;
   shown = read;

@@ -100,9 +100,13 @@ void LoadFatCopy(void (*continueWithMap)()) {
     // drive, and its entry width by that volume's cluster count.
     rc = ReadVolumeBpb(handle);
     if (rc != NO_ERROR) ReportSystemError(rc, kLocationFatCopyParameters, frame);
+    // The allocation sizes the copy's entries: asked for a FAT drive's copy
+    // only. For any other drive the survey that comes before (in MapDrive)
+    // or after (in OpenVolume) holds it; a FAT32 volume's count of free
+    // clusters reads its whole FAT.
     const char letter = editor.driveSpec[0];
     FSALLOCATE allocation = {};
-    if (letter >= 'A' && letter <= 'Z' &&
+    if (letter >= 'A' && letter <= 'Z' && IsFatDrive(letter) &&
         DosQueryFSInfo(static_cast<ULONG>(letter - 'A' + 1), FSIL_ALLOC, &allocation, sizeof allocation) ==
             NO_ERROR) {
       editor.fatVolume.allocation = allocation;

@@ -5,8 +5,8 @@
 
 namespace kelvor {
 
-// Opens the drive, reads its parameter block and allocation record, and when
-// the volume is FAT, no copy is held and the non-DOS option is off, reads
+// Opens the drive, reads its parameter block and, for a drive the survey
+// marked FAT, its allocation record, and when the volume is FAT, no copy is held and the non-DOS option is off, reads
 // the first FAT sector by sector into the copy (the track packet first, the
 // positioned read as the fallback). A FAT above 131072 bytes gives warning
 // 49 and no copy. The active buffer, volumeSector and the transfer packet

@@ -315,6 +315,14 @@ APIRET ReadAllocation(const VolumeSpan& volume, const VolumeProbe& probe, Alloca
       }
       const std::uint8_t* bytes = chunk.data();
       const std::uint64_t chunkEnd = chunkStart + chunk.size();
+      if (fat.bits == 32) {
+        // Whole entries only in a chunk (its start and length are multiples
+        // of 4): counted over the chunk in one pass.
+        const std::uint64_t first = std::max<std::uint64_t>(chunkStart / 4, 2);
+        const std::uint64_t end = std::min(lastEntry, chunkEnd / 4);
+        if (first < end) free += CountFreeFat32Entries(bytes + (first * 4 - chunkStart), end - first);
+        continue;
+      }
       // The entries whose bytes begin in this chunk.
       std::uint64_t entry = fat.bits == 12 ? chunkStart * 2 / 3 : chunkStart / (fat.bits / 8);
       for (entry = std::max<std::uint64_t>(entry, 2); entry < lastEntry; ++entry) {
