@@ -110,6 +110,7 @@ void LoadFatCopy(void (*continueWithMap)()) {
         DosQueryFSInfo(static_cast<ULONG>(letter - 'A' + 1), FSIL_ALLOC, &allocation, sizeof allocation) ==
             NO_ERROR) {
       editor.fatVolume.allocation = allocation;
+      editor.fatVolume.allocationDrive = letter;
     }
     if (rc == NO_ERROR && IsFat12Or16Volume() && !editor.fatVolume.loaded && !editor.fatVolume.copyRefused) {
       goOn = ReadCopy(handle);
