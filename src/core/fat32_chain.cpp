@@ -1,5 +1,7 @@
 #include "core/fat32_chain.h"
 
+#include <algorithm>
+
 #include "core/fat_entry.h"
 
 namespace kelvor {
@@ -36,6 +38,22 @@ std::vector<Fat32Run> WalkFat32Chain(std::uint32_t start, std::uint32_t clusterC
   }
   runs.push_back(run);
   return runs;
+}
+
+std::uint32_t FindFat32Predecessor(std::uint32_t cluster, std::uint32_t clusterCount,
+                                   const Fat32EntryRunReader& readRun) {
+  if (!readRun) return 0;
+  std::vector<std::uint32_t> run(std::min(clusterCount, kFat32RunEntries));
+  for (std::uint32_t done = 0; done < clusterCount;) {
+    const std::uint32_t wanted = std::min(clusterCount - done, kFat32RunEntries);
+    const std::uint32_t got = std::min(readRun(2 + done, wanted, run.data()), wanted);
+    for (std::uint32_t i = 0; i < got; ++i) {
+      if ((run[i] & kFat32EntryMask) == cluster) return 2 + done + i;
+    }
+    if (got < wanted) return 0;
+    done += got;
+  }
+  return 0;
 }
 
 }  // namespace kelvor

@@ -19,6 +19,13 @@ struct Fat32Run {
 // The entry of a cluster; nullopt when it cannot be read.
 using Fat32EntryReader = std::function<std::optional<std::uint32_t>(std::uint32_t cluster)>;
 
+// The whole FAT is read in runs of consecutive entries, at most this many a run.
+inline constexpr std::uint32_t kFat32RunEntries = 65536;
+// Reads the entries of clusters first .. first + count - 1 into `into`;
+// returns how many were read from the first on (fewer where the FAT cannot
+// be read).
+using Fat32EntryRunReader = std::function<std::uint32_t(std::uint32_t first, std::uint32_t count, std::uint32_t* into)>;
+
 // The runs of the chain from `start` on a volume of `clusterCount` clusters
 // (numbered 2 .. clusterCount + 1). The chain ends at an end-of-chain entry
 // (0x0FFFFFF8 and above), a free entry, an entry that cannot be read, and a
@@ -27,5 +34,11 @@ using Fat32EntryReader = std::function<std::optional<std::uint32_t>(std::uint32_
 // a run a step); the cluster reached last is listed. A start outside the
 // clusters gives no run.
 std::vector<Fat32Run> WalkFat32Chain(std::uint32_t start, std::uint32_t clusterCount, const Fat32EntryReader& entryOf);
+
+// The first cluster (2 .. clusterCount + 1) whose entry, less its top four
+// bits, links to `cluster`; 0 when none does or the FAT cannot be read up to
+// one that does. The FAT is read once, in order, in runs.
+std::uint32_t FindFat32Predecessor(std::uint32_t cluster, std::uint32_t clusterCount,
+                                   const Fat32EntryRunReader& readRun);
 
 }  // namespace kelvor

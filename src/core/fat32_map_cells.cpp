@@ -101,18 +101,18 @@ struct CellGathering {
 }  // namespace
 
 Fat32Map ClassifyFat32Map(std::uint32_t clusterCount, unsigned rows, unsigned columns,
-                          const Fat32MapRunReader& readRun, const Fat32MapProgress& progress) {
+                          const Fat32EntryRunReader& readRun, const Fat32MapProgress& progress) {
   Fat32Map map;
   map.cells.assign(static_cast<std::size_t>(rows) * columns, MapCellKind::Blank);
   CellGathering gathering;
   gathering.k = Fat32ClustersPerCell(clusterCount, rows, columns);
   map.clustersPerCell = gathering.k;
   if (gathering.k == 0 || !readRun) return map;
-  std::vector<std::uint32_t> run(std::min(clusterCount, kFat32MapRunEntries));
+  std::vector<std::uint32_t> run(std::min(clusterCount, kFat32RunEntries));
   std::size_t index = 0;
   std::uint32_t done = 0;
   while (done < clusterCount && index < map.cells.size()) {
-    const std::uint32_t wanted = std::min(clusterCount - done, kFat32MapRunEntries);
+    const std::uint32_t wanted = std::min(clusterCount - done, kFat32RunEntries);
     const std::uint32_t got = std::min(readRun(2 + done, wanted, run.data()), wanted);
     // A block of entries that fills no cell is counted at once, the others
     // one entry at a time, as the rule goes.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/fat32_chain.h"
 #include "core/map_cell_kind.h"
 
 namespace kelvor {
@@ -28,14 +29,9 @@ bool Fat32MapCellOfCluster(std::uint32_t cluster, std::uint32_t clusterCount, st
 std::uint32_t Fat32EmptyMapCells(std::uint32_t clusterCount, std::uint32_t clustersPerCell, unsigned rows,
                                  unsigned columns);
 
-// The clusters one run reads, and the step of the progress reports.
-inline constexpr std::uint32_t kFat32MapRunEntries = 65536;
-
-// Reads the entries of clusters first .. first + count - 1 into `into`;
-// returns how many were read from the first on (fewer: the walk stops there,
-// and the cells after it stay blank).
-using Fat32MapRunReader =
-    std::function<std::uint32_t(std::uint32_t first, std::uint32_t count, std::uint32_t* into)>;
+// The FAT is read in runs of kFat32RunEntries (the step of the progress
+// reports too); a run read short stops the walk, and the cells after it stay
+// blank.
 // Called after each run but the last with the clusters gathered so far;
 // false stops the walk (the cells not reached stay blank).
 using Fat32MapProgress = std::function<bool(std::uint32_t done, std::uint32_t total)>;
@@ -51,6 +47,6 @@ struct Fat32Map {
 // fill a cell carry into the next one, and the cell being gathered when the
 // clusters run out stays blank, as on the FAT12/16 map.
 Fat32Map ClassifyFat32Map(std::uint32_t clusterCount, unsigned rows, unsigned columns,
-                          const Fat32MapRunReader& readRun, const Fat32MapProgress& progress = nullptr);
+                          const Fat32EntryRunReader& readRun, const Fat32MapProgress& progress = nullptr);
 
 }  // namespace kelvor

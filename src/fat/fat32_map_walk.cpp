@@ -1,13 +1,10 @@
 #include "fat/fat32_map_walk.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "core/editor_state.h"
-#include "core/little_endian.h"
 #include "disk/worker_progress.h"
 #include "fat/fat32_volume.h"
 #include "fat/logical_drive.h"
@@ -38,43 +35,8 @@ struct MapWalk {
 
 void TickProgressClock(HWND window) { WinPostMsg(window, WM_TIMER, MPFROMSHORT(kProgressTimer), MPVOID); }
 
-// The entries of clusters first .. first + count - 1, from the FAT's sectors
-// that hold them; fewer when a sector cannot be read.
-class FatRunReader {
- public:
-  explicit FatRunReader(const MapWalk& walk) : walk_(walk) {}
-
-  std::uint32_t operator()(std::uint32_t first, std::uint32_t count, std::uint32_t* into) {
-    const std::uint32_t bytesPerSector = walk_.boot.bytesPerSector;
-    const std::uint64_t firstByte = std::uint64_t{first} * 4;
-    const std::uint64_t endByte = (std::uint64_t{first} + count) * 4;
-    const std::uint64_t firstSector = firstByte / bytesPerSector;
-    const std::uint64_t sectors = (endByte + bytesPerSector - 1) / bytesPerSector - firstSector;
-    if (firstSector > 0xFFFFFFFF || sectors > 0xFFFFFFFF) return 0;
-    sectorBytes_.resize(static_cast<std::size_t>(sectors * bytesPerSector));
-    const std::uint32_t got = ReadFat32FatSectors(walk_.handle, walk_.bpb, walk_.boot,
-                                                  static_cast<std::uint32_t>(firstSector),
-                                                  static_cast<std::uint32_t>(sectors), sectorBytes_.data());
-    const std::uint64_t readEnd = (firstSector + got) * bytesPerSector;
-    const std::uint32_t entries = readEnd <= firstByte ? 0
-                                                       : static_cast<std::uint32_t>(
-                                                             std::min<std::uint64_t>(count, (readEnd - firstByte) / 4));
-    const unsigned char* at = sectorBytes_.data() + (firstByte - firstSector * bytesPerSector);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(into, at, std::size_t{entries} * 4);
-    } else {
-      for (std::uint32_t i = 0; i < entries; ++i) into[i] = Le32(at + 4 * i);
-    }
-    return entries;
-  }
-
- private:
-  const MapWalk& walk_;
-  std::vector<unsigned char> sectorBytes_;
-};
-
 void Walk(MapWalk& walk) {
-  FatRunReader reader(walk);
+  Fat32FatRuns reader(walk.handle, walk.bpb, walk.boot);
   walk.map = ClassifyFat32Map(walk.boot.clusterCount, walk.rows, walk.columns, std::ref(reader),
                               [&walk](std::uint32_t done, std::uint32_t) {
                                 walk.clustersRead.store(done);

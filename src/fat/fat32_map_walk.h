@@ -13,7 +13,7 @@ namespace kelvor {
 
 // The volumes with more clusters than this are walked with the progress
 // window (a FAT of more than 1 MiB); smaller ones at once.
-inline constexpr std::uint32_t kFat32MapWindowClusters = 4 * kFat32MapRunEntries;
+inline constexpr std::uint32_t kFat32MapWindowClusters = 4 * kFat32RunEntries;
 
 // The cells of the map over a rows x columns grid; nullopt when the walk was
 // stopped, or could not start (after the report).

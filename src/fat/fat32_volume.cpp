@@ -1,9 +1,15 @@
 #include "fat/fat32_volume.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "core/editor_state.h"
+#include "core/fat32_chain.h"
 #include "core/fat_volume.h"
+#include "core/little_endian.h"
 #include "core/option_items.h"
 #include "core/sector_size_option.h"
 #include "disk/track_layout.h"
@@ -35,8 +41,8 @@ bool ReadSector(HFILE handle, ULONG sector, SectorBuffer& into) {
 std::uint32_t ReadFatSectors(std::uint32_t first, std::uint32_t count, unsigned char* into) {
   HFILE handle = NULLHANDLE;
   if (OpenDrive(false, handle) != NO_ERROR) return 0;
-  const std::uint32_t got = ReadFat32FatSectors(handle, editor.fatVolume.bpb, editor.fatVolume.fat32.boot, first,
-                                                count, into);
+  const std::uint32_t got = ReadFat32FatSectors(handle, editor.fatVolume.bpb, editor.fatVolume.fat32.boot, first, count,
+                                                into);
   DosClose(handle);
   return got;
 }
@@ -50,8 +56,8 @@ std::uint32_t ReadFat32FatSectors(HFILE handle, const BIOSPARAMETERBLOCK& bpb, c
   // The active FAT when mirroring is off (one the volume has), else the first.
   const std::uint32_t active = ActiveFat(boot.extendedFlags);
   const std::uint32_t fat = FatMirroringOff(boot.extendedFlags) && active < boot.fats ? active : 0;
-  const std::uint64_t sector =
-      std::uint64_t{BootSectorOf(bpb)} + boot.reservedSectors + std::uint64_t{fat} * boot.sectorsPerFat + first;
+  const std::uint64_t sector = std::uint64_t{BootSectorOf(bpb)} + boot.reservedSectors +
+                               std::uint64_t{fat} * boot.sectorsPerFat + first;
   if (sector > 0xFFFFFFFF) return 0;
   const std::uint64_t bytes = std::uint64_t{count} * boot.bytesPerSector;
   if (bytes > 0xFFFFFFFF) return 0;
@@ -98,10 +104,9 @@ std::optional<ULONG> Fat32LandmarkSector(USHORT command) {
       !IsFat32(facts.boot)) {
     return std::nullopt;
   }
-  const std::uint16_t sector =
-      command == IDM_FSINFO_SECTOR ? facts.boot.fsInfoSector
-      : command == IDM_BACKUP_BOOT_SECTOR ? facts.boot.backupBootSector
-                                          : 0;
+  const std::uint16_t sector = command == IDM_FSINFO_SECTOR        ? facts.boot.fsInfoSector
+                               : command == IDM_BACKUP_BOOT_SECTOR ? facts.boot.backupBootSector
+                                                                   : 0;
   if (!NamesReservedSector(sector, facts.boot.reservedSectors)) return std::nullopt;
   const std::uint64_t absolute = std::uint64_t{BootSectorOf(editor.fatVolume.bpb)} + sector;
   if (absolute > 0xFFFFFFFF) return std::nullopt;
@@ -142,14 +147,38 @@ std::uint32_t Fat32ClusterOf(ULONG sector) {
   return Fat32SectorToCluster(editor.fatVolume.fat32.boot, BootSectorOf(editor.fatVolume.bpb), sector);
 }
 
-std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster) {
-  const std::uint32_t count = editor.fatVolume.fat32.boot.clusterCount;
-  for (std::uint64_t i = 2; i < std::uint64_t{count} + 2; ++i) {
-    const std::optional<std::uint32_t> entry = ReadFat32Entry(static_cast<std::uint32_t>(i));
-    if (!entry) return 0;
-    if (*entry == cluster) return static_cast<std::uint32_t>(i);
+std::uint32_t Fat32FatRuns::operator()(std::uint32_t first, std::uint32_t count, std::uint32_t* into) {
+  const std::uint32_t bytesPerSector = boot_.bytesPerSector;
+  if (bytesPerSector < 4) return 0;
+  const std::uint64_t firstByte = std::uint64_t{first} * 4;
+  const std::uint64_t endByte = (std::uint64_t{first} + count) * 4;
+  const std::uint64_t firstSector = firstByte / bytesPerSector;
+  const std::uint64_t sectors = (endByte + bytesPerSector - 1) / bytesPerSector - firstSector;
+  if (firstSector > 0xFFFFFFFF || sectors > 0xFFFFFFFF) return 0;
+  sectorBytes_.resize(static_cast<std::size_t>(sectors * bytesPerSector));
+  const std::uint32_t got = ReadFat32FatSectors(handle_, bpb_, boot_, static_cast<std::uint32_t>(firstSector),
+                                                static_cast<std::uint32_t>(sectors), sectorBytes_.data());
+  const std::uint64_t readEnd = (firstSector + got) * bytesPerSector;
+  const std::uint32_t entries = readEnd <= firstByte ? 0
+                                                     : static_cast<std::uint32_t>(
+                                                           std::min<std::uint64_t>(count, (readEnd - firstByte) / 4));
+  const unsigned char* at = sectorBytes_.data() + (firstByte - firstSector * bytesPerSector);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(into, at, std::size_t{entries} * 4);
+  } else {
+    for (std::uint32_t i = 0; i < entries; ++i) into[i] = Le32(at + 4 * i);
   }
-  return 0;
+  return entries;
+}
+
+std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster) {
+  HFILE handle = NULLHANDLE;
+  if (OpenDrive(false, handle) != NO_ERROR) return 0;
+  Fat32FatRuns runs(handle, editor.fatVolume.bpb, editor.fatVolume.fat32.boot);
+  const std::uint32_t previous = FindFat32Predecessor(cluster, editor.fatVolume.fat32.boot.clusterCount,
+                                                      std::ref(runs));
+  DosClose(handle);
+  return previous;
 }
 
 bool HasRefusedFat32Claim() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/fat32_boot_sector.h"
 #include "os2.h"
@@ -45,6 +46,22 @@ std::optional<std::uint32_t> ReadFat32Entry(std::uint32_t cluster);
 std::uint32_t ReadFat32FatSectors(HFILE handle, const BIOSPARAMETERBLOCK& bpb, const Fat32BootSector& boot,
                                   std::uint32_t first, std::uint32_t count, unsigned char* into);
 
+// The entries of a FAT32 volume's FAT read in runs through `handle` (a
+// Fat32EntryRunReader): the sectors that hold clusters first .. first +
+// count - 1 in one request, fewer entries where a sector cannot be read.
+class Fat32FatRuns {
+ public:
+  Fat32FatRuns(HFILE handle, const BIOSPARAMETERBLOCK& bpb, const Fat32BootSector& boot)
+      : handle_(handle), bpb_(bpb), boot_(boot) {}
+  std::uint32_t operator()(std::uint32_t first, std::uint32_t count, std::uint32_t* into);
+
+ private:
+  HFILE handle_;
+  BIOSPARAMETERBLOCK bpb_;
+  Fat32BootSector boot_;
+  std::vector<unsigned char> sectorBytes_;
+};
+
 // The volume being edited is a FAT32 volume whose facts were read from it,
 // whose FAT can be read through the cache and whose sectors fit the buffers.
 bool EditingFat32Volume();
@@ -58,7 +75,7 @@ std::uint32_t Fat32ClusterOf(ULONG sector);
 // next moves read the FAT as written. FSInfo's counts are not touched.
 void ForgetWrittenFat32FatSector(ULONG sector);
 // The first cluster (2 or more) whose entry links to `cluster`, or 0; the
-// whole FAT is read through the cache.
+// FAT is read in runs, as far as that cluster.
 std::uint32_t FindPreviousFat32Cluster(std::uint32_t cluster);
 
 }  // namespace kelvor

@@ -1,7 +1,9 @@
-// FAT32 chains over 28-bit entries, the 28-bit start cluster of a directory
-// entry, and the cluster arithmetic of a FAT32 volume.
+// FAT32 chains over 28-bit entries, the search for a cluster's predecessor,
+// the 28-bit start cluster of a directory entry, and the cluster arithmetic
+// of a FAT32 volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -74,6 +76,44 @@ TEST(Fat32Chain, AChainThroughEveryClusterTakesOneStepEach) {
   };
   EXPECT_EQ(RunsText(kelvor::WalkFat32Chain(2, 70000, entryOf)), " 2-70001");
   EXPECT_EQ(reads, 70000);
+}
+
+// A run reader over the entries of clusters 2, 3, ... that reads at most
+// `readable` of them.
+kelvor::Fat32EntryRunReader RunsOver(const std::vector<std::uint32_t>& entries, std::size_t readable) {
+  return [entries, readable](std::uint32_t first, std::uint32_t count, std::uint32_t* into) {
+    std::uint32_t got = 0;
+    for (; got < count && first - 2 + got < std::min(entries.size(), readable); ++got)
+      into[got] = entries[first - 2 + got];
+    return got;
+  };
+}
+
+TEST(Fat32Predecessor, TheFirstClusterLinkingToItIsFoundOverRuns) {
+  // Clusters 2 .. 200001; cluster 150000 (past the first run) links to 7,
+  // and so does 190000 (the first one counts); 9's link has its top bits set.
+  std::vector<std::uint32_t> entries(200000, 0);
+  entries[150000 - 2] = 7;
+  entries[190000 - 2] = 7;
+  entries[5 - 2] = 0xF0000009;
+  struct Case {
+    std::uint32_t cluster;
+    std::size_t readable;
+    std::uint32_t previous;
+  };
+  const Case cases[] = {
+      {7, entries.size(), 150000},
+      {9, entries.size(), 5},  // the top four bits are not part of the link
+      {8, entries.size(), 0},  // no cluster links to it
+      {7, 100000, 0},          // the FAT cannot be read as far as its link
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kelvor::FindFat32Predecessor(c.cluster, static_cast<std::uint32_t>(entries.size()),
+                                           RunsOver(entries, c.readable)),
+              c.previous)
+        << c.cluster << " " << c.readable;
+  }
+  EXPECT_EQ(kelvor::FindFat32Predecessor(7, 200000, nullptr), 0u);
 }
 
 TEST(DirEntryStartCluster28, ReadsAndWritesBothWordsKeepingTheTopBits) {

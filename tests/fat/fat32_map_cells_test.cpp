@@ -20,7 +20,7 @@ constexpr std::uint32_t F = 0;
 constexpr std::uint32_t B = 0x0FFFFFF7;
 
 // A run reader over entries of clusters 2, 3, ... (index 0 is cluster 2).
-Fat32MapRunReader Over(const std::vector<std::uint32_t>& entries) {
+Fat32EntryRunReader Over(const std::vector<std::uint32_t>& entries) {
   return [entries](std::uint32_t first, std::uint32_t count, std::uint32_t* into) -> std::uint32_t {
     std::uint32_t got = 0;
     for (; got < count && first >= 2 && first - 2 + got < entries.size(); ++got) into[got] = entries[first - 2 + got];
@@ -44,7 +44,11 @@ TEST(Fat32MapCells, CellsAreGatheredAsOnTheFat16Map) {
        2,
        2,
        {Cell::Used, Cell::Free, Cell::Bad, Cell::Blank}},
-      {"the top four bits are ignored", {0xF0000000, 0xF0000000, 0xFFFFFFFF, 0x10000003}, 1, 2, 2,
+      {"the top four bits are ignored",
+       {0xF0000000, 0xF0000000, 0xFFFFFFFF, 0x10000003},
+       1,
+       2,
+       2,
        {Cell::Free, Cell::Used}},
       {"rounded up: nine clusters in four cells, three a cell",
        {U, U, U, F, F, F, U, U, U},
@@ -54,7 +58,8 @@ TEST(Fat32MapCells, CellsAreGatheredAsOnTheFat16Map) {
        {Cell::Used, Cell::Free, Cell::Used, Cell::Blank}},
   };
   for (const Case& c : cases) {
-    const Fat32Map map = ClassifyFat32Map(static_cast<std::uint32_t>(c.entries.size()), c.rows, c.columns, Over(c.entries));
+    const Fat32Map map = ClassifyFat32Map(static_cast<std::uint32_t>(c.entries.size()), c.rows, c.columns,
+                                          Over(c.entries));
     EXPECT_EQ(map.clustersPerCell, c.perCell) << c.name;
     EXPECT_EQ(map.cells, c.cells) << c.name;
     EXPECT_FALSE(map.stopped) << c.name;
@@ -70,26 +75,27 @@ TEST(Fat32MapCells, ACellHoldsMoreClustersThanSixteenBitsCount) {
   };
   std::vector<Run> runs;
   const std::uint32_t count = 200000;
-  const Fat32Map map =
-      ClassifyFat32Map(count, 1, 2, [&](std::uint32_t first, std::uint32_t wanted, std::uint32_t* into) {
-        runs.push_back({first, wanted});
-        for (std::uint32_t i = 0; i < wanted; ++i) into[i] = first + i < 2 + count / 2 ? U : F;
-        return wanted;
-      });
+  const Fat32Map map = ClassifyFat32Map(count, 1, 2,
+                                        [&](std::uint32_t first, std::uint32_t wanted, std::uint32_t* into) {
+                                          runs.push_back({first, wanted});
+                                          for (std::uint32_t i = 0; i < wanted; ++i)
+                                            into[i] = first + i < 2 + count / 2 ? U : F;
+                                          return wanted;
+                                        });
   EXPECT_EQ(map.clustersPerCell, 100000u);
   EXPECT_EQ(map.cells, (std::vector<Cell>{Cell::Used, Cell::Free}));
   // The FAT is read once, in order, in runs of a bounded size.
   std::uint32_t next = 2;
   for (const Run& run : runs) {
     EXPECT_EQ(run.first, next);
-    EXPECT_LE(run.count, kFat32MapRunEntries);
+    EXPECT_LE(run.count, kFat32RunEntries);
     next += run.count;
   }
   EXPECT_EQ(next, count + 2);
 }
 
 TEST(Fat32MapCells, TheWalkReportsProgressAndCanBeLeft) {
-  const std::uint32_t count = 3 * kFat32MapRunEntries;
+  const std::uint32_t count = 3 * kFat32RunEntries;
   const std::vector<std::uint32_t> entries(count, U);
   std::vector<std::uint32_t> told;
   const Fat32Map whole = ClassifyFat32Map(count, 1, 3, Over(entries), [&](std::uint32_t done, std::uint32_t total) {
@@ -97,9 +103,10 @@ TEST(Fat32MapCells, TheWalkReportsProgressAndCanBeLeft) {
     told.push_back(done);
     return true;
   });
-  EXPECT_EQ(told, (std::vector<std::uint32_t>{kFat32MapRunEntries, 2 * kFat32MapRunEntries}));
+  EXPECT_EQ(told, (std::vector<std::uint32_t>{kFat32RunEntries, 2 * kFat32RunEntries}));
   EXPECT_EQ(whole.cells, (std::vector<Cell>{Cell::Used, Cell::Used, Cell::Used}));
-  const Fat32Map left = ClassifyFat32Map(count, 1, 3, Over(entries), [](std::uint32_t, std::uint32_t) { return false; });
+  const Fat32Map left = ClassifyFat32Map(count, 1, 3, Over(entries),
+                                         [](std::uint32_t, std::uint32_t) { return false; });
   EXPECT_TRUE(left.stopped);
   EXPECT_EQ(left.cells, (std::vector<Cell>{Cell::Used, Cell::Blank, Cell::Blank}));
 }
@@ -119,13 +126,13 @@ TEST(Fat32MapCells, AClustersCellAndTheEmptyMap) {
     std::uint32_t cell;
   };
   const Case cases[] = {
-      {2, 100, 10, 2, 5, true, 0},            // the first cluster: the first cell
-      {11, 100, 10, 2, 5, true, 0},           // the tenth cluster too
+      {2, 100, 10, 2, 5, true, 0},   // the first cluster: the first cell
+      {11, 100, 10, 2, 5, true, 0},  // the tenth cluster too
       {12, 100, 10, 2, 5, true, 1},
-      {101, 100, 10, 2, 5, true, 9},          // the last cluster
-      {102, 100, 10, 2, 5, false, 0},         // past the last one
-      {1, 100, 10, 2, 5, false, 0},           // not a data cluster
-      {5, 100, 0, 2, 5, false, 0},            // no cell
+      {101, 100, 10, 2, 5, true, 9},                         // the last cluster
+      {102, 100, 10, 2, 5, false, 0},                        // past the last one
+      {1, 100, 10, 2, 5, false, 0},                          // not a data cluster
+      {5, 100, 0, 2, 5, false, 0},                           // no cell
       {0x0FFFFFF6, 0x0FFFFFF5, 134218, 25, 80, true, 1999},  // beyond 16 bits
   };
   for (const Case& c : cases) {

@@ -84,9 +84,9 @@ TEST(Fat32MapCounting, CellsAreThoseOfTheRuleEntryByEntry) {
       {"one cluster a cell", 3000, 30, 100, 7, 5},
       {"cells smaller than a block, short runs", 100000, 25, 80, 20, 9},
       {"cells of about a block", 64 * 2000 - 5, 25, 80, 90, 11},
-      {"cells of many blocks, long runs", 3 * kFat32MapRunEntries + 17, 31, 76, 3000, 13},
-      {"long runs of bad marks too", 2 * kFat32MapRunEntries, 10, 10, 5000, 2},
-      {"few cells of many runs", 2 * kFat32MapRunEntries + 1000, 3, 7, 400, 6},
+      {"cells of many blocks, long runs", 3 * kFat32RunEntries + 17, 31, 76, 3000, 13},
+      {"long runs of bad marks too", 2 * kFat32RunEntries, 10, 10, 5000, 2},
+      {"few cells of many runs", 2 * kFat32RunEntries + 1000, 3, 7, 400, 6},
   };
   for (const Case& c : cases) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -107,7 +107,7 @@ TEST(Fat32MapCounting, ARunReadInPartEndsTheCellsWhereTheRuleWouldStop) {
   // 200,000 clusters claimed; the second run is read only up to entry 70,001,
   // in the middle of a block.
   const std::uint32_t count = 200000;
-  const std::uint32_t readable = kFat32MapRunEntries + 4471;
+  const std::uint32_t readable = kFat32RunEntries + 4471;
   const std::vector<std::uint32_t> entries = MadeFat(count, 300, 8, 4);
   const auto reader = [&](std::uint32_t first, std::uint32_t wanted, std::uint32_t* into) {
     std::uint32_t got = 0;

@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t clusters = entries > 2 ? entries - 2 : 0;
   std::uint32_t last = 1;
   const auto readRun = [&](std::uint32_t first, std::uint32_t count, std::uint32_t* into) -> std::uint32_t {
-    if (first != last + 1 || count == 0 || count > kelvor::kFat32MapRunEntries) __builtin_trap();
+    if (first != last + 1 || count == 0 || count > kelvor::kFat32RunEntries) __builtin_trap();
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::optional<std::uint32_t> entry =
-          kelvor::ReadFatEntryBytes(fat, length, kelvor::FatEntryWidth::Bits28, first + i);
+      const std::optional<std::uint32_t> entry = kelvor::ReadFatEntryBytes(fat, length, kelvor::FatEntryWidth::Bits28,
+                                                                           first + i);
       if (!entry) return i;
       into[i] = *entry;
       last = first + i;
