@@ -80,8 +80,8 @@ class BenchMedia {
     const fs::path volume = folder_ / "volume.img";
     if (!WriteImage(disk, kDiskSectors, false) || !WriteImage(volume, kVolumeSectors, true)) return;
     const std::string statements = "disk 0=" + disk.string() + ",chs=" + std::to_string(kDiskCylinders) + "/" +
-                                   std::to_string(kDiskHeads) + "/" + std::to_string(kDiskSectorsPerTrack) +
-                                   ";drive " + kVolumeDrive + "=" + volume.string();
+                                   std::to_string(kDiskHeads) + "/" + std::to_string(kDiskSectorsPerTrack) + ";drive " +
+                                   kVolumeDrive + "=" + volume.string();
     setenv("KELVOR_MEDIA", statements.c_str(), 1);
     USHORT count = 0;
     ready_ = DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0) == NO_ERROR &&
@@ -119,6 +119,40 @@ std::vector<std::uint32_t> ScatteredSectors(std::uint32_t sectors, std::size_t c
     numbers.push_back(static_cast<std::uint32_t>((state >> 33) % sectors));
   }
   return numbers;
+}
+
+namespace {
+
+unsigned CountDisks() {
+  USHORT count = 0;
+  return DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0) == NO_ERROR ? count : 0;
+}
+
+}  // namespace
+
+AddedMedium::AddedMedium(const char* prefix) {
+  if (!BenchMediaReady()) return;
+  const char* media = std::getenv("KELVOR_MEDIA");
+  savedMedia_ = media != nullptr ? media : "";
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / (std::string(prefix) + "-XXXXXX")).string();
+  if (error || mkdtemp(pattern.data()) == nullptr) return;
+  folder_ = pattern;
+}
+
+AddedMedium::~AddedMedium() {
+  if (added_) {
+    setenv("KELVOR_MEDIA", savedMedia_.c_str(), 1);
+    CountDisks();
+  }
+  std::error_code error;
+  if (!folder_.empty()) fs::remove_all(folder_, error);
+}
+
+unsigned AddedMedium::Add(const std::string& statement) {
+  setenv("KELVOR_MEDIA", (savedMedia_ + ";" + statement).c_str(), 1);
+  added_ = true;
+  return CountDisks();
 }
 
 }  // namespace bench

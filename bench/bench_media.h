@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -35,5 +37,28 @@ std::uint32_t StampedSectorNumber(const unsigned char* sector);
 // Sector numbers below `sectors` in a fixed scattered order (the same on every
 // run), `count` of them.
 std::vector<std::uint32_t> ScatteredSectors(std::uint32_t sectors, std::size_t count);
+
+// A temporary folder of its own for an image a benchmark makes, and a media
+// statement naming the image put in force after the bench media's for as long
+// as the object lives: the bench media are made first, and the disks are
+// counted again at both ends so that the layer reads the media map afresh.
+class AddedMedium {
+ public:
+  // Makes the folder, named after `prefix`, once the bench media are ready.
+  explicit AddedMedium(const char* prefix);
+  ~AddedMedium();
+  AddedMedium(const AddedMedium&) = delete;
+  AddedMedium& operator=(const AddedMedium&) = delete;
+
+  // The folder was made (empty when it was not).
+  const std::filesystem::path& Folder() const { return folder_; }
+  // Puts `statement` in force; the number of disks the layer then counts.
+  unsigned Add(const std::string& statement);
+
+ private:
+  std::filesystem::path folder_;
+  std::string savedMedia_;
+  bool added_ = false;
+};
 
 }  // namespace bench

@@ -102,39 +102,23 @@ bool RunQuietly(std::vector<std::string> words) {
 // drive T beside the bench media for as long as the object lives.
 class Fat32Volume {
  public:
-  Fat32Volume() {
-    if (!bench::BenchMediaReady()) return;
-    const char* media = std::getenv("KELVOR_MEDIA");
-    savedMedia_ = media != nullptr ? media : "";
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "kelvor-fat32-map-bench-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) return;
-    folder_ = pattern;
-    image_ = (folder_ / "fat32.img").string();
+  Fat32Volume() : medium_("kelvor-fat32-map-bench") {
+    if (medium_.Folder().empty()) return;
+    image_ = (medium_.Folder() / "fat32.img").string();
     if (!RunQuietly({"mkfs.fat", "-F", "32", "--invariant", "-i", "4B564D42", "-n", "MAPBENCH", "-C", image_,
                      std::to_string(kVolumeKib)})) {
       return;
     }
     if (!WriteFats()) return;
-    setenv("KELVOR_MEDIA", (savedMedia_ + ";drive " + kDrive + "=" + image_).c_str(), 1);
-    USHORT count = 0;
-    DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
+    medium_.Add(std::string("drive ") + kDrive + "=" + image_);
     ready_ = true;
-  }
-  ~Fat32Volume() {
-    if (folder_.empty()) return;
-    setenv("KELVOR_MEDIA", savedMedia_.c_str(), 1);
-    USHORT count = 0;
-    DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
-    std::error_code error;
-    fs::remove_all(folder_, error);
   }
   Fat32Volume(const Fat32Volume&) = delete;
   Fat32Volume& operator=(const Fat32Volume&) = delete;
 
   bool Ready() const { return ready_; }
   const std::string& Image() const { return image_; }
-  const fs::path& Folder() const { return folder_; }
+  const fs::path& Folder() const { return medium_.Folder(); }
   std::uint64_t FatOffset() const { return fatOffset_; }
   std::uint64_t FatBytes() const { return std::uint64_t{fat_.size()} * 4; }
   std::uint32_t ClusterCount() const { return clusterCount_; }
@@ -185,9 +169,8 @@ class Fat32Volume {
     return close(fd) == 0 && written;
   }
 
-  fs::path folder_;
+  bench::AddedMedium medium_;
   std::string image_;
-  std::string savedMedia_;
   std::vector<std::uint32_t> fat_;
   std::uint64_t fatOffset_ = 0;
   std::uint32_t clusterCount_ = 0;

@@ -63,31 +63,14 @@ constexpr std::size_t kNeedleLength = sizeof kNeedle - 1;
 // disk 1 beside the bench media, for as long as the object lives.
 class SearchedDisk {
  public:
-  explicit SearchedDisk(unsigned mib) : sectors_(std::uint64_t{mib} * 2048) {
-    if (!bench::BenchMediaReady()) return;
-    const char* media = std::getenv("KELVOR_MEDIA");
-    savedMedia_ = media != nullptr ? media : "";
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "kelvor-find-bench-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) return;
-    folder_ = pattern;
-    image_ = (folder_ / "disk1.img").string();
+  explicit SearchedDisk(unsigned mib) : medium_("kelvor-find-bench"), sectors_(std::uint64_t{mib} * 2048) {
+    if (medium_.Folder().empty()) return;
+    image_ = (medium_.Folder() / "disk1.img").string();
     if (!WriteImage()) return;
     cylinders_ = static_cast<USHORT>((sectors_ + kHeads * kSectorsPerTrack - 1) / (kHeads * kSectorsPerTrack));
     const std::string statement = "disk 1=" + image_ + ",chs=" + std::to_string(cylinders_) + "/" +
                                   std::to_string(kHeads) + "/" + std::to_string(kSectorsPerTrack);
-    setenv("KELVOR_MEDIA", (savedMedia_ + ";" + statement).c_str(), 1);
-    USHORT count = 0;
-    ready_ = DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0) == NO_ERROR &&
-             count >= 2;
-  }
-  ~SearchedDisk() {
-    if (folder_.empty()) return;
-    setenv("KELVOR_MEDIA", savedMedia_.c_str(), 1);
-    USHORT count = 0;
-    DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
-    std::error_code error;
-    fs::remove_all(folder_, error);
+    ready_ = medium_.Add(statement) >= 2;
   }
   bool Ready() const { return ready_; }
   const std::string& Image() const { return image_; }
@@ -115,11 +98,10 @@ class SearchedDisk {
     return close(fd) == 0 && written;
   }
 
+  bench::AddedMedium medium_;
   std::uint64_t sectors_;
   USHORT cylinders_ = 0;
-  fs::path folder_;
   std::string image_;
-  std::string savedMedia_;
   bool ready_ = false;
 };
 

@@ -40,6 +40,9 @@
 #include <vector>
 
 #include "bench_media.h"
+#include "core/editor_state.h"
+#include "core/option_items.h"
+#include "core/presentation_space.h"
 #include "disk/surface_analysis.h"
 #include "os2.h"
 #include "os2/dos/dos_seams.h"
@@ -47,9 +50,6 @@
 #include "program_window.h"
 #include "resources/resource_ids.h"
 #include "resources/surface_ids.h"
-#include "core/editor_state.h"
-#include "core/option_items.h"
-#include "core/presentation_space.h"
 
 namespace {
 
@@ -67,38 +67,20 @@ constexpr unsigned kTarget = 1;
 // the bench media for as long as the object lives.
 class AnalysedDisk {
  public:
-  explicit AnalysedDisk(unsigned mib) {
-    if (!bench::BenchMediaReady()) return;
-    const char* media = std::getenv("KELVOR_MEDIA");
-    savedMedia_ = media != nullptr ? media : "";
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "kelvor-surface-bench-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) return;
-    folder_ = pattern;
-    image_ = (folder_ / "disk1.img").string();
+  explicit AnalysedDisk(unsigned mib) : medium_("kelvor-surface-bench") {
+    if (medium_.Folder().empty()) return;
+    image_ = (medium_.Folder() / "disk1.img").string();
     const std::uint64_t sectors = std::uint64_t{mib} * 2048;
     if (!WriteImage(sectors)) return;
     const std::uint64_t cylinders = (sectors + kHeads * kSectorsPerTrack - 1) / (kHeads * kSectorsPerTrack);
     const std::string statement = "disk 1=" + image_ + ",chs=" + std::to_string(cylinders) + "/" +
                                   std::to_string(kHeads) + "/" + std::to_string(kSectorsPerTrack);
-    setenv("KELVOR_MEDIA", (savedMedia_ + ";" + statement).c_str(), 1);
-    ready_ = CountDisks() >= 2;
-  }
-  ~AnalysedDisk() {
-    if (folder_.empty()) return;
-    setenv("KELVOR_MEDIA", savedMedia_.c_str(), 1);
-    CountDisks();
-    std::error_code error;
-    fs::remove_all(folder_, error);
+    ready_ = medium_.Add(statement) >= 2;
   }
   bool Ready() const { return ready_; }
   const std::string& Image() const { return image_; }
 
  private:
-  static unsigned CountDisks() {
-    USHORT count = 0;
-    return DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0) == NO_ERROR ? count : 0;
-  }
   bool WriteImage(std::uint64_t sectors) {
     const int fd = open(image_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return false;
@@ -110,15 +92,15 @@ class AnalysedDisk {
         const auto number = static_cast<std::uint32_t>(first + i);
         std::memcpy(chunk.data() + i * bench::kSectorBytes, &number, sizeof number);
       }
-      const std::size_t length = static_cast<std::size_t>(std::min(kChunkSectors, sectors - first)) * bench::kSectorBytes;
+      const std::size_t length = static_cast<std::size_t>(std::min(kChunkSectors, sectors - first)) *
+                                 bench::kSectorBytes;
       written = write(fd, chunk.data(), length) == static_cast<ssize_t>(length);
     }
     return close(fd) == 0 && written;
   }
 
-  fs::path folder_;
+  bench::AddedMedium medium_;
   std::string image_;
-  std::string savedMedia_;
   bool ready_ = false;
 };
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "bench_media.h"
+#include "core/editor_state.h"
 #include "fat/fat_copy.h"
 #include "fat/volume_map_cells.h"
 #include "os2.h"
 #include "program_window.h"
-#include "core/editor_state.h"
 
 namespace {
 
@@ -63,27 +63,13 @@ std::vector<unsigned char> MadeFat() {
 
 class MapVolume {
  public:
-  MapVolume() {
-    // The shared bench media first: this volume is added to its statements.
-    if (!bench::BenchMediaReady() || !bench::ProgramMenuReady()) return;
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "kelvor-map-bench-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) return;
-    folder_ = pattern;
-    image_ = (folder_ / "fat16.img").string();
+  MapVolume() : medium_("kelvor-map-bench") {
+    if (medium_.Folder().empty() || !bench::ProgramMenuReady()) return;
+    image_ = (medium_.Folder() / "fat16.img").string();
     fat_ = MadeFat();
     if (!WriteImage()) return;
-    const char* before = std::getenv("KELVOR_MEDIA");
-    const std::string statements = std::string(before != nullptr ? before : "") + ";drive " + kDrive + "=" + image_;
-    setenv("KELVOR_MEDIA", statements.c_str(), 1);
-    USHORT count = 0;
-    DosPhysicalDisk(INFO_COUNT_PARTITIONABLE_DISKS, &count, sizeof count, nullptr, 0);
+    medium_.Add(std::string("drive ") + kDrive + "=" + image_);
     ready_ = true;
-  }
-  ~MapVolume() {
-    if (folder_.empty()) return;
-    std::error_code error;
-    fs::remove_all(folder_, error);
   }
   bool Ready() const { return ready_; }
   const std::string& Image() const { return image_; }
@@ -123,7 +109,7 @@ class MapVolume {
     return static_cast<bool>(out) && !error;
   }
 
-  fs::path folder_;
+  bench::AddedMedium medium_;
   std::string image_;
   std::vector<unsigned char> fat_;
   bool ready_ = false;
@@ -137,7 +123,8 @@ MapVolume& Volume() {
 // A presentation space of the grid's size for the cell writes.
 HVPS GridSpace() {
   static HVPS space = NULLHANDLE;
-  if (space == NULLHANDLE && bench::ProgramMenuReady()) VioCreatePS(&space, kRows, kColumns, FORMAT_4BYTE, 0, NULLHANDLE);
+  if (space == NULLHANDLE && bench::ProgramMenuReady())
+    VioCreatePS(&space, kRows, kColumns, FORMAT_4BYTE, 0, NULLHANDLE);
   return space;
 }
 
