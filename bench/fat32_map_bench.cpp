@@ -25,6 +25,13 @@
 //                             each, as kelvor_peak_rss reads it from wait4:
 //                             peak_rss_mb and start_only_rss_mb.
 //
+//   BM_Fat32SectorStep        Edit > Volume > Drive T, then the next sector
+//                             of the volume again and again (a key press of
+//                             Page Down): each step reads the volume's sector
+//                             and surveys the volume as the editor does. The
+//                             time of one step; the whole FAT is not read
+//                             again by a step.
+//
 // The volume: `mkfs.fat -F 32` of a sparse 32 GiB image, with the cluster
 // size mkfs.fat chooses for that size (16 KiB: 2,096,126 clusters, a FAT of
 // 8 MiB), and both FATs then written by the benchmark from a fixed seed:
@@ -58,6 +65,7 @@
 #include "fat/leave_map.h"
 #include "fat/volume_map.h"
 #include "fat/volume_map_cells.h"
+#include "fat/volume_navigation.h"
 #include "os2.h"
 #include "os2/pm/pm_seams.h"
 #include "program_run.h"
@@ -313,6 +321,49 @@ void BM_Fat32MapVsDd(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * volume.FatBytes()));
 }
 BENCHMARK(BM_Fat32MapVsDd)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Fat32SectorStep(benchmark::State& state) {
+  Fat32Volume volume;
+  if (!volume.Ready()) {
+    state.SkipWithError("the volume image cannot be made (mkfs.fat)");
+    return;
+  }
+  if (!bench::ProgramMenuReady()) {
+    state.SkipWithError("the window system cannot be started");
+    return;
+  }
+  using kelvor::editor;
+  if (editor.mapTextLines == nullptr && !kelvor::AllocateWorkMemory()) {
+    state.SkipWithError("no work memory");
+    return;
+  }
+  HVPS space = NULLHANDLE;
+  if (VioCreatePS(&space, kelvor::kScreenRows, kelvor::kScreenColumns, FORMAT_4BYTE, 0x1F, 0) != 0) {
+    state.SkipWithError("VioCreatePS failed");
+    return;
+  }
+  editor.presentationSpace = space;
+  bool otherDialog = false;
+  os2::pm::SetDialogHandler([&](HWND dialog, ULONG) {
+    otherDialog = true;
+    WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  });
+  editor.driveSpec[0] = kDrive;
+  editor.driveSpec[1] = ':';
+  editor.driveSpec[2] = 0;
+  kelvor::EditVolume();
+  for (auto _ : state) {
+    // Back to the volume's start before the last sector is reached.
+    if (editor.volumeSector > 60000000) kelvor::GoVolumeSector(editor.fatVolume.bpb.cHiddenSectors);
+    kelvor::VolumeNextSector();
+  }
+  os2::pm::SetDialogHandler(nullptr);
+  editor.presentationSpace = NULLHANDLE;
+  VioDestroyPS(space);
+  editor.mode = kelvor::EditorMode::Idle;
+  if (otherDialog) state.SkipWithError("a box was shown while stepping");
+}
+BENCHMARK(BM_Fat32SectorStep)->Unit(benchmark::kMicrosecond);
 
 // The script of one run of the real program: the map of drive T, or only the
 // start and the end.
