@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 
 #include "os2/internal/layer_clock.h"
@@ -157,12 +158,15 @@ void WidgetGeometryChanged(const WindowPtr& window) {
     for (HWND child : window->children)
       if (WindowPtr record = FindWindow(child)) ApplyGeometry(record);
   // The desktop framed a dialog the program had just placed: it may have put
-  // the frame around that place (over the screen's edge); moved in again.
-  // Later moves are the user's own, and so is a place the desktop chose for
-  // the inside (while it frames a window, it may show it elsewhere for a moment).
+  // the frame around that place or its inside at it (over the screen's edge);
+  // moved in again. Later moves are the user's own, and so is a place far
+  // from that one (while it frames a window, the desktop may show it
+  // elsewhere for a moment).
   const FrameState* state = window->As<FrameState>();
-  if (state && state->isDialog && inner.topLeft() == placedInside &&
-      os2::clock::Now() - state->programPlaced < kFramingTime) {
+  const QPoint shift = inner.topLeft() - placedInside;
+  const bool nearPlace = std::abs(shift.x()) <= margins.left + margins.right &&
+                         std::abs(shift.y()) <= margins.top + margins.bottom;
+  if (state && state->isDialog && nearPlace && os2::clock::Now() - state->programPlaced < kFramingTime) {
     const RECTL wanted = {window->x, window->y, window->x + window->cx, window->y + window->cy};
     const RECTL kept = KeepDialogOnScreen(window, wanted);
     if (kept.xLeft != wanted.xLeft || kept.yBottom != wanted.yBottom)
