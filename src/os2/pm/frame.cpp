@@ -213,6 +213,7 @@ void UpdateTrackLimits(const WindowPtr& frame, bool showing) {
   if (!widget || !widget->isWindow() || !(widget->isVisible() || showing) || !state) return;
   if (frame->style & WS_MINIMIZED) return;
   if (frame->style & WS_MAXIMIZED) {
+    if (showing) return;
     // No larger than maximized: the desktop's own maximize then only asks
     // to restore.
     if (widget->maximumSize() != widget->size()) widget->setMaximumSize(widget->size());
