@@ -72,9 +72,12 @@ TEST(ScaledDialogs, ADialogTooLargeForTheScreenIsBuiltAtTheSmallerStep) {
   const auto* text = qobject_cast<const QLabel*>(os2::pm::BackingWidget(WinWindowFromID(large, 11)));
   ASSERT_NE(text, nullptr);
   EXPECT_NEAR(text->font().pointSizeF(), largeWidget->font().pointSizeF(), 0.01);
-  const auto* smallIcon = qobject_cast<const QLabel*>(os2::pm::BackingWidget(WinWindowFromID(small, 10)));
-  const auto* largeIcon = qobject_cast<const QLabel*>(os2::pm::BackingWidget(WinWindowFromID(large, 10)));
+  auto* smallIcon = qobject_cast<QLabel*>(os2::pm::BackingWidget(WinWindowFromID(small, 10)));
+  auto* largeIcon = qobject_cast<QLabel*>(os2::pm::BackingWidget(WinWindowFromID(large, 10)));
   ASSERT_TRUE(smallIcon && largeIcon);
+  // A system icon is shown from its control's first paint on.
+  smallIcon->grab();
+  largeIcon->grab();
   EXPECT_LT(largeIcon->pixmap().deviceIndependentSize().width(),
             smallIcon->pixmap().deviceIndependentSize().width() * 0.7);
   WinDestroyWindow(small);

@@ -230,10 +230,26 @@ Margins DecorationMargins(const WindowPtr& window) {
     if (margins.left >= 0 && margins.top >= 0 && margins.right >= 0 && margins.bottom >= 0 &&
         (margins.left | margins.top | margins.right | margins.bottom) != 0)
       knownMargins = margins;
+    // Shown, but not framed by the desktop yet: its rectangle keeps the
+    // border it was placed with until the desktop tells its own.
+    else if ((margins.left | margins.top | margins.right | margins.bottom) == 0)
+      return window->placedMargins;
     return margins;
   }
   if (widget && widget->isWindow()) return knownMargins;
   return Margins{};
+}
+
+bool TakeMargins(const WindowPtr& window, const Margins& margins) {
+  const Margins placed = window->placedMargins;
+  if (placed == margins) return false;
+  window->placedMargins = margins;
+  for (HWND child : window->children)
+    if (WindowPtr record = FindWindow(child)) {
+      record->x += margins.left - placed.left;
+      record->y += margins.bottom - placed.bottom;
+    }
+  return true;
 }
 
 void ApplyGeometry(const WindowPtr& window) {
@@ -243,7 +259,7 @@ void ApplyGeometry(const WindowPtr& window) {
   applyingGeometry = true;
   if (widget->isWindow()) {
     Margins margins = DecorationMargins(window);
-    window->placedMargins = margins;
+    TakeMargins(window, margins);
     int innerWidth = std::max<LONG>(0, window->cx - margins.left - margins.right);
     int innerHeight = std::max<LONG>(0, window->cy - margins.top - margins.bottom);
     // The limits and the size grid from WM_QUERYTRACKINFO bind the user, not
@@ -264,7 +280,9 @@ void ApplyGeometry(const WindowPtr& window) {
     widget->resize(innerWidth, innerHeight);
   } else {
     WindowPtr parent = FindWindow(window->parent);
-    Margins margins = parent && parent->widget && parent->widget->isWindow() ? DecorationMargins(parent) : Margins{};
+    // The children of a top-level window are placed in its rectangle, that is
+    // with the border that rectangle was placed with.
+    Margins margins = parent && parent->widget && parent->widget->isWindow() ? parent->placedMargins : Margins{};
     LONG parentHeight = parent ? parent->cy : 0;
     widget->setGeometry(window->x - margins.left, parentHeight - margins.top - (window->y + window->cy),
                         std::max<LONG>(0, window->cx), std::max<LONG>(0, window->cy));

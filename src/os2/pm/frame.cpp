@@ -207,12 +207,13 @@ void FormatFrame(const WindowPtr& frame) {
         client.yTop - client.yBottom);
 }
 
-void UpdateTrackLimits(const WindowPtr& frame) {
+void UpdateTrackLimits(const WindowPtr& frame, bool showing) {
   QWidget* widget = frame->widget.data();
   FrameState* state = frame->As<FrameState>();
-  if (!widget || !widget->isWindow() || !widget->isVisible() || !state) return;
+  if (!widget || !widget->isWindow() || !(widget->isVisible() || showing) || !state) return;
   if (frame->style & WS_MINIMIZED) return;
   if (frame->style & WS_MAXIMIZED) {
+    if (showing) return;
     // No larger than maximized: the desktop's own maximize then only asks
     // to restore.
     if (widget->maximumSize() != widget->size()) widget->setMaximumSize(widget->size());
@@ -228,6 +229,7 @@ void UpdateTrackLimits(const WindowPtr& frame) {
     widget->setFixedSize(inner(frame->cx, frame->cy));
     return;
   }
+  if (showing) return;
   // The desktop sizes a window from its bottom-right corner, its top-left
   // staying where it is: in PM's terms, the right and the bottom edge move.
   TRACKINFO track{};

@@ -42,7 +42,10 @@ MRESULT EXPENTRY FrameProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EXPENTRY TitleBarProcedure(HWND, ULONG, MPARAM, MPARAM);
 void CreateFrameControls(const WindowPtr& frame, ULONG createFlags, HMODULE hmod, ULONG idResources);
 void FormatFrame(const WindowPtr& frame);
-void UpdateTrackLimits(const WindowPtr& frame);
+// The limits of the user's sizing; `showing`: the frame is about to be shown,
+// and a frame of fixed size takes its size now, so that the desktop frames it
+// as one from the start.
+void UpdateTrackLimits(const WindowPtr& frame, bool showing = false);
 // SWP_MINIMIZE / MAXIMIZE / RESTORE; byDesktop: the desktop changed the window's state itself.
 void ChangeFrameState(const WindowPtr& frame, ULONG swpState, bool byDesktop = false);
 // A normal frame's rectangle changed: it becomes the one a restore returns
@@ -70,6 +73,11 @@ POINTL WindowOriginOnScreen(const WindowPtr& window);
 void ApplyGeometry(const WindowPtr& window);
 // The desktop's decoration around a top-level window now (Margins: window_table.h).
 Margins DecorationMargins(const WindowPtr& window);
+// A top-level window's rectangle is now taken with the border `margins`: its
+// children move with the border, so that each keeps its place inside it
+// whether the desktop's border was known when they were placed or only later.
+// Returns whether the border changed.
+bool TakeMargins(const WindowPtr& window, const Margins& margins);
 LONG ScreenWidth();
 LONG ScreenHeight();
 // The part of the screen the desktop leaves to windows (without its panels).

@@ -483,6 +483,7 @@ void CreateMenuWidget(const WindowPtr& window) {
   if (window->id == FID_MENU && parent && parent->Kind() == Builtin::Frame) {
     auto* bar = new QMenuBar(parentWidget);
     bar->setNativeMenuBar(false);
+    GiveExtensionIconWhenShown(bar);
     AttachWidget(window, bar);
   } else {
     // A menu that PM would draw as a system menu or a pop-up: no widget of its own.

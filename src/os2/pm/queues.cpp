@@ -15,6 +15,7 @@
 #include "os2/internal/font_database_preload.h"
 #include "os2/internal/layer_clock.h"
 #include "os2/internal/layer_options.h"
+#include "os2/pm/menus.h"
 #include "os2/pm/pm_seams.h"
 #include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
@@ -184,8 +185,12 @@ void EnsureApplication() {
     argv.push_back(nullptr);
     argc = static_cast<int>(storage.size());
     InstallPlatformNoticeFilter();
+    // The layer draws every menu bar itself (QMenuBar::setNativeMenuBar(false)):
+    // Qt need not look for the desktop's global menu (a D-Bus round trip) for each.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     new QApplication(argc, argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
+    DeferMenuBarExtensionIcons();
     os2::StartFontDatabasePreload();
   }
   if (waker == nullptr && OnMainThread()) waker = new MainWaker;

@@ -10,11 +10,14 @@
 #include <QThread>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "os2/pm/controls.h"
 #include "os2/pm/dialogs.h"
 #include "os2/pm/painting.h"
 #include "os2/pm/pm_seams.h"
+#include "os2/pm/queues.h"
 #include "os2/pm/window_table.h"
 
 namespace os2::pm {
@@ -22,6 +25,30 @@ namespace {
 
 struct StaticState : Extension {
   HPOINTER pointer = NULLHANDLE;
+  // SS_SYSICON: the system icon shown once the control is first painted
+  // (finding it in the desktop's icon theme takes a while, and a box that is
+  // answered before it is painted never needs it).
+  LONG pendingSystemIcon = 0;
+};
+
+// The label of an icon: until its first paint, an icon it is to show may wait.
+class IconLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool Painted() const { return painted_; }
+  std::function<void()> beforeFirstPaint;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (!painted_) {
+      painted_ = true;
+      if (beforeFirstPaint) std::exchange(beforeFirstPaint, nullptr)();
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  bool painted_ = false;
 };
 
 ULONG StaticKind(const WindowPtr& window) { return window->style & 0x000F; }
@@ -52,6 +79,15 @@ void ShowPointer(const WindowPtr& window) {
     pixmap = smaller;
   }
   label->setPixmap(pixmap);
+}
+
+// The system icon a control waits for, shown now. Main thread.
+void ShowPendingSystemIcon(const WindowPtr& window) {
+  auto* state = window->As<StaticState>();
+  if (!state || state->pendingSystemIcon == 0) return;
+  const LONG icon = std::exchange(state->pendingSystemIcon, 0);
+  state->pointer = WinQuerySysPointer(HWND_DESKTOP, icon, FALSE);
+  ShowPointer(window);
 }
 
 QString DisplayText(const WindowPtr& window) {
@@ -94,7 +130,16 @@ void StaticTextChanged(const WindowPtr& window) {
   auto* state = window->As<StaticState>();
   if (kind == SS_ICON || kind == SS_SYSICON) {
     ULONG number = ResourceNumber(window->text);
-    if (number && state) {
+    auto* iconLabel = dynamic_cast<IconLabel*>(label);
+    if (number && state && kind == SS_SYSICON && iconLabel && !iconLabel->Painted()) {
+      state->pointer = NULLHANDLE;
+      state->pendingSystemIcon = static_cast<LONG>(number);
+      const HWND hwnd = window->handle;
+      iconLabel->beforeFirstPaint = [hwnd] {
+        if (WindowPtr record = FindWindow(hwnd)) ShowPendingSystemIcon(record);
+      };
+    } else if (number && state) {
+      state->pendingSystemIcon = 0;
       state->pointer = kind == SS_ICON ? LoadPointerResource(number)
                                        : WinQuerySysPointer(HWND_DESKTOP, static_cast<LONG>(number), FALSE);
       ShowPointer(window);
@@ -112,7 +157,7 @@ void CreateStaticWidget(const WindowPtr& window) {
   if (kind == SS_GROUPBOX) {
     widget = new QGroupBox(parent);
   } else if (kind == SS_TEXT || kind == SS_ICON || kind == SS_SYSICON || kind == SS_BITMAP) {
-    auto* label = new QLabel(parent);
+    auto* label = kind == SS_SYSICON ? new IconLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     if (kind == SS_TEXT) {
       Qt::Alignment alignment = Qt::AlignLeft;
@@ -158,11 +203,14 @@ MRESULT EXPENTRY StaticProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case SM_SETHANDLE:
       if (state) {
+        state->pendingSystemIcon = 0;
         state->pointer = ParamLong(mp1);
         ShowPointer(window);
       }
       return ResultLong(TRUE);
-    case SM_QUERYHANDLE: return ResultLong(state ? state->pointer : 0);
+    case SM_QUERYHANDLE:
+      if (state && state->pendingSystemIcon != 0) RunOnMainThread([&] { ShowPendingSystemIcon(window); });
+      return ResultLong(state ? state->pointer : 0);
     case WM_PAINT: return nullptr;
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -1,9 +1,11 @@
 // Positions and sizes: the PM rectangle of each window (origin at the bottom
 // left of its parent, in pixels), WinSetWindowPos with the SWP_* flags, and
 // the mapping between windows.
+#include <QPoint>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 
 #include "os2/internal/layer_clock.h"
@@ -114,7 +116,10 @@ void ShowWidgetKeepingInside(const WindowPtr& window, bool show) {
                          window->cy + (before.top + before.bottom) - (placed.top + placed.bottom),
                          SWP_MOVE | SWP_SIZE);
   }
-  if (show && widget->isWindow()) ApplyGeometry(window);
+  if (show && widget->isWindow()) {
+    ApplyGeometry(window);
+    if (window->Kind() == Builtin::Frame) UpdateTrackLimits(window, true);
+  }
   widget->setVisible(show);
   if (show && widget->isWindow()) {
     // The inside of the window keeps the size it was given; the frame
@@ -142,14 +147,26 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   LONG cy = inner.height() + margins.top + margins.bottom;
   LONG x = outer.x();
   LONG y = ScreenHeight() - (outer.y() + cy);
-  window->placedMargins = margins;
-  if (x != window->x || y != window->y || cx != window->cx || cy != window->cy)
+  // Where the inside was before this change, on the screen.
+  const QPoint placedInside(window->x + window->placedMargins.left,
+                            ScreenHeight() - (window->y + window->cy) + window->placedMargins.top);
+  const bool bordered = TakeMargins(window, margins);
+  const bool sized = cx != window->cx || cy != window->cy;
+  if (x != window->x || y != window->y || sized)
     SetWindowPosInternal(window, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE | kFromDesktop);
+  if (bordered && !sized)
+    for (HWND child : window->children)
+      if (WindowPtr record = FindWindow(child)) ApplyGeometry(record);
   // The desktop framed a dialog the program had just placed: it may have put
-  // the frame around that place (over the screen's edge); moved in again.
-  // Later moves are the user's own.
+  // the frame around that place or its inside at it (over the screen's edge);
+  // moved in again. Later moves are the user's own, and so is a place far
+  // from that one (while it frames a window, the desktop may show it
+  // elsewhere for a moment).
   const FrameState* state = window->As<FrameState>();
-  if (state && state->isDialog && os2::clock::Now() - state->programPlaced < kFramingTime) {
+  const QPoint shift = inner.topLeft() - placedInside;
+  const bool nearPlace = std::abs(shift.x()) <= margins.left + margins.right &&
+                         std::abs(shift.y()) <= margins.top + margins.bottom;
+  if (state && state->isDialog && nearPlace && os2::clock::Now() - state->programPlaced < kFramingTime) {
     const RECTL wanted = {window->x, window->y, window->x + window->cx, window->y + window->cy};
     const RECTL kept = KeepDialogOnScreen(window, wanted);
     if (kept.xLeft != wanted.xLeft || kept.yBottom != wanted.yBottom)
