@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/fat_entry.h"
+#include "core/map_cell_gathering.h"
 
 namespace kelvor {
 
@@ -34,12 +35,8 @@ namespace {
 // block holding a cell's end costs little when counted again one by one.
 constexpr std::uint32_t kCountingBlock = 64;
 
-// The three counters of the cell being gathered and the rule that turns them
-// into a cell, as on the FAT12/16 map.
-struct CellGathering {
-  std::uint32_t k = 0;
-  std::uint32_t freeCount = 0, usedCount = 0, badCount = 0;
-
+// The FAT32 map's counting over 28-bit entries (a bad mark counts bad).
+struct Fat32CellGathering : MapCellGathering {
   void Count(std::uint32_t entry) {
     const std::uint32_t value = entry & kFat32EntryMask;
     if (value == 0) {
@@ -67,35 +64,6 @@ struct CellGathering {
     badCount += badSeen;
     return true;
   }
-  bool Full() const { return freeCount >= k || usedCount >= k || badCount >= k; }
-  MapCellKind Take() {
-    MapCellKind kind = MapCellKind::Blank;
-    if (freeCount == k) {
-      if (badCount > 0) {
-        kind = MapCellKind::Bad;
-        freeCount = badCount;
-        badCount = 0;
-      } else {
-        kind = MapCellKind::Free;
-        freeCount = 0;
-      }
-    }
-    if (usedCount == k) {
-      if (badCount > 0) {
-        kind = MapCellKind::Bad;
-        usedCount = badCount;
-        badCount = 0;
-      } else {
-        kind = MapCellKind::Used;
-        usedCount = 0;
-      }
-    }
-    if (badCount == k) {
-      kind = MapCellKind::Bad;
-      badCount = 0;
-    }
-    return kind;
-  }
 };
 
 }  // namespace
@@ -104,7 +72,7 @@ Fat32Map ClassifyFat32Map(std::uint32_t clusterCount, unsigned rows, unsigned co
                           const Fat32EntryRunReader& readRun, const Fat32MapProgress& progress) {
   Fat32Map map;
   map.cells.assign(static_cast<std::size_t>(rows) * columns, MapCellKind::Blank);
-  CellGathering gathering;
+  Fat32CellGathering gathering;
   gathering.k = Fat32ClustersPerCell(clusterCount, rows, columns);
   map.clustersPerCell = gathering.k;
   if (gathering.k == 0 || !readRun) return map;

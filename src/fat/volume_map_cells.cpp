@@ -1,5 +1,7 @@
 #include "fat/volume_map_cells.h"
 
+#include "core/map_cell_gathering.h"
+
 namespace kelvor {
 
 MapCellLook LookOf(MapCellKind kind) {
@@ -35,7 +37,8 @@ std::vector<MapCellKind> ClassifyVolumeMap(const FatVolumeInfo& volume, unsigned
   const ULONG count = MapClusterCount(volume.allocation.cUnit);
   const USHORT k = ClustersPerCell(count, rows, columns);
   if (k == 0) return cells;
-  unsigned freeCount = 0, usedCount = 0, badCount = 0;
+  MapCellGathering gathering;
+  gathering.k = k;
   ULONG c = 2;
   std::size_t index = 0;
   for (unsigned x = 0; x < columns; ++x) {
@@ -45,44 +48,19 @@ std::vector<MapCellKind> ClassifyVolumeMap(const FatVolumeInfo& volume, unsigned
         const USHORT v = ReadFatEntry(volume, static_cast<USHORT>(c));
         const unsigned low = v & 0x0FFF;
         if (low == 0) {
-          ++freeCount;
+          ++gathering.freeCount;
         } else if (low == 0x0FF7) {
           if (v < count && ReadFatEntry(volume, v) != 0) {
-            ++usedCount;
+            ++gathering.usedCount;
           } else {
-            ++badCount;
+            ++gathering.badCount;
           }
         } else {
-          ++usedCount;
+          ++gathering.usedCount;
         }
         ++c;
-      } while (freeCount < k && usedCount < k && badCount < k);
-      MapCellKind kind = MapCellKind::Blank;
-      if (freeCount == k) {
-        if (badCount > 0) {
-          kind = MapCellKind::Bad;
-          freeCount = badCount;
-          badCount = 0;
-        } else {
-          kind = MapCellKind::Free;
-          freeCount = 0;
-        }
-      }
-      if (usedCount == k) {
-        if (badCount > 0) {
-          kind = MapCellKind::Bad;
-          usedCount = badCount;
-          badCount = 0;
-        } else {
-          kind = MapCellKind::Used;
-          usedCount = 0;
-        }
-      }
-      if (badCount == k) {
-        kind = MapCellKind::Bad;
-        badCount = 0;
-      }
-      cells[index] = kind;
+      } while (!gathering.Full());
+      cells[index] = gathering.Take();
     }
   }
   return cells;
