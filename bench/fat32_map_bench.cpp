@@ -265,27 +265,52 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The volume as drive T and the editor as the program has it in a window: its
+// work memory and a presentation space of the screen's size, given back (with
+// the mode Idle) when the object ends. Failure() names what could not be
+// made, or is null.
+class EditorOnVolume {
+ public:
+  EditorOnVolume() {
+    using kelvor::editor;
+    if (!volume_.Ready()) {
+      failure_ = "the volume image cannot be made (mkfs.fat)";
+    } else if (!bench::ProgramMenuReady()) {
+      failure_ = "the window system cannot be started";
+    } else if (editor.mapTextLines == nullptr && !kelvor::AllocateWorkMemory()) {
+      failure_ = "no work memory";
+    } else if (VioCreatePS(&space_, kelvor::kScreenRows, kelvor::kScreenColumns, FORMAT_4BYTE, 0x1F, 0) != 0) {
+      failure_ = "VioCreatePS failed";
+    } else {
+      editor.presentationSpace = space_;
+    }
+  }
+  ~EditorOnVolume() {
+    if (space_ == NULLHANDLE) return;
+    kelvor::editor.presentationSpace = NULLHANDLE;
+    VioDestroyPS(space_);
+    kelvor::editor.mode = kelvor::EditorMode::Idle;
+  }
+  EditorOnVolume(const EditorOnVolume&) = delete;
+  EditorOnVolume& operator=(const EditorOnVolume&) = delete;
+
+  const char* Failure() const { return failure_; }
+  const Fat32Volume& Volume() const { return volume_; }
+
+ private:
+  Fat32Volume volume_;
+  HVPS space_ = NULLHANDLE;
+  const char* failure_ = nullptr;
+};
+
 void BM_Fat32MapVsDd(benchmark::State& state) {
-  Fat32Volume volume;
-  if (!volume.Ready()) {
-    state.SkipWithError("the volume image cannot be made (mkfs.fat)");
+  const EditorOnVolume on;
+  if (on.Failure() != nullptr) {
+    state.SkipWithError(on.Failure());
     return;
   }
-  if (!bench::ProgramMenuReady()) {
-    state.SkipWithError("the window system cannot be started");
-    return;
-  }
+  const Fat32Volume& volume = on.Volume();
   using kelvor::editor;
-  if (editor.mapTextLines == nullptr && !kelvor::AllocateWorkMemory()) {
-    state.SkipWithError("no work memory");
-    return;
-  }
-  HVPS space = NULLHANDLE;
-  if (VioCreatePS(&space, kelvor::kScreenRows, kelvor::kScreenColumns, FORMAT_4BYTE, 0x1F, 0) != 0) {
-    state.SkipWithError("VioCreatePS failed");
-    return;
-  }
-  editor.presentationSpace = space;
   editor.mode = kelvor::EditorMode::Idle;
   const unsigned rows = static_cast<unsigned>(std::min<int>(editor.visibleRows, kelvor::kScreenRows));
   const unsigned columns = static_cast<unsigned>(std::min<int>(editor.visibleColumns + 1, kelvor::kScreenColumns));
@@ -308,9 +333,6 @@ void BM_Fat32MapVsDd(benchmark::State& state) {
     map.push_back(run.seconds);
     state.SetIterationTime(run.seconds);
   }
-  editor.presentationSpace = NULLHANDLE;
-  VioDestroyPS(space);
-  editor.mode = kelvor::EditorMode::Idle;
   if (map.empty()) return;
   state.counters["map_ms"] = Median(map) * 1000;
   state.counters["dd_ms"] = Median(dd) * 1000;
@@ -323,26 +345,12 @@ void BM_Fat32MapVsDd(benchmark::State& state) {
 BENCHMARK(BM_Fat32MapVsDd)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Fat32SectorStep(benchmark::State& state) {
-  Fat32Volume volume;
-  if (!volume.Ready()) {
-    state.SkipWithError("the volume image cannot be made (mkfs.fat)");
-    return;
-  }
-  if (!bench::ProgramMenuReady()) {
-    state.SkipWithError("the window system cannot be started");
+  const EditorOnVolume on;
+  if (on.Failure() != nullptr) {
+    state.SkipWithError(on.Failure());
     return;
   }
   using kelvor::editor;
-  if (editor.mapTextLines == nullptr && !kelvor::AllocateWorkMemory()) {
-    state.SkipWithError("no work memory");
-    return;
-  }
-  HVPS space = NULLHANDLE;
-  if (VioCreatePS(&space, kelvor::kScreenRows, kelvor::kScreenColumns, FORMAT_4BYTE, 0x1F, 0) != 0) {
-    state.SkipWithError("VioCreatePS failed");
-    return;
-  }
-  editor.presentationSpace = space;
   bool otherDialog = false;
   os2::pm::SetDialogHandler([&](HWND dialog, ULONG) {
     otherDialog = true;
@@ -358,9 +366,6 @@ void BM_Fat32SectorStep(benchmark::State& state) {
     kelvor::VolumeNextSector();
   }
   os2::pm::SetDialogHandler(nullptr);
-  editor.presentationSpace = NULLHANDLE;
-  VioDestroyPS(space);
-  editor.mode = kelvor::EditorMode::Idle;
   if (otherDialog) state.SkipWithError("a box was shown while stepping");
 }
 BENCHMARK(BM_Fat32SectorStep)->Unit(benchmark::kMicrosecond);
