@@ -269,10 +269,11 @@ void ApplyGeometry(const WindowPtr& window) {
       widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!widget->sizeIncrement().isNull()) widget->setSizeIncrement(0, 0);
     if (!widget->baseSize().isNull()) widget->setBaseSize(0, 0);
-    // Before the desktop has framed a window, X places its inside where it is
-    // moved to (static gravity): the frame goes around that. Once framed, Qt
-    // moves the frame.
-    if (widget->isVisible()) widget->setProperty(kFramedProperty, true);
+    // Before the desktop has framed a window (hidden, or shown but with no
+    // border Qt knows yet), X places its inside where it is moved to (static
+    // gravity): the frame goes around that. Once framed, Qt moves the frame.
+    if (widget->isVisible() && widget->frameGeometry() != widget->geometry())
+      widget->setProperty(kFramedProperty, true);
     if (!widget->property(kFramedProperty).toBool())
       widget->move(window->x + margins.left, ScreenHeight() - (window->y + window->cy) + margins.top);
     else

@@ -28,9 +28,12 @@ struct FrameState : Extension {
   // state: the rectangle before its last change, and when that came.
   LONG beforeDesktopX = 0, beforeDesktopY = 0, beforeDesktopCx = 0, beforeDesktopCy = 0;
   std::chrono::steady_clock::time_point desktopChange{};
-  // When the program last placed the window: the desktop's first framing of
-  // a dialog may still put it elsewhere (above the screen's top edge).
+  // When the program last placed the window, and where its inside then lay
+  // on the screen (Qt's coordinates, with the border known then): the
+  // desktop's first framing of a dialog may still put it elsewhere (above
+  // the screen's top edge).
   std::chrono::steady_clock::time_point programPlaced{};
+  LONG programInsideX = 0, programInsideY = 0;
   bool inStateChange = false;
   // A dialog built at a smaller scale than the desktop's: its own dialog
   // units in pixels (0: the desktop's).

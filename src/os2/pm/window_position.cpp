@@ -74,7 +74,11 @@ bool SetWindowPosInternal(const WindowPtr& window, HWND behind, LONG x, LONG y, 
         KeepDialogOnScreen(window, {window->x, window->y, window->x + window->cx, window->y + window->cy});
     window->x = kept.xLeft;
     window->y = kept.yBottom;
-    if (FrameState* state = window->As<FrameState>()) state->programPlaced = os2::clock::Now();
+    if (FrameState* state = window->As<FrameState>()) {
+      state->programPlaced = os2::clock::Now();
+      state->programInsideX = window->x + window->placedMargins.left;
+      state->programInsideY = ScreenHeight() - (window->y + window->cy) + window->placedMargins.top;
+    }
   }
   bool moved = window->x != oldX || window->y != oldY;
   bool sized = window->cx != oldCx || window->cy != oldCy;
@@ -147,9 +151,6 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   LONG cy = inner.height() + margins.top + margins.bottom;
   LONG x = outer.x();
   LONG y = ScreenHeight() - (outer.y() + cy);
-  // Where the inside was before this change, on the screen.
-  const QPoint placedInside(window->x + window->placedMargins.left,
-                            ScreenHeight() - (window->y + window->cy) + window->placedMargins.top);
   const bool bordered = TakeMargins(window, margins);
   const bool sized = cx != window->cx || cy != window->cy;
   if (x != window->x || y != window->y || sized)
@@ -160,13 +161,14 @@ void WidgetGeometryChanged(const WindowPtr& window) {
   // The desktop framed a dialog the program had just placed: it may have put
   // the frame around that place or its inside at it (over the screen's edge);
   // moved in again. Later moves are the user's own, and so is a place far
-  // from that one (while it frames a window, the desktop may show it
-  // elsewhere for a moment).
+  // from the program's (while it frames a window, the desktop may show it
+  // elsewhere for a moment; a later event still brings it back near).
   const FrameState* state = window->As<FrameState>();
-  const QPoint shift = inner.topLeft() - placedInside;
+  if (!state || !state->isDialog || os2::clock::Now() - state->programPlaced >= kFramingTime) return;
+  const QPoint shift = inner.topLeft() - QPoint(state->programInsideX, state->programInsideY);
   const bool nearPlace = std::abs(shift.x()) <= margins.left + margins.right &&
                          std::abs(shift.y()) <= margins.top + margins.bottom;
-  if (state && state->isDialog && nearPlace && os2::clock::Now() - state->programPlaced < kFramingTime) {
+  if (nearPlace) {
     const RECTL wanted = {window->x, window->y, window->x + window->cx, window->y + window->cy};
     const RECTL kept = KeepDialogOnScreen(window, wanted);
     if (kept.xLeft != wanted.xLeft || kept.yBottom != wanted.yBottom)
