@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "program_support/script_run.h"
 #include "program_support/os2_name.h"
+#include "program_support/script_run.h"
 #include "program_support/test_folder.h"
 
 namespace {
@@ -32,17 +32,14 @@ class FilesScript : public ::testing::Test {
 
   std::string Copy(const std::string& fixture, const std::string& name) {
     const std::string copy = folder_ + "/" + name;
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/" + fixture) + " " + Quoted(copy),
-            status);
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(CopyFixture(fixture, copy));
     return copy;
   }
 
   std::vector<Difference> Differences(const std::string& fixture, const std::string& copy) {
     int status = 0;
-    const std::string output =
-        Capture("cmp -l " + Quoted(Environment("KELVOR_FIXTURES") + "/" + fixture) + " " + Quoted(copy), status);
+    const std::string output = Capture(
+        "cmp -l " + Quoted(Environment("KELVOR_FIXTURES") + "/" + fixture) + " " + Quoted(copy), status);
     EXPECT_LE(status, 1);
     std::vector<Difference> found;
     std::istringstream in(output);
@@ -62,7 +59,9 @@ class FilesScript : public ::testing::Test {
 // the first two bytes of the element, then Write File element.
 std::string PatchScript(const std::string& file, const std::string& answers) {
   return "wait 50\n"
-         "answer 256 field 0 " + Os2Name(file) + " press OK\n"
+         "answer 256 field 0 " +
+         Os2Name(file) +
+         " press OK\n"
          "cmd 4208\n"
          "answer 4727 field 0 0x200 press ~Ok\n"
          "cmd 4413\n"
@@ -161,10 +160,12 @@ TEST_F(FilesScript, PrintToFileWrites32LinesOf69CharactersEndedByCrLf) {
   const std::string output = RunKelvorScript(folder_,
                                              "wait 50\n"
                                              "cmd 4225\n"
-                                             "answer 256 field 0 " + Os2Name(printed) + " press OK\n"
-                                             "cmd 4257\n"
-                                             "dump\n"
-                                             "quit\n",
+                                             "answer 256 field 0 " +
+                                                 Os2Name(printed) +
+                                                 " press OK\n"
+                                                 "cmd 4257\n"
+                                                 "dump\n"
+                                                 "quit\n",
                                              "--disk " + Quoted("0=" + disk + ",chs=16/255/63"), exitCode_);
   EXPECT_EQ(exitCode_, 0) << output;
   std::ifstream in(printed, std::ios::binary);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "program_support/script_run.h"
 #include "program_support/os2_name.h"
+#include "program_support/script_run.h"
 #include "program_support/test_folder.h"
 
 namespace {
@@ -18,21 +18,23 @@ using namespace harness;
 TEST(FileDialogs16Script, SaveBufferAsAndEditFileGoThroughTheBuildsOwnDialogs) {
   const std::string folder = MakeTestFolder("kelvor16-dialog-script");
   const std::string disk = folder + "/disk.img";
-  int status = 0;
-  Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/disk.img") + " " + Quoted(disk), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(CopyFixture("disk.img", disk));
   std::ofstream(folder + "/input.bin") << std::string(700, 'K');
   const std::string saved = folder + "/sector0.buf";
   int exitCode = -1;
   const std::string output = RunProgramScript("kelvor16", folder,
                                               "wait 50\n"
                                               "cmd 4225\n"
-                                              "answer 900 field 0 " + Os2Name(saved) + " press ~OK\n"
-                                              "cmd 4426\n"
-                                              "answer 1000 field 0 " + Os2Name(folder + "/input.bin") + " press ~OK\n"
-                                              "cmd 4208\n"
-                                              "dump\n"
-                                              "quit\n",
+                                              "answer 900 field 0 " +
+                                                  Os2Name(saved) +
+                                                  " press ~OK\n"
+                                                  "cmd 4426\n"
+                                                  "answer 1000 field 0 " +
+                                                  Os2Name(folder + "/input.bin") +
+                                                  " press ~OK\n"
+                                                  "cmd 4208\n"
+                                                  "dump\n"
+                                                  "quit\n",
                                               "--disk " + Quoted("0=" + disk + ",chs=16/255/63"), exitCode);
   EXPECT_EQ(exitCode, 0) << output;
   std::ifstream in(saved, std::ios::binary);
@@ -52,23 +54,22 @@ TEST(FileDialogs16Script, SaveBufferAsAndEditFileGoThroughTheBuildsOwnDialogs) {
 TEST(FileDialogs16Script, SaveBufferAsIntoASubdirectoryThroughTheSaveAsDialog) {
   const std::string folder = MakeTestFolder("kelvor16-save-as-script");
   const std::string disk = folder + "/disk.img";
-  int status = 0;
-  Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/disk.img") + " " + Quoted(disk), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(CopyFixture("disk.img", disk));
   std::filesystem::create_directories(folder + "/SUB");
   int exitCode = -1;
   // The directory list: [B:], [C:], "..", "SUB".
-  const std::string output = RunProgramScript("kelvor16", folder,
-                                              "wait 50\n"
-                                              "cmd 4225\n"
-                                              "answer 900 field 0 " + Os2Name(folder) +
-                                                  " press ~OK field 0 B: press ~OK select 902 3 press ~OK show"
-                                                  " field 0 SECTOR.BUF press ~OK\n"
-                                              "cmd 4426\n"
-                                              "dump\n"
-                                              "quit\n",
-                                              "--disk " + Quoted("0=" + disk + ",chs=16/255/63") + " --drive B=",
-                                              exitCode);
+  const std::string output = RunProgramScript(
+      "kelvor16", folder,
+      "wait 50\n"
+      "cmd 4225\n"
+      "answer 900 field 0 " +
+          Os2Name(folder) +
+          " press ~OK field 0 B: press ~OK select 902 3 press ~OK show"
+          " field 0 SECTOR.BUF press ~OK\n"
+          "cmd 4426\n"
+          "dump\n"
+          "quit\n",
+      "--disk " + Quoted("0=" + disk + ",chs=16/255/63") + " --drive B=", exitCode);
   EXPECT_EQ(exitCode, 0) << output;
   const std::string saved = folder + "/SUB/SECTOR.BUF";
   ASSERT_TRUE(std::filesystem::exists(saved)) << output;

@@ -20,10 +20,7 @@ class MapLegend : public ::testing::Test {
   void SetUp() override {
     folder_ = MakeTestFolder("kelvor-map-legend");
     copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/disk.img") + " " + Quoted(copy_),
-            status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(CopyFixture("disk.img", copy_));
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Run(const std::string& script) {
@@ -36,9 +33,7 @@ class MapLegend : public ::testing::Test {
 };
 
 // The last panel row (id 4874) of the first panel block.
-std::string LastPanelRow(const std::string& output) {
-  return ControlLine(DialogBlock(output, 0), 4874);
-}
+std::string LastPanelRow(const std::string& output) { return ControlLine(DialogBlock(output, 0), 4874); }
 
 TEST_F(MapLegend, ThePanelOverTheMapNamesTheCellKindsAndTheClustersACell) {
   const std::string output = Run("answer 0 press OK\nanswer 4860 show press 1\ncmd 4232\ndump\nquit\n");
@@ -56,8 +51,9 @@ TEST_F(MapLegend, ThePanelOverTheMapNamesTheCellKindsAndTheClustersACell) {
   // the glyphs are those the map cells are drawn with (▒, the byte 0x08 that
   // the panel draws as ◘ and the block carries as it is, and X).
   EXPECT_NE(row.find("Total sectors"), std::string::npos) << row;
-  EXPECT_NE(row.find("\\nMap cells: ▒ free   \x08 used   X bad or doubtful;  " + std::to_string(k) + " clusters a cell"),
-            std::string::npos)
+  EXPECT_NE(
+      row.find("\\nMap cells: ▒ free   \x08 used   X bad or doubtful;  " + std::to_string(k) + " clusters a cell"),
+      std::string::npos)
       << row;
 }
 

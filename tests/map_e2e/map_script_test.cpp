@@ -200,10 +200,7 @@ class MapScript : public ::testing::Test {
   void SetUp() override {
     folder_ = MakeTestFolder("kelvor-map-e2e");
     copy_ = folder_ + "/disk.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/disk.img") + " " + Quoted(copy_),
-            status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(CopyFixture("disk.img", copy_));
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -329,8 +326,7 @@ TEST_F(MapScript, LeavingTheMapOfTheDriveBeingEditedRestoresTheView) {
     // The dump comes back; the caption down the marker column is the root
     // directory's own and is not redrawn.
     for (int r = 0; r < 32; ++r) {
-      EXPECT_EQ(RowData(Field(after, DumpRowName(r))), RowData(Field(before, DumpRowName(r))))
-          << leave << " row " << r;
+      EXPECT_EQ(RowData(Field(after, DumpRowName(r))), RowData(Field(before, DumpRowName(r)))) << leave << " row " << r;
     }
   }
 }
@@ -469,8 +465,8 @@ void IstatRuns(const std::string& image, const std::string& name, std::vector<st
     clusterLines.push_back(i == j ? std::to_string(clusters[i])
                                   : std::to_string(clusters[i]) + "  -  " + std::to_string(clusters[j]));
     const unsigned long first = (clusters[i] - 2) * allocation.sectorsPerCluster + allocation.clusterArea + 2048;
-    const unsigned long last =
-        (clusters[j] - 2) * allocation.sectorsPerCluster + allocation.clusterArea + 2048 + allocation.sectorsPerCluster - 1;
+    const unsigned long last = (clusters[j] - 2) * allocation.sectorsPerCluster + allocation.clusterArea + 2048 +
+                               allocation.sectorsPerCluster - 1;
     sectorLines.push_back(std::to_string(first) + "  -  " + std::to_string(last));
     i = j + 1;
   }

@@ -3,12 +3,12 @@
 // write, and what a dump should show of a disk's sector.
 #pragma once
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace harness {
@@ -53,19 +53,19 @@ inline std::string ScriptCommand(const std::string& program, const std::string& 
                                  const std::string& options) {
   const std::string scriptPath = folder + "/test.script";
   std::ofstream(scriptPath) << script;
-  return Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " + Quoted(scriptPath) +
-         " --profile " + Quoted(folder + "/os2.ini") + " " + options + " 2>" + Quoted(folder + "/stderr.txt");
+  return Quoted(Environment("KELVOR_BINARY_DIR") + "/" + program) + " --script " + Quoted(scriptPath) + " --profile " +
+         Quoted(folder + "/os2.ini") + " " + options + " 2>" + Quoted(folder + "/stderr.txt");
 }
 
 inline std::string RunProgramScript(const std::string& program, const std::string& folder, const std::string& script,
-                                   const std::string& options, int& exitCode) {
+                                    const std::string& options, int& exitCode) {
   return Capture(ScriptCommand(program, folder, script, options), exitCode);
 }
 
 // The same, for a run that might not end: after `seconds` the program is
 // ended (exit code 124, or 137 when it had to be killed).
 inline std::string RunProgramScriptWithin(int seconds, const std::string& program, const std::string& folder,
-                                         const std::string& script, const std::string& options, int& exitCode) {
+                                          const std::string& script, const std::string& options, int& exitCode) {
   return Capture("timeout -k 10 " + std::to_string(seconds) + " " + ScriptCommand(program, folder, script, options),
                  exitCode);
 }
@@ -81,6 +81,13 @@ inline std::string RunErrors(const std::string& folder) {
 inline std::string RunKelvorScript(const std::string& folder, const std::string& script, const std::string& options,
                                    int& exitCode) {
   return RunProgramScript("kelvor", folder, script, options, exitCode);
+}
+
+// A sparse copy of the shared fixture `fixture` at `copy`; whether it was made.
+inline bool CopyFixture(const std::string& fixture, const std::string& copy) {
+  int status = 0;
+  Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/" + fixture) + " " + Quoted(copy), status);
+  return status == 0;
 }
 
 // The 512 bytes of a sector of a disk image (zeros beyond its end).

@@ -25,10 +25,7 @@ class Fat32Claim : public ::testing::Test {
   void SetUp() override {
     folder_ = MakeTestFolder("kelvor-fat32-claim");
     image_ = folder_ + "/fat32.img";
-    int status = 0;
-    Capture("cp --sparse=always " + Quoted(Environment("KELVOR_FIXTURES") + "/fat32-s8.img") + " " + Quoted(image_),
-            status);
-    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(CopyFixture("fat32-s8.img", image_));
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -108,8 +105,8 @@ TEST_F(Fat32Claim, TheInformationPanelAddsTheFat32FactsMinfoReads) {
 }
 
 TEST_F(Fat32Claim, TheInformationPanelFlagsBadFsInfoSignaturesAndUnknownCounts) {
-  Put32(512, 0x12345678);           // the lead signature
-  Put32(512 + 488, 0xFFFFFFFF);     // the free count
+  Put32(512, 0x12345678);        // the lead signature
+  Put32(512 + 488, 0xFFFFFFFF);  // the free count
   const std::string output = Run(std::string("wait 100\nanswer 4860 show press 1\ncmd ") + kMapDriveD + "\nquit\n");
   const std::string last = ControlLine(DialogBlock(output, 0), 4874);
   EXPECT_NE(last.find("FSInfo sector 1 (bad signatures): free clusters = unknown, next free = "), std::string::npos)
@@ -117,8 +114,8 @@ TEST_F(Fat32Claim, TheInformationPanelFlagsBadFsInfoSignaturesAndUnknownCounts) 
 }
 
 TEST_F(Fat32Claim, TheFat32LandmarksShowTheFsInfoAndBackupBootSectors) {
-  const std::string output =
-      Run(std::string("wait 100\ncmd ") + kEditVolumeD + "\ncmd 6010\ndump\ncmd 6011\ndump\nquit\n");
+  const std::string output = Run(std::string("wait 100\ncmd ") + kEditVolumeD +
+                                 "\ncmd 6010\ndump\ncmd 6011\ndump\nquit\n");
   EXPECT_EQ(exitCode_, 0);
   const std::vector<std::string> fsInfo = DumpBlock(output, 0);
   EXPECT_EQ(Field(fsInfo, "status").rfind("Sector:0000000001 ", 0), 0u) << Field(fsInfo, "status");
